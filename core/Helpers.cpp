@@ -1,0 +1,508 @@
+#include "Helpers.h"
+
+#include "Constants.h"
+#include "Errors.h"
+#include "Version.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSettings>
+#include <QUuid>
+
+#include <libxml/parser.h>
+
+#include <cctype>
+#include <memory>
+
+namespace trevolo {
+
+namespace {
+
+// The program's file version as a marker in the binary, so that ReadModuleVersion can read it from a module file
+// the way a version resource is read. Referenced below, so the linker keeps it.
+#define TREVOLO_VERSION_MARKER "TrevoloFileVersion=" TREVOLO_VERSION_TEXT
+[[gnu::used]] const char versionMarker[] = TREVOLO_VERSION_MARKER;
+
+constexpr int NetworkTimeoutMs = 3000;
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text helpers
+
+QString TextAfter(const QString& text, const QString& separator) {
+    const qsizetype at = text.indexOf(separator);
+    if (separator.isEmpty() || at < 0) {
+        return {};
+    }
+    return text.mid(at + separator.size());
+}
+
+QString CollapseWhitespace(const QString& text) {
+    QString output;
+    output.reserve(text.size());
+    bool skipping = true;
+    for (const QChar c : text) {
+        // QChar::isSpace is exactly the set we mean: tab to carriage return, blank, U+0085, U+00A0 and the
+        // space, line and paragraph separator categories.
+        if (!c.isSpace()) {
+            output.append(c);
+            skipping = false;
+        } else if (!skipping) {
+            output.append(u' ');
+            skipping = true;
+        }
+    }
+    // Trim blanks and control characters at both ends.
+    qsizetype begin = 0;
+    qsizetype end = output.size();
+    while (begin < end && output.at(begin).unicode() <= 0x20) {
+        ++begin;
+    }
+    while (end > begin && output.at(end - 1).unicode() <= 0x20) {
+        --end;
+    }
+    return output.mid(begin, end - begin);
+}
+
+QStringList NormalizeForCompare(const QStringList& texts) {
+    const QLocale locale;
+    QStringList result;
+    result.reserve(texts.size());
+    for (const QString& text : texts) {
+        result.append(locale.toLower(CollapseWhitespace(text)));
+    }
+    return result;
+}
+
+QStringList DistinctStrings(const QStringList& texts) {
+    const QSet<QString> distinct(texts.begin(), texts.end());
+    return QStringList(distinct.begin(), distinct.end());
+}
+
+qint32 StringHashCode(const QString& text) {
+    quint32 hash = 0;
+    for (const QChar c : text) {
+        hash = hash * 31u + c.unicode();
+    }
+    return static_cast<qint32>(hash);
+}
+
+QString HtmlEscape(const QString& text) {
+    QString result;
+    result.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'"':
+            result += QStringLiteral("&quot;");
+            break;
+        case u'&':
+            result += QStringLiteral("&amp;");
+            break;
+        case u'\'':
+            result += QStringLiteral("&#39;");
+            break;
+        case u'<':
+            result += QStringLiteral("&lt;");
+            break;
+        case u'>':
+            result += QStringLiteral("&gt;");
+            break;
+        default:
+            result += c;
+        }
+    }
+    return result;
+}
+
+QString FileUrlToPath(const QString& url) {
+    QString rest = url;
+    bool absolute = false;
+    if (rest.startsWith(QStringLiteral("file:///"), Qt::CaseInsensitive)) {
+        // "file:///home/x" names "/home/x": the third slash is the path's own.
+        rest = rest.mid(7);
+        absolute = true;
+    } else if (rest.startsWith(QStringLiteral("file://"), Qt::CaseInsensitive)) {
+        rest = rest.mid(7);
+    }
+    // Percent escapes give bytes, "+" a blank; the bytes are UTF-8. The path keeps its "/" separators.
+    QByteArray bytes;
+    const QByteArray source = rest.toUtf8();
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const char c = source.at(i);
+        if (c == '+') {
+            bytes.append(' ');
+        } else if (c == '%' && i + 2 < source.size() && std::isxdigit(static_cast<unsigned char>(source.at(i + 1))) &&
+                   std::isxdigit(static_cast<unsigned char>(source.at(i + 2)))) {
+            bytes.append(QByteArray::fromHex(source.mid(i + 1, 2)));
+            i += 2;
+        } else {
+            bytes.append(c);
+        }
+    }
+    QString path = QString::fromUtf8(bytes);
+    if (absolute && !path.startsWith(u'/')) {
+        path.prepend(u'/');
+    }
+    return path;
+}
+
+QString NewUuidString() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+bool IsGuidString(const QString& text) {
+    if (text.size() != 38 || text.front() != u'{' || text.back() != u'}') {
+        return false;
+    }
+    for (qsizetype i = 1; i < 37; ++i) {
+        const QChar c = text.at(i);
+        // Positions 10, 15, 20 and 25 counting from 1.
+        if (i == 9 || i == 14 || i == 19 || i == 24) {
+            if (c != u'-') {
+                return false;
+            }
+        } else if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool IsValidUri(const QString& text) {
+    // Leading and trailing tab, line feed, form feed, carriage return and blank don't count.
+    auto ignorable = [](QChar c) { return c == u'\t' || c == u'\n' || c == u'\f' || c == u'\r' || c == u' '; };
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && ignorable(text.at(begin))) {
+        ++begin;
+    }
+    while (end > begin && ignorable(text.at(end - 1))) {
+        --end;
+    }
+    const QString uri = text.mid(begin, end - begin);
+    for (const QChar c : uri) {
+        if (c.unicode() <= 0x20 || c.unicode() == 0x7f) {
+            return false;
+        }
+    }
+    const qsizetype colon = uri.indexOf(u':');
+    if (colon <= 0) {
+        return false;
+    }
+    const QString scheme = uri.left(colon);
+    for (const QChar c : scheme) {
+        const bool ok = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'+' ||
+                        c == u'-' || c == u'.';
+        if (!ok) {
+            return false;
+        }
+    }
+    const QString rest = uri.mid(colon + 1);
+    qsizetype slashes = 0;
+    while (slashes < rest.size() && (rest.at(slashes) == u'/' || rest.at(slashes) == u'\\')) {
+        ++slashes;
+    }
+    if (slashes >= 2) {
+        // An authority must follow: the part up to the next path, query or fragment.
+        qsizetype stop = slashes;
+        while (stop < rest.size() && rest.at(stop) != u'/' && rest.at(stop) != u'\\' && rest.at(stop) != u'?' &&
+               rest.at(stop) != u'#') {
+            ++stop;
+        }
+        return stop > slashes;
+    }
+    static const QStringList withoutAuthority = {QStringLiteral("mailto"), QStringLiteral("news"),
+                                                 QStringLiteral("tel"), QStringLiteral("urn")};
+    return withoutAuthority.contains(scheme.toLower()) && !rest.isEmpty();
+}
+
+bool SameInterface(const DomNode& a, const DomNode& b) {
+    return !a.isNull() && !b.isNull() && a == b;
+}
+
+bool InterfaceListContains(const QList<DomNode>& list, const DomNode& node) {
+    for (const DomNode& item : list) {
+        if (SameInterface(item, node)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ReadModuleVersion(const QString& modulePath, int& major, int& minor, int& release, int& build) {
+    major = minor = release = build = 0;
+    QByteArray marker;
+    if (modulePath.isEmpty()) {
+        marker = QByteArray(versionMarker);
+    } else {
+        QFile file(modulePath);
+        if (!file.open(QIODevice::ReadOnly)) {
+            return false;
+        }
+        const QByteArray content = file.readAll();
+        static const QByteArray needle = QByteArray("TrevoloFile") + "Version=";
+        qsizetype at = 0;
+        while ((at = content.indexOf(needle, at)) >= 0) {
+            const qsizetype start = at + needle.size();
+            if (start < content.size() && std::isdigit(static_cast<unsigned char>(content.at(start)))) {
+                const qsizetype stop = content.indexOf('\0', start);
+                marker = needle + content.mid(start, stop < 0 ? -1 : stop - start);
+                break;
+            }
+            at = start;
+        }
+        if (marker.isEmpty()) {
+            return false;
+        }
+    }
+    const QList<QByteArray> parts = marker.mid(marker.indexOf('=') + 1).split('.');
+    if (parts.size() != 4) {
+        return false;
+    }
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        bool ok = false;
+        values[i] = parts.at(i).toInt(&ok);
+        if (!ok) {
+            return false;
+        }
+    }
+    major = values[0];
+    minor = values[1];
+    release = values[2];
+    build = values[3];
+    return true;
+}
+
+void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder) {
+    QDir target(targetFolder);
+    if (!target.exists() && !QDir().mkpath(targetFolder)) {
+        throw EInOutError(QStringLiteral("Kan de map %1 niet aanmaken").arg(QDir::toNativeSeparators(targetFolder)));
+    }
+    const QDir source(sourceFolder);
+    const QFileInfoList files = source.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& file : files) {
+        const QString destination = target.filePath(file.fileName());
+        if (QFileInfo::exists(destination)) {
+            continue;
+        }
+        QFile in(file.absoluteFilePath());
+        if (!in.copy(destination)) {
+            throw EInOutError(in.errorString());
+        }
+    }
+    const QFileInfoList folders = source.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QFileInfo& folder : folders) {
+        CopyMissingFiles(folder.absoluteFilePath(), target.filePath(folder.fileName()));
+    }
+}
+
+bool IsDebuggerAttached() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) {
+        return false;
+    }
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("TracerPid:")) {
+            return line.mid(10).trimmed().toLongLong() != 0;
+        }
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Embedded documents
+
+const QList<std::pair<QString, QString>>& ResourcePaths() {
+    static const QList<std::pair<QString, QString>> table = {
+        {QStringLiteral("HTML_EDITOR"), QStringLiteral("editor.html")},
+        {QStringLiteral("XSLT_HTML_TO_XHTML"), QStringLiteral("xsl/html-to-xhtml.xsl")},
+        {QStringLiteral("XSLT_XHTML_TO_HTML"), QStringLiteral("xsl/xhtml-to-html.xsl")},
+        {QStringLiteral("XSLT_TO_EDIT_STRUCTURE"), QStringLiteral("xsl/to-edit-structure.xsl")},
+        {QStringLiteral("XSLT_TO_COMPLETE_STRUCTURE"), QStringLiteral("xsl/to-complete-structure.xsl")},
+        {QStringLiteral("XSLT_TO_SAVE_STRUCTURE"), QStringLiteral("xsl/to-save-structure.xsl")},
+        {QStringLiteral("XSLT_MIM11_TO_MIM12"), QStringLiteral("xsl/mim11-to-mim12.xsl")},
+        {QStringLiteral("XSLT_UNINDENT"), QStringLiteral("xsl/unindent.xsl")},
+        {QStringLiteral("XSLT_MIM_XML_TO_RDF_XML"), QStringLiteral("xsl/mim-xml-to-rdf-xml.xsl")},
+        {QStringLiteral("XSLT_RDF_XML_TO_MIM_XML"), QStringLiteral("xsl/rdf-xml-to-mim-xml.xsl")},
+        {QStringLiteral("XSLT_MIM_TO_PUML"), QStringLiteral("xsl/mim-to-puml.xsl")},
+        {QStringLiteral("XSLT_MIM_TO_PUML_PREPROCESS"), QStringLiteral("xsl/mim-to-puml-preprocess.xsl")},
+        {QStringLiteral("XSLT_ADD_TEMPLATES_KEUZEN"), QStringLiteral("xsl/add-templates-keuzen.xsl")},
+        {QStringLiteral("XSLT_ADD_TEMPLATES_RELATIESOORT"), QStringLiteral("xsl/add-templates-relatiesoort.xsl")},
+        {QStringLiteral("XSLT_ADD_TEMPLATES_RELATIEROLLEN"), QStringLiteral("xsl/add-templates-relatierollen.xsl")},
+        {QStringLiteral("XSLT_ADD_TEMPLATES_RELATIEKLASSE"), QStringLiteral("xsl/add-templates-relatieklasse.xsl")},
+        {QStringLiteral("XSLT_ADD_TEMPLATES_DATATYPE_SUPERTYPEN"),
+         QStringLiteral("xsl/add-templates-datatype-supertypen.xsl")},
+        {QStringLiteral("XML_NEW_MODEL_TEMPLATE"), QStringLiteral("xml/new-model-template.xml")},
+        {QStringLiteral("XML_META_MODEL_DOC"), QStringLiteral("xml/metamodel_1.2.xml")},
+        {QStringLiteral("XML_MODEL_DEF_RDF_DOC"), QStringLiteral("xml/mim-modeldefinitie-rdf-1.2.xml")},
+    };
+    return table;
+}
+
+QString ResourcePath(const QString& name) {
+    for (const auto& [key, path] : ResourcePaths()) {
+        if (key == name) {
+            return path;
+        }
+    }
+    return {};
+}
+
+QHash<QString, QString>& DownloadedResources() {
+    static QHash<QString, QString> table;
+    return table;
+}
+
+QMap<QString, QString>& ExternalDocuments() {
+    static QMap<QString, QString> table;
+    return table;
+}
+
+void ResetResourceState() {
+    DownloadedResources().clear();
+    ExternalDocuments().clear();
+}
+
+QString GetResourceText(const QString& name) {
+    if (const auto it = DownloadedResources().constFind(name); it != DownloadedResources().constEnd()) {
+        return it.value();
+    }
+    const QString path = ResourcePath(name);
+    QFile file(QStringLiteral(":/resources/") + path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        throw EResourceNotFound(QStringLiteral("Resource %1 not found").arg(name));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+QString ServerBaseUrl() {
+    QString base = qEnvironmentVariable("TREVOLO_SERVER_URL");
+    if (base.isEmpty()) {
+        base = QSettings(QStringLiteral("Quorvant"), QStringLiteral("Trevolo"))
+                   .value(QStringLiteral("Server/BaseUrl"))
+                   .toString();
+    }
+    while (base.endsWith(u'/')) {
+        base.chop(1);
+    }
+    return base;
+}
+
+namespace {
+
+struct HttpAnswer {
+    bool clientError = false; // no HTTP answer at all: refused, unresolved, timed out
+    int status = 0;
+    QByteArray body;
+};
+
+HttpAnswer httpGet(QNetworkAccessManager& manager, const QString& url) {
+    QNetworkRequest request{QUrl(url)};
+    // No answer within the time-out, whether connecting, sending or waiting for the response, aborts the request.
+    request.setTransferTimeout(NetworkTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QEventLoop loop;
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) {
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    HttpAnswer answer;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        answer.clientError = true;
+        return answer;
+    }
+    answer.status = status.toInt();
+    answer.body = reply->readAll();
+    return answer;
+}
+
+QString decodeBody(const QByteArray& body) {
+    // The server names no character set; the documents are UTF-8 (a byte-order mark is dropped).
+    QString text = QString::fromUtf8(body);
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    return text;
+}
+
+bool isWellFormed(const QByteArray& bytes) {
+    xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (doc == nullptr) {
+        return false;
+    }
+    xmlFreeDoc(doc);
+    return true;
+}
+
+} // namespace
+
+bool DownloadResources() {
+    const QString base = ServerBaseUrl();
+    if (base.isEmpty()) {
+        return true;
+    }
+    bool result = true;
+    QNetworkAccessManager manager;
+    for (const auto& [name, path] : ResourcePaths()) {
+        const HttpAnswer answer = httpGet(manager, base + QStringLiteral("/Trevolo/resources/") + path);
+        if (answer.clientError) {
+            // The server can't be reached: the rest would fail the same way, each after its own time-out.
+            return false;
+        }
+        if (answer.status != 200) {
+            result = false;
+            continue;
+        }
+        // A copy that would fail to load later is worse than the embedded one.
+        if (path.endsWith(QStringLiteral(".xml")) || path.endsWith(QStringLiteral(".xsl"))) {
+            if (!isWellFormed(answer.body)) {
+                result = false;
+                continue;
+            }
+        }
+        DownloadedResources().insert(name, decodeBody(answer.body));
+    }
+    return result;
+}
+
+void RegisterExternalDocuments() {
+    ExternalDocuments().insert(QStringLiteral("../xml/mim-modeldefinitie-rdf-1.2.xml"),
+                               GetResourceText(QStringLiteral("XML_MODEL_DEF_RDF_DOC")));
+}
+
+bool IsVersionSupported() {
+    const QString base = ServerBaseUrl();
+    if (base.isEmpty()) {
+        return true;
+    }
+    QNetworkAccessManager manager;
+    const HttpAnswer answer = httpGet(manager, base + QStringLiteral("/Trevolo/config/version.txt"));
+    if (answer.clientError || answer.status != 200) {
+        return true;
+    }
+    // The file holds the lowest supported version as major.minor; compared as numbers, so 0.10 is above 0.9.
+    static const QRegularExpression pattern(QStringLiteral("^(\\d{1,9})\\.(\\d{1,9})$"));
+    const QRegularExpressionMatch match = pattern.match(decodeBody(answer.body).trimmed());
+    if (!match.hasMatch()) {
+        return true;
+    }
+    const int major = match.captured(1).toInt();
+    const int minor = match.captured(2).toInt();
+    return std::pair(VersionMajor, VersionMinor) >= std::pair(major, minor);
+}
+
+} // namespace trevolo

@@ -1,0 +1,105 @@
+#pragma once
+
+// Small shared helpers: the holders that ride on list and menu items, a set, text, file and node helpers, and the
+// catalogue of embedded documents with their server copies and the version check.
+
+#include "XmlDom.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <utility>
+
+namespace trevolo {
+
+// ---------------------------------------------------------------------------------------------------------------
+// Holders: a DOM node or a marker, or a text, carried as the object of a list, combo, tree or menu item.
+
+class TInterfaceHolder {
+public:
+    explicit TInterfaceHolder(DomNode intf) : FIntf(std::move(intf)) {}
+    explicit TInterfaceHolder(int marker) : FMarker(marker) {}
+    const DomNode& Intf() const { return FIntf; }
+    int Marker() const { return FMarker; }
+
+private:
+    DomNode FIntf;
+    int FMarker = 0;
+};
+
+class TStringHolder {
+public:
+    explicit TStringHolder(QString value) : FValue(std::move(value)) {}
+    const QString& Value() const { return FValue; }
+    void SetValue(const QString& value) { FValue = value; }
+
+private:
+    QString FValue;
+};
+
+template <typename T> class TSet {
+public:
+    bool Contains(const T& value) const { return FDict.contains(value); }
+    void Include(const T& value) { FDict.insert(value, 0); }
+    void Exclude(const T& value) { FDict.remove(value); }
+    qsizetype Count() const { return FDict.size(); }
+
+private:
+    QHash<T, int> FDict;
+};
+
+// ---------------------------------------------------------------------------------------------------------------
+// Text, file and node helpers.
+
+QString TextAfter(const QString& text, const QString& separator);
+QString CollapseWhitespace(const QString& text);
+QStringList NormalizeForCompare(const QStringList& texts);
+QStringList DistinctStrings(const QStringList& texts);
+// The 31-multiplier hash of the UTF-16 code units, wrapping at 32 bits.
+qint32 StringHashCode(const QString& text);
+QString HtmlEscape(const QString& text);
+// "file:///home/a%20b/x.xml" -> "/home/a b/x.xml".
+QString FileUrlToPath(const QString& url);
+QString NewUuidString();
+bool IsGuidString(const QString& text);
+bool IsValidUri(const QString& text);
+bool SameInterface(const DomNode& a, const DomNode& b);
+bool InterfaceListContains(const QList<DomNode>& list, const DomNode& node);
+// Reads the file version of a module: an empty path means this program, whose version is built in; another module
+// carries it as a marker the build writes into the binary. All four are 0 and the result false when there is none.
+bool ReadModuleVersion(const QString& modulePath, int& major, int& minor, int& release, int& build);
+// Copies what the target lacks, recursively, never overwriting. Raises EInOutError with the system's message.
+void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder);
+// A debugger (any tracer) is attached to this process.
+bool IsDebuggerAttached();
+
+// ---------------------------------------------------------------------------------------------------------------
+// Embedded documents, their server copies and the version check.
+
+// The twenty embedded documents, name -> path below the server's resources folder, in the order they were added.
+const QList<std::pair<QString, QString>>& ResourcePaths();
+QString ResourcePath(const QString& name); // empty when the name is not a document of the program
+// Texts fetched from the server this run, by document name.
+QHash<QString, QString>& DownloadedResources();
+// Relative URI -> document text, handed to the stylesheets that map between MIM XML and RDF/XML.
+QMap<QString, QString>& ExternalDocuments();
+
+// The downloaded copy when there is one, else the embedded document. Raises EResourceNotFound for a name that is
+// neither.
+QString GetResourceText(const QString& name);
+// Fetches all twenty documents from the server; false when at least one was not fetched.
+bool DownloadResources();
+void RegisterExternalDocuments();
+// False only when the server explicitly names a lowest supported version above this one.
+bool IsVersionSupported();
+
+// The server's base URL (TREVOLO_SERVER_URL, else the setting Server/BaseUrl); empty when none is configured, in
+// which case nothing is fetched and every version counts as supported.
+QString ServerBaseUrl();
+// Forgets fetched copies and external documents; for tests that run the start-up steps more than once.
+void ResetResourceState();
+
+} // namespace trevolo

@@ -1,0 +1,519 @@
+#include "XmlHelpers.h"
+
+#include "Constants.h"
+#include "Helpers.h"
+#include "XmlErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <libexslt/exslt.h>
+#include <libxml/parser.h>
+#include <libxml/schemasInternals.h>
+#include <libxml/tree.h>
+#include <libxml/xmlschemas.h>
+#include <libxml/xpathInternals.h>
+#include <libxslt/documents.h>
+#include <libxslt/extensions.h>
+#include <libxslt/extra.h>
+#include <libxslt/functions.h>
+#include <libxslt/security.h>
+#include <libxslt/transform.h>
+#include <libxslt/xsltInternals.h>
+#include <libxslt/xsltutils.h>
+
+#include <mutex>
+#include <vector>
+
+namespace trevolo {
+
+namespace {
+
+const xmlChar* X(const char* text) {
+    return reinterpret_cast<const xmlChar*>(text);
+}
+
+// Documents never reach the network and never expand external entities: a model file can't make the program read
+// other files or hosts.
+constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
+
+const char* const ParameterFunction = "trevolo-parameter";
+
+void initializeOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        xmlInitParser();
+        exsltRegisterAll();
+        // Stylesheets written for other processors use msxsl:node-set; it does what exsl:node-set does.
+        xsltRegisterExtModuleFunction(X("node-set"), X("urn:schemas-microsoft-com:xslt"), xsltFunctionNodeSet);
+        // Stylesheets may read documents but never write files or reach the network.
+        xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_NETWORK, xsltSecurityForbid);
+        xsltSetDefaultSecurityPrefs(prefs);
+    });
+}
+
+bool isWhitespaceOnly(const xmlChar* text) {
+    if (text == nullptr) {
+        return true;
+    }
+    for (const xmlChar* c = text; *c != 0; ++c) {
+        if (*c != ' ' && *c != '\t' && *c != '\n' && *c != '\r') {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Drops whitespace-only text nodes below the node, except where xml:space="preserve" holds. Runs right after
+// parsing, before any handle to these nodes exists, so they can be freed at once.
+void dropWhitespaceText(xmlNodePtr parent, bool preserve) {
+    xmlNodePtr child = parent->children;
+    while (child != nullptr) {
+        xmlNodePtr next = child->next;
+        if (child->type == XML_TEXT_NODE && !preserve && isWhitespaceOnly(child->content)) {
+            xmlUnlinkNode(child);
+            xmlFreeNode(child);
+        } else if (child->type == XML_ELEMENT_NODE) {
+            bool childPreserve = preserve;
+            if (xmlChar* space = xmlGetNsProp(child, X("space"), XML_XML_NAMESPACE)) {
+                childPreserve = xmlStrEqual(space, X("preserve"));
+                xmlFree(space);
+            }
+            dropWhitespaceText(child, childPreserve);
+        }
+        child = next;
+    }
+}
+
+using XmlDocOwner = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
+
+// Parses bytes into a libxml2 document; null with the parser's reason in `reason` when it fails.
+XmlDocOwner parse(const QByteArray& bytes, const QString& url, const char* encoding, QString& reason) {
+    initializeOnce();
+    XmlErrorCapture errors;
+    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    const QByteArray urlBytes = url.toUtf8();
+    XmlDocOwner doc(xmlCtxtReadMemory(context.get(), bytes.constData(), static_cast<int>(bytes.size()),
+                                      url.isEmpty() ? nullptr : urlBytes.constData(), encoding, ParseOptions),
+                    xmlFreeDoc);
+    if (!doc || !context->wellFormed) {
+        reason = errors.isEmpty() ? QStringLiteral("the document is not well-formed") : errors.messages().first();
+        return XmlDocOwner(nullptr, xmlFreeDoc);
+    }
+    if (xmlDocGetRootElement(doc.get()) == nullptr) {
+        reason = QStringLiteral("the document has no document element");
+        return XmlDocOwner(nullptr, xmlFreeDoc);
+    }
+    return doc;
+}
+
+DomDocument wrapParsed(XmlDocOwner doc) {
+    dropWhitespaceText(reinterpret_cast<xmlNodePtr>(doc.get()), false);
+    DomDocument result = CreateDomDocument();
+    result.adopt(doc.release());
+    return result;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+// Loading
+
+DomDocument LoadDocumentFromFile(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw EXmlLoadError(
+            QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, file.errorString()));
+    }
+    QString reason;
+    XmlDocOwner doc = parse(file.readAll(), QFileInfo(fileName).absoluteFilePath(), nullptr, reason);
+    if (!doc) {
+        throw EXmlLoadError(QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, reason));
+    }
+    return wrapParsed(std::move(doc));
+}
+
+DomDocument LoadDocumentFromString(const QString& xml) {
+    QString reason;
+    // The text is already decoded: whatever encoding its declaration names, the bytes handed over are UTF-8.
+    XmlDocOwner doc = parse(xml.toUtf8(), QString(), "UTF-8", reason);
+    if (!doc) {
+        throw EXmlLoadError(QStringLiteral("Error loading or parsing document: %1").arg(reason));
+    }
+    return wrapParsed(std::move(doc));
+}
+
+DomDocument LoadDocumentFromResource(const QString& name) {
+    return LoadDocumentFromString(GetResourceText(name));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// XSLT
+
+XslTemplate LoadXslTemplateFromResource(const QString& name) {
+    const QString path = ResourcePath(name);
+    return LoadXslTemplateFromString(GetResourceText(name), path.isEmpty() ? QString() : QStringLiteral("/") + path);
+}
+
+XslTemplate LoadXslTemplateFromString(const QString& xsl, const QString& baseUri) {
+    // Stylesheets keep their whitespace: XSLT strips it by its own rules and xsl:text must keep its blanks.
+    QString reason;
+    XmlDocOwner doc = parse(xsl.toUtf8(), baseUri, "UTF-8", reason);
+    if (!doc) {
+        throw EXmlLoadError(QStringLiteral("Error loading or parsing document: %1").arg(reason));
+    }
+    XmlErrorCapture errors;
+    xsltStylesheetPtr style = xsltParseStylesheetDoc(doc.get());
+    if (style == nullptr || style->errors > 0) {
+        if (style != nullptr) {
+            xsltFreeStylesheet(style); // frees the document too
+            doc.release();
+        }
+        throw ETransformError(
+            QStringLiteral("Transformation failed: %1")
+                .arg(errors.isEmpty() ? QStringLiteral("the stylesheet cannot be compiled") : errors.text()));
+    }
+    doc.release(); // owned by the stylesheet now
+    XslTemplate result;
+    result.m_style = std::shared_ptr<xsltStylesheet>(style, xsltFreeStylesheet);
+    return result;
+}
+
+namespace {
+
+struct TransformParameters {
+    const XslParameters* values = nullptr;
+};
+
+// Gives the stylesheet the value of one parameter. Parameters reach the stylesheet through this function rather than
+// as expression text, so a text with both kinds of quotes needs no escaping and a node stays the node it is.
+void parameterFunction(xmlXPathParserContextPtr parser, int nargs) {
+    if (nargs != 1) {
+        xmlXPathSetArityError(parser);
+        return;
+    }
+    xmlChar* name = xmlXPathPopString(parser);
+    xsltTransformContextPtr transform = xsltXPathGetTransformContext(parser);
+    auto* parameters = transform != nullptr ? static_cast<TransformParameters*>(transform->_private) : nullptr;
+    const QString key = FromXmlChar(name);
+    xmlFree(name);
+    if (parameters == nullptr || parameters->values == nullptr || !parameters->values->contains(key)) {
+        valuePush(parser, xmlXPathNewCString(""));
+        return;
+    }
+    const XslParameter value = parameters->values->value(key);
+    if (const auto* text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        valuePush(parser, xmlXPathNewString(reinterpret_cast<const xmlChar*>(utf8.constData())));
+    } else {
+        const DomNode& node = std::get<DomNode>(value);
+        valuePush(parser, xmlXPathNewNodeSet(node.isNull() ? nullptr : node.raw()));
+    }
+}
+
+} // namespace
+
+void ApplyXslTemplate(const XslTemplate& xslTemplate, const DomNode& input, DomDocument& output,
+                      const XslParameters* parameters) {
+    initializeOnce();
+    if (xslTemplate.isNull() || input.isNull() || output.isNull()) {
+        throw EXmlLibraryError(QStringLiteral("Transformation needs a template, an input and an output"));
+    }
+    // The processor starts at a document; a node other than a document is transformed as a copy of its own.
+    XmlDocOwner copy(nullptr, xmlFreeDoc);
+    xmlDocPtr inputDoc = nullptr;
+    if (input.nodeType() == DomNodeType::Document) {
+        inputDoc = reinterpret_cast<xmlDocPtr>(input.raw());
+    } else {
+        copy.reset(xmlNewDoc(X("1.0")));
+        xmlNodePtr root = xmlDocCopyNode(input.raw(), copy.get(), 1);
+        if (root == nullptr) {
+            throw EXmlLibraryError(QStringLiteral("Transformation input cannot be copied"));
+        }
+        xmlAddChild(reinterpret_cast<xmlNodePtr>(copy.get()), root);
+        inputDoc = copy.get();
+    }
+
+    XmlErrorCapture errors;
+    TransformParameters state;
+    state.values = parameters;
+    std::vector<QByteArray> storage;
+    std::vector<const char*> params;
+    if (parameters != nullptr) {
+        for (const QString& name : parameters->keys()) {
+            storage.push_back(name.toUtf8());
+            QByteArray quotedName = name.toUtf8();
+            quotedName.replace('\'', "");
+            storage.push_back(QByteArray(ParameterFunction) + "('" + quotedName + "')");
+        }
+        for (const QByteArray& item : storage) {
+            params.push_back(item.constData());
+        }
+    }
+    params.push_back(nullptr);
+
+    std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
+        xsltNewTransformContext(xslTemplate.raw(), inputDoc), xsltFreeTransformContext);
+    if (!context) {
+        throw EXmlLibraryError(QStringLiteral("Cannot create a transformation context"));
+    }
+    context->_private = &state;
+    xmlXPathRegisterFunc(context->xpathCtxt, X(ParameterFunction), parameterFunction);
+
+    xmlDocPtr result =
+        xsltApplyStylesheetUser(xslTemplate.raw(), inputDoc, params.data(), nullptr, nullptr, context.get());
+    const bool failed = result == nullptr || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
+
+    context.reset();
+
+    if (failed) {
+        if (result != nullptr) {
+            xmlFreeDoc(result);
+        }
+        const QString reason =
+            errors.isEmpty() ? QStringLiteral("Transformation failed (unknown reason)") : errors.text();
+        throw ETransformError(QStringLiteral("Transformation failed: %1").arg(reason));
+    }
+    output.adopt(result);
+}
+
+QString ApplyXslTemplateToString(const XslTemplate& xslTemplate, const DomNode& input) {
+    DomDocument output = CreateDomDocument();
+    ApplyXslTemplate(xslTemplate, input, output, nullptr);
+    return output.xml();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Reading the model
+
+QString GetEditorAttribute(const DomNode& node, const QString& localName) {
+    if (node.isNull()) {
+        return {};
+    }
+    return node.attributeNS(EditorNamespace, localName);
+}
+
+QString GetAttributeText(const DomNode& element, const QString& name, const QString& namespaceUri) {
+    if (element.isNull()) {
+        return {};
+    }
+    return namespaceUri.isEmpty() ? element.attribute(name) : element.attributeNS(namespaceUri, name);
+}
+
+DomNode FindElementById(const DomDocument& document, const QString& id) {
+    // A plain walk over the tree: ids from files and links are compared as text, never pasted into an expression.
+    const QByteArray wanted = id.toUtf8();
+    xmlNodePtr node = xmlDocGetRootElement(document.raw());
+    while (node != nullptr) {
+        if (node->type == XML_ELEMENT_NODE) {
+            if (xmlAttrPtr attr = xmlHasNsProp(node, X("id"), nullptr)) {
+                xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
+                const bool match = value != nullptr && wanted == reinterpret_cast<const char*>(value);
+                xmlFree(value);
+                if (match) {
+                    return document.wrap(node);
+                }
+            }
+            if (node->children != nullptr) {
+                node = node->children;
+                continue;
+            }
+        }
+        while (node != nullptr && node->next == nullptr) {
+            node = node->parent;
+            if (node != nullptr && node->type == XML_DOCUMENT_NODE) {
+                node = nullptr;
+            }
+        }
+        if (node != nullptr) {
+            node = node->next;
+        }
+    }
+    return {};
+}
+
+DomNode ResolveHref(const DomNode& element, const IdCache* idCache) {
+    if (element.isNull()) {
+        return {};
+    }
+    const QString href = element.attributeNS(XLinkNamespace, QStringLiteral("href"));
+    if (!href.startsWith(u'#')) {
+        return {};
+    }
+    const QString id = href.mid(1);
+    if (idCache != nullptr) {
+        if (const auto it = idCache->constFind(id); it != idCache->constEnd()) {
+            return it.value();
+        }
+    }
+    return FindElementById(element.ownerDocument(), id);
+}
+
+QString SelectNodeText(const DomNode& node, const QString& xpath, const QString& defaultText) {
+    if (node.isNull()) {
+        return defaultText;
+    }
+    const DomNode found = node.selectSingleNode(xpath);
+    return found.isNull() ? defaultText : found.text();
+}
+
+QStringList SelectNodeTexts(const DomNode& node, const QString& xpath) {
+    QStringList result;
+    for (const DomNode& found : node.selectNodes(xpath)) {
+        result.append(found.text());
+    }
+    return result;
+}
+
+int CountChildElements(const DomNode& node) {
+    int count = 0;
+    for (DomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.nodeType() == DomNodeType::Element) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+bool AreValuesUnique(const DomNode& node, const QString& xpath) {
+    const QStringList values = NormalizeForCompare(SelectNodeTexts(node, xpath));
+    return DistinctStrings(values).size() == values.size();
+}
+
+void RemoveAllChildren(const DomNode& node) {
+    if (node.isNull()) {
+        return;
+    }
+    DomNode target = node;
+    while (DomNode child = target.firstChild()) {
+        target.removeChild(child);
+    }
+}
+
+bool NodeListContainsText(const DomNodeList& nodes, const QString& text) {
+    for (const DomNode& node : nodes) {
+        if (node.text() == text) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString GetElementLocation(const DomNode& element) {
+    QString location;
+    const DomNodeList steps = element.selectNodes(QStringLiteral(
+        "ancestor-or-self::*[@me:title and not(@me:nodeType = 'wrapper') and not(self::mim:Informatiemodel)]"));
+    for (const DomNode& step : steps) {
+        location += u'/' + GetEditorAttribute(step, QStringLiteral("title"));
+        const QString name = SelectNodeText(step, QStringLiteral("mim:naam"));
+        if (!name.isEmpty()) {
+            location += u':' + name;
+        }
+    }
+    if (location.isEmpty()) {
+        location = QStringLiteral("/Informatiemodel:") +
+                   SelectNodeText(element.ownerDocument().documentElement(), QStringLiteral("mim:naam"));
+    }
+    return location;
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Schema collections
+
+SchemaCollection::SchemaCollection(QString namespaceUri, QString fileName)
+    : m_namespace(std::move(namespaceUri)), m_fileName(std::move(fileName)) {
+    initializeOnce();
+    XmlErrorCapture errors;
+    if (!QFileInfo::exists(m_fileName)) {
+        throw EXmlLibraryError(QStringLiteral("Schema file %1 not found").arg(m_fileName));
+    }
+    const QByteArray path = QFile::encodeName(m_fileName);
+    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
+        xmlSchemaNewParserCtxt(path.constData()), xmlSchemaFreeParserCtxt);
+    xmlSchemaPtr schema = parser ? xmlSchemaParse(parser.get()) : nullptr;
+    if (schema == nullptr) {
+        throw EXmlLibraryError(
+            QStringLiteral("Schema %1 cannot be compiled: %2")
+                .arg(m_fileName, errors.isEmpty() ? QStringLiteral("unknown error") : errors.text()));
+    }
+    const QString target = FromXmlChar(schema->targetNamespace);
+    if (target != m_namespace) {
+        xmlSchemaFree(schema);
+        throw EXmlLibraryError(
+            QStringLiteral("Schema %1 has target namespace %2 instead of %3").arg(m_fileName, target, m_namespace));
+    }
+    m_schema = std::shared_ptr<xmlSchema>(schema, xmlSchemaFree);
+}
+
+namespace {
+
+struct ValidationState {
+    const DomDocument* document = nullptr;
+    QList<SchemaError>* errors = nullptr;
+};
+
+void collectSchemaError(void* context, xmlErrorPtr error) {
+    auto* state = static_cast<ValidationState*>(context);
+    if (error == nullptr || error->level == XML_ERR_WARNING) {
+        return;
+    }
+    SchemaError item;
+    item.message = QString::fromUtf8(error->message).trimmed();
+    item.line = error->line;
+    if (error->node != nullptr) {
+        item.node = state->document->wrap(static_cast<xmlNodePtr>(error->node));
+    }
+    state->errors->append(item);
+}
+
+} // namespace
+
+QList<SchemaError> SchemaCollection::validate(const DomDocument& document) const {
+    QList<SchemaError> errors;
+    if (!m_schema || document.isNull()) {
+        return errors;
+    }
+    XmlErrorCapture capture; // anything not reported through the structured handler stays off stderr
+    ValidationState state{&document, &errors};
+    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> context(
+        xmlSchemaNewValidCtxt(m_schema.get()), xmlSchemaFreeValidCtxt);
+    xmlSchemaSetValidStructuredErrors(context.get(), collectSchemaError, &state);
+    const int result = xmlSchemaValidateDoc(context.get(), document.raw());
+    if (result < 0 && errors.isEmpty()) {
+        errors.append(SchemaError{QStringLiteral("The document cannot be validated (internal error)"), 0, {}});
+    }
+    return errors;
+}
+
+namespace {
+SchemaCollection& relatiesoortSchemas() {
+    static SchemaCollection collection;
+    return collection;
+}
+SchemaCollection& relatierolSchemas() {
+    static SchemaCollection collection;
+    return collection;
+}
+} // namespace
+
+void LoadSchemaCollections(const QString& folder) {
+    QString base = folder.isEmpty() ? ProgramFolder() + QStringLiteral("xsd/1.2/") : folder;
+    if (!base.endsWith(u'/')) {
+        base += u'/';
+    }
+    relatiesoortSchemas() = SchemaCollection(ns::Mim, base + QStringLiteral("MIMFORMAT_Mim_relatiesoort.xsd"));
+    relatierolSchemas() = SchemaCollection(ns::Mim, base + QStringLiteral("MIMFORMAT_Mim_relatierol.xsd"));
+}
+
+const SchemaCollection& RelatiesoortSchemas() {
+    return relatiesoortSchemas();
+}
+const SchemaCollection& RelatierolSchemas() {
+    return relatierolSchemas();
+}
+
+} // namespace trevolo

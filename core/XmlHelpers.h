@@ -1,0 +1,106 @@
+#pragma once
+
+// The program's only layer over libxml2 and libxslt: documents with one set of settings, loading, the XPath helpers
+// the tree, the editors, validation and the views read the model with, XSLT 1.0 templates with text and node
+// parameters, the location path of a model element, and the two schema collections.
+
+#include "XmlDom.h"
+
+#include <QHash>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <variant>
+
+struct _xsltStylesheet;
+struct _xmlSchema;
+
+namespace trevolo {
+
+// A new, empty document. Every document of the program is made here; XPath on it knows the six prefixes.
+DomDocument CreateDomDocument();
+
+// Whitespace policy for every loaded document: text nodes that hold only white space are dropped (except below
+// xml:space="preserve"), so the same file always gives the same document text.
+DomDocument LoadDocumentFromFile(const QString& fileName);
+DomDocument LoadDocumentFromString(const QString& xml);
+DomDocument LoadDocumentFromResource(const QString& name);
+
+// A compiled XSLT 1.0 stylesheet; compiled once, run any number of times.
+class XslTemplate {
+public:
+    XslTemplate() = default;
+    bool isNull() const { return !m_style; }
+    _xsltStylesheet* raw() const { return m_style.get(); }
+
+private:
+    friend XslTemplate LoadXslTemplateFromString(const QString& xsl, const QString& baseUri);
+    std::shared_ptr<_xsltStylesheet> m_style;
+};
+
+XslTemplate LoadXslTemplateFromResource(const QString& name);
+XslTemplate LoadXslTemplateFromString(const QString& xsl, const QString& baseUri = QString());
+
+// A stylesheet parameter: a text, or a node (of any document) that the stylesheet sees as a node-set.
+using XslParameter = std::variant<QString, DomNode>;
+using XslParameters = QMap<QString, XslParameter>;
+
+// Runs the template on the input (a document or a node) and makes the output document hold the result.
+void ApplyXslTemplate(const XslTemplate& xslTemplate, const DomNode& input, DomDocument& output,
+                      const XslParameters* parameters = nullptr);
+QString ApplyXslTemplateToString(const XslTemplate& xslTemplate, const DomNode& input);
+
+QString GetEditorAttribute(const DomNode& node, const QString& localName);
+QString GetAttributeText(const DomNode& element, const QString& name, const QString& namespaceUri = QString());
+
+// id (without "#") -> element, owned and filled by the caller.
+using IdCache = QHash<QString, DomNode>;
+// The element that the element's xlink:href ("#" + id) points to, or a null node.
+DomNode ResolveHref(const DomNode& element, const IdCache* idCache = nullptr);
+// The element of the document whose id attribute is the given id; the id is compared, never put into an
+// expression.
+DomNode FindElementById(const DomDocument& document, const QString& id);
+
+QString SelectNodeText(const DomNode& node, const QString& xpath, const QString& defaultText = QString());
+QStringList SelectNodeTexts(const DomNode& node, const QString& xpath);
+int CountChildElements(const DomNode& node);
+bool AreValuesUnique(const DomNode& node, const QString& xpath);
+void RemoveAllChildren(const DomNode& node);
+bool NodeListContainsText(const DomNodeList& nodes, const QString& text);
+// "/Domein:Kern/Objecttype:Adres/Attribuutsoort:postcode"
+QString GetElementLocation(const DomNode& element);
+
+// ---------------------------------------------------------------------------------------------------------------
+// Schema collections
+
+struct SchemaError {
+    QString message;
+    int line = 0;
+    DomNode node; // the node the validator complained about, when it named one
+};
+
+class SchemaCollection {
+public:
+    SchemaCollection() = default;
+    SchemaCollection(QString namespaceUri, QString fileName);
+    bool isNull() const { return !m_schema; }
+    const QString& namespaceUri() const { return m_namespace; }
+    const QString& fileName() const { return m_fileName; }
+    // Every error of validating the document against the schema; empty when it is valid.
+    QList<SchemaError> validate(const DomDocument& document) const;
+
+private:
+    QString m_namespace;
+    QString m_fileName;
+    std::shared_ptr<_xmlSchema> m_schema;
+};
+
+// Compiles the two schemas from the folder (by default xsd/1.2/ in the program folder). Raises EXmlLibraryError with
+// the library's message when a file is missing or invalid.
+void LoadSchemaCollections(const QString& folder = QString());
+const SchemaCollection& RelatiesoortSchemas();
+const SchemaCollection& RelatierolSchemas();
+
+} // namespace trevolo

@@ -1,0 +1,211 @@
+#include "Helpers.h"
+#include "Constants.h"
+#include "Errors.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    QString input;
+    QString expected;
+};
+
+TEST(Helpers, TextAfter) {
+    EXPECT_EQ(TextAfter("mim:Attribuutsoort", ":"), "Attribuutsoort");
+    EXPECT_EQ(TextAfter("Attribuutsoort", ":"), "");
+    EXPECT_EQ(TextAfter("a:b:c", ":"), "b:c");
+    EXPECT_EQ(TextAfter("a:", ":"), "");
+}
+
+TEST(Helpers, CollapseWhitespace) {
+    const TextCase cases[] = {
+        {"only white space", " \t\r\n ", ""},
+        {"no-break space in a word", QStringLiteral("a\u00A0b"), "a b"},
+        {"runs and ends", "  a \t\n b  ", "a b"},
+        {"line separator and next line", QStringLiteral("a\u2028\u0085b"), "a b"},
+        {"already clean", "Adres", "Adres"},
+        {"empty", "", ""},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(CollapseWhitespace(c.input), c.expected) << c.name;
+    }
+}
+
+TEST(Helpers, NormalizeForCompareAndDistinct) {
+    const QStringList normalized = NormalizeForCompare({"Adres", "  adres ", "ADRES", "Post  code"});
+    EXPECT_EQ(normalized, QStringList({"adres", "adres", "adres", "post code"}));
+    EXPECT_EQ(DistinctStrings(normalized).size(), 2);
+    EXPECT_EQ(DistinctStrings({"a", "A"}).size(), 2) << "distinct is case-sensitive";
+    EXPECT_TRUE(DistinctStrings({}).isEmpty());
+}
+
+TEST(Helpers, StringHashCode) {
+    EXPECT_EQ(StringHashCode("abc"), 96354);
+    EXPECT_EQ(StringHashCode(""), 0);
+    // The same values as the 31-multiplier hash over UTF-16 that wraps at 32 bits.
+    EXPECT_EQ(StringHashCode("hello world"), 1794106052);
+    EXPECT_EQ(StringHashCode(QString(100000, u'z')), StringHashCode(QString(100000, u'z')));
+    EXPECT_NE(StringHashCode("<a>1</a>"), StringHashCode("<a>2</a>"));
+}
+
+TEST(Helpers, HtmlEscape) {
+    EXPECT_EQ(HtmlEscape(""), "");
+    EXPECT_EQ(HtmlEscape("Adres"), "Adres");
+    EXPECT_EQ(HtmlEscape(R"(<a href="x">'&'</a>)"), "&lt;a href=&quot;x&quot;&gt;&#39;&amp;&#39;&lt;/a&gt;");
+}
+
+TEST(Helpers, FileUrlToPath) {
+    const TextCase cases[] = {
+        {"scheme in any case, escapes", "FILE:///home/Mijn%20map/a.xml", "/home/Mijn map/a.xml"},
+        {"plus is a blank", "file:///tmp/a+b.html", "/tmp/a b.html"},
+        {"UTF-8 escapes", "file:///tmp/caf%C3%A9.xml", QStringLiteral("/tmp/caf\u00e9.xml")},
+        {"two slashes", "file://tmp/x_delete_on_completed.html", "tmp/x_delete_on_completed.html"},
+        {"broken escape kept", "file:///tmp/100%.xml", "/tmp/100%.xml"},
+    };
+    for (const TextCase& c : cases) {
+        EXPECT_EQ(FileUrlToPath(c.input), c.expected) << c.name;
+    }
+}
+
+TEST(Helpers, NewUuidString) {
+    static const QRegularExpression form("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$");
+    const QString a = NewUuidString();
+    EXPECT_EQ(a.size(), 36);
+    EXPECT_TRUE(form.match(a).hasMatch()) << a.toStdString();
+    EXPECT_NE(a, NewUuidString());
+}
+
+TEST(Helpers, IsGuidString) {
+    struct Case {
+        QString text;
+        bool expected;
+    } cases[] = {
+        {"{6F9619FF-8B86-D011-B42D-00C04FC964FF}", true},
+        {"{6f9619ff-8b86-d011-b42d-00c04fc964ff}", true},
+        {"6f9619ff-8b86-d011-b42d-00c04fc964ff", false},    // no braces
+        {"{6f9619ff-8b86-d011-b42d-00c04fc964f }", false},  // a blank
+        {"{6f9619f-f8b86-d011-b42d-00c04fc964ff}", false},  // hyphen shifted
+        {"{6f9619ff-8b86-d011-b42d-00c04fc964fg}", false},  // not hexadecimal
+        {"{6f9619ff-8b86-d011-b42d-00c04fc964ff}x", false}, // too long
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsGuidString(c.text), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(Helpers, IsValidUri) {
+    struct Case {
+        QString text;
+        bool expected;
+    } cases[] = {
+        {"urn:uuid:6f9619ff-8b86-d011-b42d-00c04fc964ff", true},
+        {"http://example.org/a/b", true},
+        {"https://docs.geostandaarden.nl/mim/mim/#objecttype", true},
+        {"  http://example.org \r\n", true},
+        {"mailto:iemand@example.org", true},
+        {"tel:+31201234567", true},
+        {"HTTP:\\\\example.org\\x", true},
+        {"naam", false},
+        {"mim:naam", false}, // needs an authority
+        {"http:/example.org", false},
+        {"http://", false},
+        {"http://exa mple.org", false},
+        {":geen-schema", false},
+        {"ht~tp://example.org", false},
+        {"urn:", false},
+        {"", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsValidUri(c.text), c.expected) << c.text.toStdString();
+    }
+}
+
+TEST(Helpers, SameInterfaceAndLists) {
+    EXPECT_FALSE(SameInterface(DomNode(), DomNode()));
+    TSet<QString> set;
+    set.Include("Objecttype");
+    set.Include("Objecttype");
+    EXPECT_EQ(set.Count(), 1);
+    EXPECT_TRUE(set.Contains("Objecttype"));
+    set.Exclude("Objecttype");
+    set.Exclude("Domein");
+    EXPECT_FALSE(set.Contains("Objecttype"));
+}
+
+TEST(Helpers, ReadModuleVersion) {
+    int major = -1, minor = -1, release = -1, build = -1;
+    EXPECT_TRUE(ReadModuleVersion(QString(), major, minor, release, build));
+    EXPECT_EQ(major, VersionMajor);
+    EXPECT_EQ(QStringLiteral("%1.%2").arg(major).arg(minor), QStringLiteral("0.9"));
+
+    // This test program carries the marker like the editor does.
+    int m2 = 0, n2 = 0, r2 = 0, b2 = 0;
+    EXPECT_TRUE(ReadModuleVersion(QStringLiteral("/proc/self/exe"), m2, n2, r2, b2));
+    EXPECT_EQ(std::tie(m2, n2, r2, b2), std::tie(major, minor, release, build));
+
+    // A module without version: all zero and false.
+    major = minor = release = build = 7;
+    EXPECT_FALSE(ReadModuleVersion(QStringLiteral("/bin/true"), major, minor, release, build));
+    EXPECT_EQ(major + minor + release + build, 0);
+    EXPECT_FALSE(ReadModuleVersion(QStringLiteral("/does/not/exist"), major, minor, release, build));
+}
+
+TEST(Helpers, CopyMissingFilesNeverOverwrites) {
+    QTemporaryDir dir;
+    const QString source = dir.filePath("bron");
+    const QString target = dir.filePath("doel/Voorbeelden");
+    QDir().mkpath(source + "/sub");
+    test::WriteTextFile(source + "/a.xml", "a");
+    test::WriteTextFile(source + "/sub/b.xml", "b");
+
+    CopyMissingFiles(source, target);
+    EXPECT_EQ(test::ReadTextFile(target + "/a.xml"), "a");
+    EXPECT_EQ(test::ReadTextFile(target + "/sub/b.xml"), "b");
+
+    // The user changed a copy and removed another: a second run restores only what is missing.
+    test::WriteTextFile(target + "/a.xml", "changed by the user");
+    QFile::remove(target + "/sub/b.xml");
+    CopyMissingFiles(source, target);
+    EXPECT_EQ(test::ReadTextFile(target + "/a.xml"), "changed by the user");
+    EXPECT_EQ(test::ReadTextFile(target + "/sub/b.xml"), "b");
+}
+
+TEST(Helpers, CopyMissingFilesReportsAFolderItCannotMake) {
+    QTemporaryDir dir;
+    test::WriteTextFile(dir.filePath("file"), "x");
+    EXPECT_THROW(CopyMissingFiles(dir.path(), dir.filePath("file/below-a-file")), EInOutError);
+}
+
+TEST(Constants, Tables) {
+    EXPECT_TRUE(ProgramFolder().endsWith('/'));
+    EXPECT_TRUE(QFileInfo(ProgramFolder()).isDir());
+    EXPECT_EQ(NamespacesByPrefix().size(), 6);
+    EXPECT_EQ(NamespacesByPrefix().value("me"), "urn:x-trevolo:editor");
+    EXPECT_EQ(NamespacesByPrefix().value("mim"), "http://www.geostandaarden.nl/mim/mim-core/1.2");
+    for (const auto& [prefix, uri] : NamespacesByPrefix().asKeyValueRange()) {
+        EXPECT_EQ(PrefixesByNamespace().value(uri), prefix);
+    }
+    EXPECT_FALSE(SerializationFormats().contains(mtXML));
+    EXPECT_FALSE(SerializationFormats().contains(mtXMLorRDFXML));
+    EXPECT_EQ(SerializationFormats().value(mtRDFJsonLd), "json-ld");
+    EXPECT_EQ(SerializationFormats().size(), 7);
+    EXPECT_EQ(ElementImageIndexes().value("Codelijst"), 34);
+    EXPECT_EQ(ElementImageIndexes().value("Objecttype"), 28);
+    EXPECT_EQ(PrimitiveDatatypes.size(), 11);
+    EXPECT_EQ(PrimitiveDatatypes.first(), "CharacterString");
+    EXPECT_EQ(PrimitiveDatatypes.last(), "URI");
+    EXPECT_EQ(AddinMenuName, "-&Valdrome SaaS (Quorvant)");
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+
+#include <stdexcept>
+
+namespace trevolo::test {
+
+QString SourcePath(const QString& relative) {
+    return QStringLiteral(TREVOLO_SOURCE_DIR "/") + relative;
+}
+
+QString RealDataPath(const QString& relative) {
+    return QDir::cleanPath(QStringLiteral(TREVOLO_SOURCE_DIR "/../shared/realdata/") + relative);
+}
+
+QString FixturePath(const QString& relative) {
+    return SourcePath(QStringLiteral("tests/fixtures/") + relative);
+}
+
+QString ReadTextFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw std::runtime_error("cannot read " + path.toStdString());
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+void WriteTextFile(const QString& path, const QString& text) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        throw std::runtime_error("cannot write " + path.toStdString());
+    }
+    file.write(text.toUtf8());
+}
+
+TemporaryHome::TemporaryHome()
+    : m_oldHome(qgetenv("HOME")), m_oldConfig(qgetenv("XDG_CONFIG_HOME")), m_oldData(qgetenv("XDG_DATA_HOME")) {
+    qputenv("HOME", QFile::encodeName(m_dir.path()));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/.local/share")));
+}
+
+TemporaryHome::~TemporaryHome() {
+    qputenv("HOME", m_oldHome);
+    if (m_oldConfig.isEmpty()) {
+        qunsetenv("XDG_CONFIG_HOME");
+    } else {
+        qputenv("XDG_CONFIG_HOME", m_oldConfig);
+    }
+    if (m_oldData.isEmpty()) {
+        qunsetenv("XDG_DATA_HOME");
+    } else {
+        qputenv("XDG_DATA_HOME", m_oldData);
+    }
+}
+
+ScopedEnv::ScopedEnv(const char* name, const QByteArray& value)
+    : m_name(name), m_old(qgetenv(name)), m_had(qEnvironmentVariableIsSet(name)) {
+    qputenv(name, value);
+}
+
+ScopedEnv::~ScopedEnv() {
+    if (m_had) {
+        qputenv(m_name, m_old);
+    } else {
+        qunsetenv(m_name);
+    }
+}
+
+} // namespace trevolo::test
