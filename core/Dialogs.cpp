@@ -28,6 +28,8 @@ IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs) {
     return previous;
 }
 
-IMessageDialogs& MessageDialogs() { return installed != nullptr ? *installed : fallback; }
+IMessageDialogs& MessageDialogs() {
+    return installed != nullptr ? *installed : fallback;
+}
 
 } // namespace trevolo

@@ -23,8 +23,14 @@ public:
 IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs);
 IMessageDialogs& MessageDialogs();
 
-inline void ShowError(const QString& text) { MessageDialogs().ShowMessage(TMsgDlgType::mtError, text); }
-inline void ShowInformation(const QString& text) { MessageDialogs().ShowMessage(TMsgDlgType::mtInformation, text); }
-inline void ShowWarning(const QString& text) { MessageDialogs().ShowMessage(TMsgDlgType::mtWarning, text); }
+inline void ShowError(const QString& text) {
+    MessageDialogs().ShowMessage(TMsgDlgType::mtError, text);
+}
+inline void ShowInformation(const QString& text) {
+    MessageDialogs().ShowMessage(TMsgDlgType::mtInformation, text);
+}
+inline void ShowWarning(const QString& text) {
+    MessageDialogs().ShowMessage(TMsgDlgType::mtWarning, text);
+}
 
 } // namespace trevolo

@@ -38,6 +38,8 @@ TREVOLO_ERROR_CLASS(EInOutError, ETrevoloError)
 TREVOLO_ERROR_CLASS(EXmlLoadError, ETrevoloError)
 // A failing call into the XML library (the message is the library's).
 TREVOLO_ERROR_CLASS(EXmlLibraryError, ETrevoloError)
+// A file that is not a model the program can open.
+TREVOLO_ERROR_CLASS(EModelError, ETrevoloError)
 // An XSLT transformation that failed.
 TREVOLO_ERROR_CLASS(ETransformError, ETrevoloError)
 

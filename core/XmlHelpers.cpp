@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "Helpers.h"
+#include "MSXSLExtensions.h"
 #include "XmlErrors.h"
 
 #include <QFile>
@@ -56,6 +57,11 @@ void initializeOnce() {
     });
 }
 
+const xmlChar* xhtmlNamespace() {
+    static const QByteArray uri = ns::Xhtml.toUtf8();
+    return reinterpret_cast<const xmlChar*>(uri.constData());
+}
+
 bool isWhitespaceOnly(const xmlChar* text) {
     if (text == nullptr) {
         return true;
@@ -68,8 +74,8 @@ bool isWhitespaceOnly(const xmlChar* text) {
     return true;
 }
 
-// Drops whitespace-only text nodes below the node, except where xml:space="preserve" holds. Runs right after
-// parsing, before any handle to these nodes exists, so they can be freed at once.
+// Drops whitespace-only text nodes below the node, except where xml:space="preserve" holds and inside XHTML. Runs right
+// after parsing, before any handle to these nodes exists, so they can be freed at once.
 void dropWhitespaceText(xmlNodePtr parent, bool preserve) {
     xmlNodePtr child = parent->children;
     while (child != nullptr) {
@@ -78,7 +84,8 @@ void dropWhitespaceText(xmlNodePtr parent, bool preserve) {
             xmlUnlinkNode(child);
             xmlFreeNode(child);
         } else if (child->type == XML_ELEMENT_NODE) {
-            bool childPreserve = preserve;
+            // Inside XHTML (the rich text of definitions) a blank between two inline elements is content.
+            bool childPreserve = preserve || (child->ns != nullptr && xmlStrEqual(child->ns->href, xhtmlNamespace()));
             if (xmlChar* space = xmlGetNsProp(child, X("space"), XML_XML_NAMESPACE)) {
                 childPreserve = xmlStrEqual(space, X("preserve"));
                 xmlFree(space);
@@ -514,6 +521,33 @@ const SchemaCollection& RelatiesoortSchemas() {
 }
 const SchemaCollection& RelatierolSchemas() {
     return relatierolSchemas();
+}
+
+} // namespace trevolo
+
+namespace trevolo {
+
+void NormalizeIds(const DomDocument& doc) {
+    // One map for the run: an element and every reference to it get the same UUID.
+    TMSXSLExtensions map;
+    for (DomNode element : doc.selectNodes(QStringLiteral("//*[@me:hasIdAttr='true']"))) {
+        const QString id = GetAttributeText(element, QStringLiteral("id"));
+        element.setAttribute(QStringLiteral("id"), id.isEmpty() ? NewUuidString() : map.GetUUID(id));
+    }
+    for (DomNode identificatie : doc.selectNodes(QStringLiteral("//mim:identificatie"))) {
+        const QString text = identificatie.text();
+        if (!text.isEmpty() && IsValidUri(text)) {
+            continue;
+        }
+        const QString parentId = GetAttributeText(identificatie.parentNode(), QStringLiteral("id"));
+        // An element without id (a constraint) gets an identification of its own; mapping the empty id would give
+        // all of them one and the same URN.
+        const QString uuid = parentId.isEmpty() ? NewUuidString() : map.GetUUID(parentId);
+        identificatie.setText(QStringLiteral("urn:uuid:") + uuid);
+    }
+    for (DomNode href : doc.selectNodes(QStringLiteral("//@xlink:href[starts-with(., '#')]"))) {
+        href.setText(u'#' + map.GetUUID(href.text().mid(1)));
+    }
 }
 
 } // namespace trevolo

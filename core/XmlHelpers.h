@@ -23,7 +23,8 @@ namespace trevolo {
 DomDocument CreateDomDocument();
 
 // Whitespace policy for every loaded document: text nodes that hold only white space are dropped (except below
-// xml:space="preserve"), so the same file always gives the same document text.
+// xml:space="preserve" and inside XHTML, where a blank between inline elements is content), so the same file always
+// gives the same document text.
 DomDocument LoadDocumentFromFile(const QString& fileName);
 DomDocument LoadDocumentFromString(const QString& xml);
 DomDocument LoadDocumentFromResource(const QString& name);
@@ -71,6 +72,10 @@ void RemoveAllChildren(const DomNode& node);
 bool NodeListContainsText(const DomNodeList& nodes, const QString& text);
 // "/Domein:Kern/Objecttype:Adres/Attribuutsoort:postcode"
 QString GetElementLocation(const DomNode& element);
+
+// Gives every element that must have an id a UUID, keeps every "#" reference pointing at the same element and fills
+// missing or unusable mim:identificatie values with "urn:uuid:" and the element's id.
+void NormalizeIds(const DomDocument& doc);
 
 // ---------------------------------------------------------------------------------------------------------------
 // Schema collections

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -68,6 +69,35 @@ ScopedEnv::~ScopedEnv() {
     } else {
         qunsetenv(m_name);
     }
+}
+
+} // namespace trevolo::test
+
+#include "XmlHelpers.h"
+
+#include <QProcess>
+
+namespace trevolo::test {
+
+QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input, const QStringList& parameters) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("in.xml");
+    const QString out = dir.filePath("out.xml");
+    WriteTextFile(in, input);
+    QProcess java;
+    QStringList arguments{"-cp",      "/usr/share/java/Saxon-HE.jar", "net.sf.saxon.Transform",
+                          "-s:" + in, "-xsl:" + stylesheetPath,       "-o:" + out};
+    arguments += parameters;
+    java.start("java", arguments);
+    java.waitForFinished(120000);
+    if (java.exitStatus() != QProcess::NormalExit || java.exitCode() != 0) {
+        throw std::runtime_error("Saxon failed: " + java.readAllStandardError().toStdString());
+    }
+    return QFileInfo::exists(out) ? ReadTextFile(out) : QString();
+}
+
+QString NormalizedXml(const QString& xml) {
+    return LoadDocumentFromString(xml).xml();
 }
 
 } // namespace trevolo::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 namespace trevolo::test {
@@ -38,5 +39,17 @@ private:
     QByteArray m_old;
     bool m_had;
 };
+
+} // namespace trevolo::test
+
+namespace trevolo::test {
+
+// Runs an XSLT 3.0 stylesheet file with Saxon-HE's own command line on a text; the output text. For checking
+// stylesheets independently of the program's Java bridge.
+QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input,
+                            const QStringList& parameters = QStringList());
+
+// A document's text after loading it the way the program loads models: the form in which two documents compare.
+QString NormalizedXml(const QString& xml);
 
 } // namespace trevolo::test

@@ -1,0 +1,50 @@
+#include "ModelPipeline.h"
+
+#include "Constants.h"
+#include "Errors.h"
+#include "Helpers.h"
+
+namespace trevolo {
+
+TEditStructureTemplates TEditStructureTemplates::Load() {
+    TEditStructureTemplates templates;
+    templates.ToEditStructure = LoadXslTemplateFromResource(QStringLiteral("XSLT_TO_EDIT_STRUCTURE"));
+    templates.ToCompleteStructure = LoadXslTemplateFromResource(QStringLiteral("XSLT_TO_COMPLETE_STRUCTURE"));
+    templates.Unindent = LoadXslTemplateFromResource(QStringLiteral("XSLT_UNINDENT"));
+    templates.MetamodelDoc = LoadDocumentFromResource(QStringLiteral("XML_META_MODEL_DOC"));
+    return templates;
+}
+
+TMimXmlKind MimXmlKind(const DomDocument& doc) {
+    const DomNode root = doc.documentElement();
+    if (root.localName() != QStringLiteral("Informatiemodel")) {
+        return TMimXmlKind::Unknown;
+    }
+    if (root.namespaceUri() == ns::Mim) {
+        return TMimXmlKind::Mim12;
+    }
+    if (root.namespaceUri() == ns::Mim11) {
+        return TMimXmlKind::Mim11;
+    }
+    return TMimXmlKind::Unknown;
+}
+
+DomDocument ToModelDocument(const DomDocument& mimXml, const TEditStructureTemplates& templates) {
+    DomDocument edit = CreateDomDocument();
+    ApplyXslTemplate(templates.ToEditStructure, mimXml.asNode(), edit);
+    DomDocument model = CreateDomDocument();
+    const XslParameters parameters{{QStringLiteral("metamodel"), templates.MetamodelDoc.documentElement()}};
+    ApplyXslTemplate(templates.ToCompleteStructure, edit.asNode(), model, &parameters);
+    NormalizeIds(model);
+    return model;
+}
+
+DomDocument OpenMimXmlFile(const QString& fileName, const TEditStructureTemplates& templates) {
+    const DomDocument doc = LoadDocumentFromFile(fileName);
+    if (MimXmlKind(doc) != TMimXmlKind::Mim12) {
+        throw EModelError(NotAMimModelMessage);
+    }
+    return ToModelDocument(doc, templates);
+}
+
+} // namespace trevolo
