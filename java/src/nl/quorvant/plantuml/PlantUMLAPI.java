@@ -1,0 +1,171 @@
+package nl.quorvant.plantuml;
+
+import java.io.ByteArrayOutputStream;
+import java.io.File;
+import java.io.IOException;
+import java.nio.charset.StandardCharsets;
+import java.nio.file.AccessDeniedException;
+import java.nio.file.AtomicMoveNotSupportedException;
+import java.nio.file.FileSystemException;
+import java.nio.file.Files;
+import java.nio.file.NoSuchFileException;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.nio.file.StandardCopyOption;
+import java.nio.file.attribute.PosixFileAttributeView;
+import java.nio.file.attribute.PosixFilePermissions;
+import java.util.ArrayList;
+import java.util.List;
+
+import net.sourceforge.plantuml.BlockUml;
+import net.sourceforge.plantuml.ErrorUml;
+import net.sourceforge.plantuml.FileFormat;
+import net.sourceforge.plantuml.FileFormatOption;
+import net.sourceforge.plantuml.SourceStringReader;
+import net.sourceforge.plantuml.core.Diagram;
+import net.sourceforge.plantuml.cucadiagram.CucaDiagram;
+import net.sourceforge.plantuml.cucadiagram.dot.GraphvizUtils;
+import net.sourceforge.plantuml.core.ImageData;
+import net.sourceforge.plantuml.error.PSystemError;
+
+/** Renders PlantUML text to SVG or PNG. */
+public class PlantUMLAPI {
+    static {
+        // Rendering needs no display; without this, AWT looks for one and fails on a machine without it.
+        System.setProperty("java.awt.headless", "true");
+    }
+
+    public PlantUMLAPI() {
+    }
+
+    /** The diagram of the first @startuml block as SVG text. */
+    public String convertToSVG(String puml) throws IOException {
+        return new String(render(puml, FileFormat.SVG), StandardCharsets.UTF_8);
+    }
+
+    /**
+     * Writes the diagram to {@code filePath} in {@code format} ("SVG" or "PNG"). The diagram is rendered completely
+     * before the file is touched, and it is written to a temporary file beside the target that is then renamed over
+     * it, so a failure leaves an existing file as it was and never leaves a partial one.
+     */
+    public void exportToFile(String puml, String filePath, String format) throws IOException {
+        if (filePath == null || filePath.isEmpty()) {
+            throw new IllegalArgumentException("No file path given");
+        }
+        byte[] image = render(puml, fileFormatNamed(format));
+
+        Path target = Paths.get(filePath).toAbsolutePath();
+        try {
+            writeReplacing(target, image);
+        } catch (IOException e) {
+            throw new IOException("Cannot write \"" + target + "\": " + reason(e), e);
+        }
+    }
+
+    private static void writeReplacing(Path target, byte[] content) throws IOException {
+        if (Files.isDirectory(target)) {
+            throw new FileSystemException(target.toString(), null, "is a folder");
+        }
+        Path temporary = Files.createTempFile(target.getParent(), "." + target.getFileName() + ".", ".tmp");
+        try {
+            Files.write(temporary, content);
+            copyPermissions(target, temporary);
+            try {
+                Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
+            } catch (AtomicMoveNotSupportedException e) {
+                Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING);
+            }
+        } finally {
+            Files.deleteIfExists(temporary);
+        }
+    }
+
+    // The file-system exceptions carry only a path as their message; say what went wrong instead.
+    private static String reason(IOException e) {
+        if (e instanceof NoSuchFileException) {
+            return "the folder does not exist";
+        }
+        if (e instanceof AccessDeniedException) {
+            return "access denied";
+        }
+        if (e instanceof FileSystemException && ((FileSystemException) e).getReason() != null) {
+            return ((FileSystemException) e).getReason();
+        }
+        return e.getMessage();
+    }
+
+    // A temporary file is created private to the user; the exported file should look like any other new file, or
+    // keep the permissions of the file it replaces.
+    private static void copyPermissions(Path target, Path temporary) throws IOException {
+        PosixFileAttributeView view = Files.getFileAttributeView(temporary, PosixFileAttributeView.class);
+        if (view == null) {
+            return;
+        }
+        if (Files.exists(target)) {
+            view.setPermissions(Files.getPosixFilePermissions(target));
+        } else {
+            view.setPermissions(PosixFilePermissions.fromString("rw-r--r--"));
+        }
+    }
+
+    private static FileFormat fileFormatNamed(String format) {
+        if ("SVG".equalsIgnoreCase(format)) {
+            return FileFormat.SVG;
+        }
+        if ("PNG".equalsIgnoreCase(format)) {
+            return FileFormat.PNG;
+        }
+        throw new IllegalArgumentException("Unknown image format \"" + format + "\" (known: SVG, PNG)");
+    }
+
+    /**
+     * PlantUML draws its errors into the picture; a caller must not mistake that picture for the diagram, so
+     * errors become exceptions here.
+     */
+    private static byte[] render(String puml, FileFormat format) throws IOException {
+        if (puml == null) {
+            throw new IllegalArgumentException("No PlantUML text given");
+        }
+        SourceStringReader reader = new SourceStringReader(puml);
+        List<BlockUml> blocks = reader.getBlocks();
+        if (blocks.isEmpty()) {
+            throw new IllegalArgumentException("No diagram found: the text has no @startuml block");
+        }
+        Diagram diagram = blocks.get(0).getDiagram();
+        if (diagram instanceof PSystemError) {
+            throw new IllegalArgumentException(describe((PSystemError) diagram));
+        }
+        if (diagram instanceof CucaDiagram) {
+            requireGraphviz();
+        }
+        ByteArrayOutputStream output = new ByteArrayOutputStream();
+        ImageData image = diagram.exportDiagram(output, 0, new FileFormatOption(format));
+        if (image == null || output.size() == 0) {
+            throw new IOException("PlantUML produced no image");
+        }
+        return output.toByteArray();
+    }
+
+    // Without dot, PlantUML draws its complaint about the missing program in place of the diagram and reports success.
+    private static void requireGraphviz() throws IOException {
+        File dot = GraphvizUtils.getDotExe();
+        if (dot == null || !dot.isFile() || !dot.canExecute()) {
+            throw new IOException("Graphviz is needed for this diagram, but its program \"dot\" was not found"
+                    + (dot == null ? "" : " at " + dot));
+        }
+    }
+
+    private static String describe(PSystemError error) {
+        List<String> parts = new ArrayList<>();
+        for (ErrorUml uml : error.getErrorsUml()) {
+            String text = uml.getError();
+            if (uml.getLineLocation() != null) {
+                // Positions count from 0 within the block, which starts at the @startuml line.
+                text += " (line " + (uml.getLineLocation().getPosition() + 1) + ")";
+            }
+            parts.add(text);
+        }
+        String description = parts.isEmpty() ? "Syntax error" : String.join("; ", parts);
+        return "PlantUML error: " + description.replace('\n', ' ').trim().replaceAll("\\s+", " ");
+    }
+}
