@@ -1,0 +1,798 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!--
+  RDF/XML in the MIM RDF vocabulary to MIM 1.2 XML.
+
+  Reads the form that the program's own RDF writer produces: one rdf:Description per resource, with rdf:about,
+  its class in an rdf:type child with rdf:resource, and its properties as child elements holding an rdf:resource
+  or text. Typed node elements and nodes without rdf:about are not recognised.
+
+  The run first makes a validation copy of the input (warnings for what is left out, terminating messages for what
+  cannot be left out), then builds the model element by element, starting at the one Informatiemodel description
+  and following the containment properties. The content of every element follows its template in the merged
+  metamodel, so the order of the result is the model definition's order.
+
+  Messages carry the error code "WARN" (the run goes on) or "FATAL" (the run ends); they reach the conversion report.
+-->
+<xsl:stylesheet version="3.0"
+                xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+                xmlns:xs="http://www.w3.org/2001/XMLSchema"
+                xmlns:xsi="http://www.w3.org/2001/XMLSchema-instance"
+                xmlns:map="http://www.w3.org/2005/xpath-functions/map"
+                xmlns:mm="urn:x-trevolo:modeldefinitie"
+                xmlns:local="urn:x-trevolo:xslt-local"
+                xmlns:mim="http://www.geostandaarden.nl/mim/mim-core/1.2"
+                xmlns:mim-ext="http://www.geostandaarden.nl/mim/mim-ext/1.0"
+                xmlns:mim-ref="http://www.geostandaarden.nl/mim/mim-ref/1.0"
+                xmlns:xhtml="http://www.w3.org/1999/xhtml"
+                xmlns:xlink="http://www.w3.org/1999/xlink"
+                xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+                xmlns:mimv="http://modellen.mim-standaard.nl/def/mim#"
+                exclude-result-prefixes="#all">
+
+  <xsl:output method="xml" indent="yes" encoding="UTF-8"/>
+
+  <xsl:variable name="vocabulary" as="xs:string" select="'http://modellen.mim-standaard.nl/def/mim#'"/>
+  <xsl:variable name="mim-namespace" as="xs:string" select="'http://www.geostandaarden.nl/mim/mim-core/1.2'"/>
+  <xsl:variable name="mim-ext-namespace" as="xs:string" select="'http://www.geostandaarden.nl/mim/mim-ext/1.0'"/>
+  <xsl:variable name="mim-ref-namespace" as="xs:string" select="'http://www.geostandaarden.nl/mim/mim-ref/1.0'"/>
+  <xsl:variable name="xhtml-namespace" as="xs:string" select="'http://www.w3.org/1999/xhtml'"/>
+
+  <xsl:variable name="datatype-kinds" as="xs:string+"
+                select="('GestructureerdDatatype', 'PrimitiefDatatype', 'Enumeratie', 'Codelijst', 'Referentielijst')"/>
+
+  <!-- Resource identifiers that a modelling tool writes for its primitive datatypes; keys are compared in lower case. -->
+  <xsl:variable name="datatype-identifiers" as="map(xs:string, xs:string)" select="map {
+    'urn:uuid:18bfba8d-e3f4-4d8c-9a8f-4429fa54b041' : 'CharacterString',
+    'urn:uuid:b1953163-0287-430c-b5d9-179028f43297' : 'CharacterString',
+    'urn:uuid:f38912fb-7856-4a9d-af96-cb2238371c04' : 'Integer',
+    'urn:uuid:2bbe4547-2439-4013-9d40-1c2780efd529' : 'Integer',
+    'urn:uuid:3c4bbf7a-20ec-4a62-a172-f00a6d73fd5e' : 'Real',
+    'urn:uuid:16ebf44d-b891-4e4a-a736-ddaacc540c2b' : 'Real',
+    'urn:uuid:4b14aa67-7035-465b-b4a5-aacab944175e' : 'Decimal',
+    'urn:uuid:70fbdb70-4b81-46ab-97bb-058195812ecb' : 'Boolean',
+    'urn:uuid:cc54bacb-6454-4393-b54d-18a9b1197be7' : 'Boolean',
+    'urn:uuid:3e6f5023-bf71-4da0-8747-0b8d334a8d04' : 'Date',
+    'urn:uuid:c9777762-0321-46bc-9966-d5bd6f7826f1' : 'Date',
+    'urn:uuid:366435a3-6e41-4add-a833-21873b97d7c7' : 'DateTime',
+    'urn:uuid:772dba4b-dd3a-4e12-97a9-e5085b8bd840' : 'DateTime',
+    'urn:uuid:4da242c6-3972-4f1e-86f0-bbb8046f4bc9' : 'Year',
+    'urn:uuid:003d6b85-bf53-4e51-acb3-cd818f987d56' : 'Year',
+    'urn:uuid:427c0973-e12d-47f8-a326-aacbadee5ae6' : 'Day',
+    'urn:uuid:c52f8099-a9c0-4f31-ab6f-a0b1f6669efd' : 'Day',
+    'urn:uuid:fc8cfd1f-45a2-4507-90da-82453e61834b' : 'Month',
+    'urn:uuid:8712c86f-2032-41ff-9d17-992b0ed46afd' : 'Month',
+    'urn:uuid:dab6a78c-1fe9-4ecf-9db3-45b541679d62' : 'URI',
+    'urn:uuid:147bfb75-5103-4cd9-b535-3ce1c023bda1' : 'URI' }"/>
+
+  <!-- Value maps: the part after "#" of the vocabulary resource to the MIM XML value. -->
+  <xsl:variable name="relatiemodelleringstype-values" as="map(xs:string, xs:string)" select="map {
+    'RelatiesoortLeidend' : 'Relatiesoort leidend',
+    'RelatierolLeidend'   : 'Relatierol leidend' }"/>
+  <xsl:variable name="value-maps" as="map(xs:string, map(xs:string, xs:string))" select="map {
+    'relatiemodelleringstype' : $relatiemodelleringstype-values,
+    'informatiemodeltype' : map {
+      'ConceptueelInformatiemodel' : 'Conceptueel',
+      'LogischInformatiemodel'     : 'Logisch',
+      'TechnischInformatiemodel'   : 'Technisch' },
+    'authentiek' : map {
+      'Authentiek'            : 'Authentiek',
+      'Basisgegeven'          : 'Basisgegeven',
+      'WettelijkGegeven'      : 'Wettelijk gegeven',
+      'LandelijkKerngegeven'  : 'Landelijk kerngegeven',
+      'OverigeAuthenticiteit' : 'Overig' },
+    'aggregatietype' : map {
+      'Compositie' : 'Compositie',
+      'Gedeeld'    : 'Gedeeld',
+      'Geen'       : 'Geen' } }"/>
+
+  <xsl:variable name="input" as="document-node()" select="/"/>
+
+  <!-- ============================================================================================================
+       Lookups
+       ============================================================================================================ -->
+
+  <xsl:key name="description-by-about" match="rdf:Description" use="string(@rdf:about)"/>
+  <xsl:key name="descriptions-by-bron" match="rdf:Description" use="mimv:bron/@rdf:resource"/>
+  <xsl:key name="descriptions-by-subtype" match="rdf:Description" use="mimv:subtype/@rdf:resource"/>
+  <xsl:key name="descriptions-by-relatierol" match="rdf:Description" use="mimv:relatierol/@rdf:resource"/>
+  <xsl:key name="descriptions-by-constructie" match="rdf:Description" use="mimv:constructie/@rdf:resource"/>
+  <xsl:key name="resources" match="@rdf:resource" use="string(.)"/>
+
+  <xsl:function name="local:kind" as="xs:string">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:sequence select="string(substring-after(string($description/rdf:type[1]/@rdf:resource), '#'))"/>
+  </xsl:function>
+
+  <xsl:function name="local:id" as="xs:string">
+    <xsl:param name="uri" as="xs:string"/>
+    <xsl:sequence select="if (starts-with($uri, 'urn:uuid:')) then substring-after($uri, 'urn:uuid:')
+                          else if (contains($uri, '#')) then substring-after($uri, '#')
+                          else $uri"/>
+  </xsl:function>
+
+  <xsl:function name="local:quoted" as="xs:string">
+    <xsl:param name="text" as="xs:string?"/>
+    <xsl:sequence select="concat('&quot;', $text, '&quot;')"/>
+  </xsl:function>
+
+  <!-- ============================================================================================================
+       Validation copy
+       ============================================================================================================ -->
+
+  <xsl:variable name="validated" as="document-node()">
+    <xsl:document>
+      <xsl:call-template name="report-unpackaged-elements"/>
+      <xsl:apply-templates select="$input/node()" mode="validate"/>
+    </xsl:document>
+  </xsl:variable>
+
+  <!-- Package elements that no package contains: they are not part of the model read back. Datatypes that a
+       modelling tool names by its own identifiers, and constructions owned by an object type, are not meant to be. -->
+  <xsl:template name="report-unpackaged-elements">
+    <xsl:variable name="contained" as="xs:string*"
+                  select="/rdf:RDF/rdf:Description[local:kind(.) = ('Domein', 'View', 'Extern')]
+                            /mimv:bevatModelelement/@rdf:resource/string()"/>
+    <xsl:variable name="candidates"
+                  select="/rdf:RDF/rdf:Description
+                            [local:kind(.) = ('Objecttype', $datatype-kinds, 'Gegevensgroeptype', 'Constructie')]
+                            [not(string(@rdf:about) = $contained)]
+                            [not(map:contains($datatype-identifiers, lower-case(@rdf:about)))]
+                            [not(local:kind(.) = 'Constructie' and exists(key('descriptions-by-constructie', string(@rdf:about))))]"/>
+    <xsl:for-each-group select="$candidates" group-by="string(@rdf:about)">
+      <xsl:message error-code="WARN"
+                   select="concat(local:kind(.), ' ', local:quoted(string(mimv:naam[1])), ' (',
+                                  local:quoted(current-grouping-key()), ') is not referred to by a package property ',
+                                  local:quoted('bevatModelelement'), '.')"/>
+    </xsl:for-each-group>
+  </xsl:template>
+
+  <xsl:template match="rdf:Description[empty(rdf:type)]" mode="validate">
+    <xsl:choose>
+      <xsl:when test="exists(key('resources', string(@rdf:about), $input))">
+        <xsl:message terminate="yes" error-code="FATAL"
+                     select="concat('Node element ', local:quoted(@rdf:about), ' does not contain a property ',
+                                    local:quoted('rdf:type'),
+                                    ' which cannot be ignored because this node is linked to')"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:message error-code="WARN"
+                     select="concat('Node element ', local:quoted(@rdf:about),
+                                    ' will be ignored because it does not contain a property ',
+                                    local:quoted('rdf:type'))"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The generic class "Datatype" says nothing about the actual type. -->
+  <xsl:template match="rdf:Description/mimv:type[ends-with(@rdf:resource, '#Datatype')]" mode="validate" priority="2"/>
+
+  <!-- Outside a choice, a vocabulary datatype wins over any other type given beside it. -->
+  <xsl:template match="rdf:Description[not(ends-with(rdf:type[1]/@rdf:resource, '#Keuze'))]
+                         /mimv:type[../mimv:type[not(. is current())]
+                                                [not(ends-with(@rdf:resource, '#Datatype'))]
+                                                [starts-with(@rdf:resource, $vocabulary)]]"
+                mode="validate" priority="1">
+    <xsl:if test="not(map:contains($datatype-identifiers, lower-case(../@rdf:about)))">
+      <xsl:message error-code="WARN"
+                   select="concat('Node element ', local:quoted(../@rdf:about), ' has multiple properties ',
+                                  local:quoted('mim:type'), '; the property ', local:quoted('mim:type'),
+                                  ' with object resource attribute ', local:quoted(@rdf:resource), ' will be ignored')"/>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="@* | node()" mode="validate">
+    <xsl:copy>
+      <xsl:apply-templates select="@* | node()" mode="validate"/>
+    </xsl:copy>
+  </xsl:template>
+
+  <!-- ============================================================================================================
+       The model, its relation modelling type and the merged metamodel
+       ============================================================================================================ -->
+
+  <xsl:variable name="model" as="element(rdf:Description)">
+    <xsl:variable name="found" select="$validated/rdf:RDF/rdf:Description[local:kind(.) = 'Informatiemodel']"/>
+    <xsl:if test="count($found) ne 1">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoSingleModel'),
+                                  concat('The RDF holds ', count($found),
+                                         ' descriptions of kind Informatiemodel instead of one'))"/>
+    </xsl:if>
+    <xsl:sequence select="$found"/>
+  </xsl:variable>
+
+  <xsl:variable name="relatiemodelleringstype" as="xs:string">
+    <xsl:variable name="value"
+                  select="substring-after(string($model/mimv:relatiemodelleringstype[1]/@rdf:resource), '#')"/>
+    <xsl:if test="not(map:contains($relatiemodelleringstype-values, $value))">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
+                                  concat('The model has no known relation modelling type: ', local:quoted($value)))"/>
+    </xsl:if>
+    <xsl:sequence select="$relatiemodelleringstype-values($value)"/>
+  </xsl:variable>
+
+  <xsl:variable name="model-definition" as="element(model-definitie)"
+                select="document('../xml/mim-modeldefinitie-rdf-1.2.xml')/model-definitie"/>
+
+  <xsl:variable name="metamodel" as="element(metamodel)">
+    <metamodel>
+      <xsl:apply-templates select="$model-definition/structuur/*" mode="merge"/>
+    </metamodel>
+  </xsl:variable>
+
+  <!-- Name maps. To RDF: local name to RDF name. To XML: RDF name to local name, except for the generalisations,
+       whose element name follows from their supertype. -->
+  <xsl:variable name="to-rdf" as="map(xs:string, xs:string)">
+    <xsl:map>
+      <xsl:for-each-group select="$model-definition/elementen/*" group-by="local-name()">
+        <xsl:map-entry key="current-grouping-key()" select="string((@mm:rdfName, local-name())[1])"/>
+      </xsl:for-each-group>
+    </xsl:map>
+  </xsl:variable>
+
+  <xsl:variable name="to-xml" as="map(xs:string, xs:string)">
+    <xsl:map>
+      <xsl:for-each-group select="$model-definition/elementen/*[not(@mm:rdfName = 'Generalisatie')]"
+                          group-by="string((@mm:rdfName, local-name())[1])">
+        <xsl:map-entry key="current-grouping-key()" select="local-name()"/>
+      </xsl:for-each-group>
+    </xsl:map>
+  </xsl:variable>
+
+  <!-- ============================================================================================================
+       Output
+       ============================================================================================================ -->
+
+  <xsl:template match="/">
+    <!-- The validation copy first: its messages come before anything else. -->
+    <xsl:variable name="multiply-typed" select="$validated/rdf:RDF/rdf:Description[count(rdf:type) gt 1][1]"/>
+    <xsl:if test="$multiply-typed">
+      <xsl:message terminate="yes" error-code="FATAL"
+                   select="concat('Node element ', local:quoted($multiply-typed/@rdf:about), ' has multiple properties ',
+                                  local:quoted('rdf:type'))"/>
+    </xsl:if>
+    <!-- Read here so that an unknown relation modelling type always ends the run, also where no template
+         lookup needs it. -->
+    <xsl:if test="not($relatiemodelleringstype = ('Relatiesoort leidend', 'Relatierol leidend'))">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
+                                  'The model has no known relation modelling type')"/>
+    </xsl:if>
+    <xsl:apply-templates select="$model" mode="element"/>
+  </xsl:template>
+
+  <!-- ============================================================================================================
+       Merged metamodel
+       ============================================================================================================ -->
+
+  <xsl:template match="*" mode="merge">
+    <xsl:variable name="definitions" select="$model-definition/elementen/*[node-name() eq node-name(current())]"/>
+    <xsl:if test="empty($definitions)">
+      <xsl:message terminate="yes" error-code="FATAL" select="concat('No element found for ', name())"/>
+    </xsl:if>
+    <xsl:if test="count($definitions) gt 1">
+      <xsl:message terminate="yes" error-code="FATAL"
+                   select="concat('More than one element found for ', name(), ': ',
+                                  string-join(for $d in $definitions return serialize($d), ' '))"/>
+    </xsl:if>
+    <xsl:element name="{name()}" namespace="{namespace-uri()}">
+      <xsl:copy-of select="@*"/>
+      <xsl:copy-of select="$definitions/@*"/>
+      <xsl:value-of select="string($definitions)"/>
+      <xsl:apply-templates select="*" mode="merge"/>
+    </xsl:element>
+  </xsl:template>
+
+  <!-- ============================================================================================================
+       Element for a description
+       ============================================================================================================ -->
+
+  <!-- R(p): the descriptions that the properties p of a description point at, in property order. -->
+  <xsl:function name="local:targets" as="element(rdf:Description)*">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:param name="property" as="xs:string"/>
+    <xsl:for-each select="$description/*[local-name() = $property][namespace-uri() = $vocabulary]">
+      <xsl:sequence select="key('description-by-about', string(@rdf:resource), $validated)[1]"/>
+    </xsl:for-each>
+  </xsl:function>
+
+  <xsl:function name="local:element-name" as="xs:string">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:variable name="kind" select="local:kind($description)"/>
+    <xsl:choose>
+      <xsl:when test="$kind = 'Generalisatie'">
+        <xsl:variable name="supertype" select="local:targets($description, 'supertype')[1]"/>
+        <xsl:sequence select="if ($supertype and local:kind($supertype) = 'Objecttype') then 'GeneralisatieObjecttypen'
+                              else if ($supertype and local:kind($supertype) = 'Gegevensgroeptype')
+                              then 'GeneralisatieGegevensgroeptypen'
+                              else 'GeneralisatieDatatypen'"/>
+      </xsl:when>
+      <xsl:when test="map:contains($to-xml, $kind)">
+        <xsl:sequence select="$to-xml($kind)"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownKind'),
+                                    concat('Node element ', local:quoted($description/@rdf:about),
+                                           ' is of a kind that MIM XML has no element for: ', local:quoted($kind)))"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:function>
+
+  <xsl:template match="rdf:Description[empty(rdf:type)]" mode="element" priority="2"/>
+
+  <xsl:template match="rdf:Description[local:kind(.) = 'Kenmerk']" mode="element" priority="1">
+    <mim-ext:Kenmerk naam="{mimv:naam[1]}">
+      <xsl:value-of select="mimv:waarde[1]"/>
+    </mim-ext:Kenmerk>
+  </xsl:template>
+
+  <xsl:template match="rdf:Description" mode="element">
+    <xsl:param name="path" as="xs:string*" tunnel="yes" select="()"/>
+    <xsl:variable name="about" select="string(@rdf:about)"/>
+    <xsl:if test="$about = $path">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'Cycle'),
+                                  concat('Node element ', local:quoted($about), ' contains itself'))"/>
+    </xsl:if>
+    <xsl:variable name="kind" select="local:kind(.)"/>
+    <xsl:variable name="name" select="local:element-name(.)"/>
+    <xsl:variable name="template" select="$metamodel/*[local-name() = $name]
+                                            [not(@mm:rmtVariant) or @mm:rmtVariant = $relatiemodelleringstype]"/>
+    <xsl:if test="count($template) ne 1 or not($template/@mm:nodeType = 'modelelement')">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoTemplate'),
+                                  concat('Node element ', local:quoted($about), ' of kind ', local:quoted($kind),
+                                         ' has no model element template for relation modelling type ',
+                                         local:quoted($relatiemodelleringstype)))"/>
+    </xsl:if>
+    <xsl:element name="{if ($kind = 'Constructie') then 'mim-ext' else 'mim'}:{$name}"
+                 namespace="{if ($kind = 'Constructie') then $mim-ext-namespace else $mim-namespace}">
+      <xsl:if test=". is $model">
+        <xsl:namespace name="xs" select="'http://www.w3.org/2001/XMLSchema'"/>
+        <xsl:namespace name="xsi" select="'http://www.w3.org/2001/XMLSchema-instance'"/>
+        <xsl:namespace name="mim" select="$mim-namespace"/>
+        <xsl:namespace name="mim-ref" select="$mim-ref-namespace"/>
+        <xsl:namespace name="mim-ext" select="$mim-ext-namespace"/>
+        <xsl:namespace name="xhtml" select="$xhtml-namespace"/>
+        <xsl:namespace name="xlink" select="'http://www.w3.org/1999/xlink'"/>
+      </xsl:if>
+      <!-- Kinds without an id in MIM XML (a Constraint) get none; their URI was made up for the RDF alone. -->
+      <xsl:if test="$template/@mm:hasIdAttr = 'true'">
+        <xsl:attribute name="id" select="local:id($about)"/>
+      </xsl:if>
+      <xsl:apply-templates select="$template/*" mode="entry">
+        <xsl:with-param name="D" select="." tunnel="yes"/>
+        <xsl:with-param name="path" select="($path, $about)" tunnel="yes"/>
+      </xsl:apply-templates>
+    </xsl:element>
+  </xsl:template>
+
+  <!-- Elements for descriptions, each through the element rule. -->
+  <xsl:template name="elements">
+    <xsl:param name="descriptions" as="element(rdf:Description)*"/>
+    <xsl:apply-templates select="$descriptions" mode="element"/>
+  </xsl:template>
+
+  <!-- Writes the entry's element only when it receives content. -->
+  <xsl:template name="if-any">
+    <xsl:param name="content" as="node()*"/>
+    <xsl:if test="exists($content)">
+      <xsl:call-template name="always">
+        <xsl:with-param name="content" select="$content"/>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template name="always">
+    <xsl:param name="content" as="node()*"/>
+    <xsl:element name="{name()}" namespace="{namespace-uri()}">
+      <xsl:sequence select="$content"/>
+    </xsl:element>
+  </xsl:template>
+
+  <!-- ============================================================================================================
+       Entries
+       ============================================================================================================ -->
+
+  <xsl:template match="mim:packages" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="contained" select="local:targets($D, 'bevatModelelement')"/>
+    <xsl:call-template name="always">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="$contained[local:kind(.) = 'Domein']" mode="element"/>
+        <xsl:apply-templates select="$contained[local:kind(.) = 'View']" mode="element"/>
+        <xsl:apply-templates select="$contained[local:kind(.) = 'Extern']" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim-ext:constructies" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates mode="element"
+                             select="(local:targets($D, 'bevatModelelement') | local:targets($D, 'constructie'))
+                                       [local:kind(.) = 'Constructie']"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim-ext:kenmerken" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="local:targets($D, 'kenmerk')" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:type | mim:supertype | mim:doel" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="properties" select="$D/mimv:*[local-name() = local-name(current())]"/>
+    <xsl:if test="count($properties) gt 1">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'MultipleValues'),
+                                  concat('Node element ', local:quoted($D/@rdf:about), ' has more than one property ',
+                                         local:quoted(concat('mim:', local-name()))))"/>
+    </xsl:if>
+    <xsl:call-template name="always">
+      <xsl:with-param name="content" select="local:reference($properties)"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:attribuutsoorten" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="local:targets($D, 'attribuut')[local:kind(.) = 'Attribuutsoort']" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:aggregatietype | mim:authentiek | mim:informatiemodeltype | mim:relatiemodelleringstype"
+                mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="values" select="$value-maps(local-name())"/>
+    <xsl:variable name="value"
+                  select="substring-after(string($D/mimv:*[local-name() = local-name(current())][1]/@rdf:resource), '#')"/>
+    <xsl:call-template name="always">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:if test="map:contains($values, $value)">
+          <xsl:value-of select="$values($value)"/>
+        </xsl:if>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:supertypen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="key('descriptions-by-subtype', string($D/@rdf:about), $validated)" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:keuzeAttributen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="local:targets($D, 'attribuut')" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:keuzeDatatypen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:for-each select="$D/mimv:type">
+          <xsl:sequence select="local:reference(.)"/>
+        </xsl:for-each>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:keuzeRelatiedoelen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:for-each select="$D/mimv:doel">
+          <mim:Relatiedoel>
+            <xsl:sequence select="local:reference(.)"/>
+          </mim:Relatiedoel>
+        </xsl:for-each>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:datatypen | mim:objecttypen | mim:gegevensgroeptypen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="kinds" select="if (self::mim:datatypen) then $datatype-kinds
+                                       else if (self::mim:objecttypen) then 'Objecttype'
+                                       else 'Gegevensgroeptype'"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="local:targets($D, 'bevatModelelement')[local:kind(.) = $kinds]" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:gegevensgroepen | mim:dataElementen | mim:referentieElementen | mim:waarden" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="property" select="if (self::mim:gegevensgroepen) then 'gegevensgroep'
+                                          else if (self::mim:dataElementen) then 'dataElement'
+                                          else if (self::mim:referentieElementen) then 'referentieElement'
+                                          else 'waarde'"/>
+    <xsl:variable name="content" as="node()*">
+      <xsl:apply-templates select="local:targets($D, $property)" mode="element"/>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="self::mim:waarden">
+        <xsl:call-template name="always">
+          <xsl:with-param name="content" select="$content"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="if-any">
+          <xsl:with-param name="content" select="$content"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- In a package the choices are model elements of their own; in an object type they are references. -->
+  <xsl:template match="mim:keuzen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:choose>
+          <xsl:when test="parent::mim:Objecttype">
+            <xsl:for-each select="$D/mimv:attribuut">
+              <xsl:if test="local:kind-of-target(.) = 'Keuze'">
+                <xsl:sequence select="local:reference(.)"/>
+              </xsl:if>
+            </xsl:for-each>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:apply-templates select="local:targets($D, 'bevatModelelement')[local:kind(.) = 'Keuze']"
+                                 mode="element"/>
+          </xsl:otherwise>
+        </xsl:choose>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:relatiesoorten | mim:externeKoppelingen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="kind" select="if (self::mim:relatiesoorten) then 'Relatiesoort' else 'ExterneKoppeling'"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="key('descriptions-by-bron', string($D/@rdf:about), $validated)[local:kind(.) = $kind]"
+                             mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:relatierollen" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="roles" select="local:targets($D, 'relatierol')"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="$roles[local:kind(.) = 'RelatierolBron']" mode="element"/>
+        <xsl:apply-templates select="$roles[local:kind(.) = 'RelatierolDoel']" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- An association class belongs to the relation whose target role it names in mim:relatiedoel. One that names
+       no known role is matched on source and target; when several relations match it goes with the first of them
+       only, so that no element of the model is written twice. -->
+  <xsl:template match="mim:relatieklasse" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="roles" select="$D/mimv:relatierol/@rdf:resource/string()"/>
+    <xsl:variable name="bron" select="string($D/mimv:bron[1]/@rdf:resource)"/>
+    <xsl:variable name="doel" select="string($D/mimv:doel[1]/@rdf:resource)"/>
+    <xsl:variable name="classes" select="$validated/rdf:RDF/rdf:Description[local:kind(.) = 'Relatieklasse']"/>
+    <xsl:variable name="by-role" select="$classes[mimv:relatiedoel/@rdf:resource = $roles]"/>
+    <xsl:variable name="by-ends" as="element(rdf:Description)*">
+      <xsl:for-each select="$classes[not(local:has-known-role(.))]
+                                    [string(mimv:bron[1]/@rdf:resource) = $bron]
+                                    [string(mimv:doel[1]/@rdf:resource) = $doel]">
+        <xsl:variable name="relations"
+                      select="$validated/rdf:RDF/rdf:Description[local:kind(.) = 'Relatiesoort']
+                                [string(mimv:bron[1]/@rdf:resource) = $bron]
+                                [string(mimv:doel[1]/@rdf:resource) = $doel]"/>
+        <xsl:if test="$relations[1] is $D">
+          <xsl:if test="count($relations) gt 1">
+            <xsl:message error-code="WARN"
+                         select="concat('Node element ', local:quoted(@rdf:about), ' of kind ',
+                                        local:quoted('Relatieklasse'), ' matches more than one relation by its properties ',
+                                        local:quoted('mim:bron'), ' and ', local:quoted('mim:doel'),
+                                        '; it is placed with the relation ', local:quoted($D/@rdf:about), ' only')"/>
+          </xsl:if>
+          <xsl:sequence select="."/>
+        </xsl:if>
+      </xsl:for-each>
+    </xsl:variable>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="$by-role | $by-ends" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:function name="local:has-known-role" as="xs:boolean">
+    <xsl:param name="class" as="element(rdf:Description)"/>
+    <xsl:sequence select="some $role in $class/mimv:relatiedoel/@rdf:resource
+                          satisfies exists(key('descriptions-by-relatierol', string($role), $validated))"/>
+  </xsl:function>
+
+  <xsl:template match="mim:gegevensgroeptype" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="always">
+      <xsl:with-param name="content" select="local:reference(($D/mimv:gegevensgroeptype, $D/mimv:type)[1])"/>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:constraints" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:apply-templates select="local:targets($D, 'constraint')[local:kind(.) = 'Constraint']" mode="element"/>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <xsl:template match="mim:kardinaliteit | mim:kardinaliteitBron" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="property" select="if (self::mim:kardinaliteit) then 'kardinaliteit' else 'kardinaliteitRelatieBron'"/>
+    <xsl:variable name="text" select="string-join($D/mimv:*[local-name() = $property], ' ')"/>
+    <xsl:call-template name="if-any">
+      <xsl:with-param name="content" as="node()*">
+        <xsl:if test="$text ne ''">
+          <xsl:value-of select="replace($text, '-1', '*')"/>
+        </xsl:if>
+      </xsl:with-param>
+    </xsl:call-template>
+  </xsl:template>
+
+  <!-- A begrip comes back from its term (mim:begripsterm) and from its URI (mim:begrip). -->
+  <xsl:template match="mim:begrip" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="values" as="xs:string*"
+                  select="$D/*[local-name() = 'begripsterm']/string(),
+                          $D/mimv:begrip/(@rdf:resource, text())[1]/string()"/>
+    <xsl:if test="@mm:minOccurs = '1' or exists($values[normalize-space()])">
+      <xsl:call-template name="always">
+        <xsl:with-param name="content" as="node()*">
+          <xsl:value-of select="string-join($values, ' ')"/>
+        </xsl:with-param>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:template match="mim:definitie | mim:toelichting" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="V" select="string($D/mimv:*[local-name() = local-name(current())][1])"/>
+    <xsl:variable name="T" select="normalize-space($V)"/>
+    <xsl:if test="$T ne '' or not(@mm:minOccurs = '0')">
+      <xsl:call-template name="always">
+        <xsl:with-param name="content" as="node()*">
+          <xsl:if test="$T ne ''">
+            <xsl:variable name="markup" as="document-node()?">
+              <xsl:if test="starts-with($T, '&lt;body&gt;') or (contains($T, '&lt;') and contains($T, '&gt;'))">
+                <xsl:try>
+                  <xsl:sequence select="parse-xml(if (starts-with($T, '&lt;body&gt;')) then $V
+                                                  else concat('&lt;body&gt;', $V, '&lt;/body&gt;'))"/>
+                  <xsl:catch>
+                    <xsl:message error-code="WARN"
+                                 select="concat('Node element ', local:quoted($D/@rdf:about), ' has a property ',
+                                                local:quoted(concat('mim:', local-name())),
+                                                ' whose value is not well-formed XML; the value is kept as text')"/>
+                  </xsl:catch>
+                </xsl:try>
+              </xsl:if>
+            </xsl:variable>
+            <xsl:choose>
+              <xsl:when test="exists($markup)">
+                <xsl:apply-templates select="$markup/node()" mode="xhtml"/>
+              </xsl:when>
+              <xsl:when test="not(matches($V, '[&#10;&#13;]'))">
+                <xsl:value-of select="$V"/>
+              </xsl:when>
+              <xsl:otherwise>
+                <xhtml:body>
+                  <xsl:for-each select="tokenize(replace($V, '&#13;&#10;?', '&#10;'), '&#10;')[normalize-space()]">
+                    <xhtml:p>
+                      <xsl:value-of select="."/>
+                    </xhtml:p>
+                  </xsl:for-each>
+                </xhtml:body>
+              </xsl:otherwise>
+            </xsl:choose>
+          </xsl:if>
+        </xsl:with-param>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Every other entry: the plain metagegevens, read from the properties of the entry's RDF name. -->
+  <xsl:template match="*" mode="entry">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="rdf-name" select="$to-rdf(local-name())"/>
+    <xsl:variable name="values" select="$D/*[local-name() = $rdf-name]"/>
+    <xsl:if test="@mm:minOccurs = '1' or exists($values[normalize-space() or *])">
+      <xsl:call-template name="always">
+        <xsl:with-param name="content" as="node()*">
+          <xsl:value-of select="string-join($values/string(), ' ')"/>
+        </xsl:with-param>
+      </xsl:call-template>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Parsed markup of a definition or explanation: every element moves into the XHTML namespace. -->
+  <xsl:template match="*" mode="xhtml">
+    <xsl:element name="xhtml:{local-name()}" namespace="{$xhtml-namespace}">
+      <xsl:copy-of select="@*"/>
+      <xsl:apply-templates select="node()" mode="xhtml"/>
+    </xsl:element>
+  </xsl:template>
+
+  <xsl:template match="text()" mode="xhtml">
+    <xsl:copy/>
+  </xsl:template>
+
+  <xsl:template match="comment() | processing-instruction()" mode="xhtml"/>
+
+  <!-- ============================================================================================================
+       References
+       ============================================================================================================ -->
+
+  <xsl:function name="local:kind-of-target" as="xs:string?">
+    <xsl:param name="property" as="element()"/>
+    <xsl:variable name="target" select="key('description-by-about', string($property/@rdf:resource), $validated)[1]"/>
+    <xsl:sequence select="if ($target) then local:kind($target) else ()"/>
+  </xsl:function>
+
+  <!-- The reference of MIM XML that a property stands for: a vocabulary datatype, a datatype of a modelling tool,
+       or a reference element to the description it points at. -->
+  <xsl:function name="local:reference" as="element()?">
+    <xsl:param name="property" as="element()?"/>
+    <xsl:variable name="resource" select="string($property/@rdf:resource)"/>
+    <xsl:choose>
+      <xsl:when test="empty($property)"/>
+      <xsl:when test="starts-with($resource, $vocabulary)">
+        <mim:Datatype>
+          <xsl:value-of select="substring-after($resource, '#')"/>
+        </mim:Datatype>
+      </xsl:when>
+      <xsl:when test="map:contains($datatype-identifiers, lower-case($resource))">
+        <mim:Datatype>
+          <xsl:value-of select="$datatype-identifiers(lower-case($resource))"/>
+        </mim:Datatype>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="target" select="key('description-by-about', $resource, $validated)[1]"/>
+        <xsl:if test="$target">
+          <xsl:variable name="kind" select="local:kind($target)"/>
+          <xsl:variable name="name" select="if ($kind = 'Objecttype') then 'mim-ref:ObjecttypeRef'
+                                            else if ($kind = $datatype-kinds) then 'mim-ref:DatatypeRef'
+                                            else if ($kind = 'Keuze') then 'mim-ref:KeuzeRef'
+                                            else if ($kind = 'Gegevensgroeptype') then 'mim-ref:GegevensgroeptypeRef'
+                                            else if ($kind = 'Constructie') then 'mim-ext:ConstructieRef'
+                                            else ''"/>
+          <xsl:if test="$name = ''">
+            <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownReferenceKind'),
+                                        concat('Node element ', local:quoted($property/../@rdf:about), ' refers with ',
+                                               local:quoted(name($property)), ' to ', local:quoted($resource),
+                                               ' of kind ', local:quoted($kind), ', which cannot be referred to'))"/>
+          </xsl:if>
+          <xsl:variable name="naam" select="string($target/mimv:naam[1])"/>
+          <xsl:element name="{$name}"
+                       namespace="{if ($kind = 'Constructie') then $mim-ext-namespace else $mim-ref-namespace}">
+            <xsl:attribute name="label" select="lower-case($naam)"/>
+            <xsl:attribute name="xlink:href" select="concat('#', local:id($resource))"/>
+            <xsl:value-of select="$naam"/>
+          </xsl:element>
+        </xsl:if>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:function>
+
+</xsl:stylesheet>
