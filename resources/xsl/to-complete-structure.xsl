@@ -28,11 +28,24 @@
 
     <xsl:variable name="relatiemodelleringstype" select="string(/*/mim:relatiemodelleringstype)"/>
 
+    <!--
+      "|Extern|Domein|...|": the kinds that have a template. Most elements of a model are metadata items without
+      one; this lets them skip the walk over the metamodel's templates, which dominated opening large models.
+    -->
+    <xsl:variable name="template-kinds-list">
+        <xsl:text>|</xsl:text>
+        <xsl:for-each select="$metamodel/*[@me:nodeType = 'modelelement']">
+            <xsl:value-of select="local-name()"/>
+            <xsl:text>|</xsl:text>
+        </xsl:for-each>
+    </xsl:variable>
+    <xsl:variable name="template-kinds" select="string($template-kinds-list)"/>
+
     <xsl:template match="mim:*|mim-ref:*|mim-ext:*" priority="2">
         <xsl:variable name="kind" select="local-name()"/>
         <!-- Three kinds have a template per relation-modelling variant; a model without a variant gets neither. -->
         <xsl:variable name="template"
-            select="$metamodel/*[local-name() = $kind]
+            select="$metamodel[contains($template-kinds, concat('|', $kind, '|'))]/*[local-name() = $kind]
                                 [not(@me:rmtVariant) or @me:rmtVariant = $relatiemodelleringstype]
                                 [@me:nodeType = 'modelelement'][1]"/>
         <xsl:copy>
