@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QUuid>
@@ -304,6 +305,20 @@ void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder) 
     for (const QFileInfo& folder : folders) {
         CopyMissingFiles(folder.absoluteFilePath(), target.filePath(folder.fileName()));
     }
+}
+
+void WriteUserFile(const QString& fileName, const QByteArray& bytes) {
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        throw EInOutError(QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
+                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    }
+}
+
+void WriteUserFile(const QString& fileName, const QString& text, bool byteOrderMark) {
+    QByteArray bytes = byteOrderMark ? QByteArray("\xEF\xBB\xBF") : QByteArray();
+    bytes += text.toUtf8();
+    WriteUserFile(fileName, bytes);
 }
 
 bool IsDebuggerAttached() {

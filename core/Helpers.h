@@ -73,6 +73,10 @@ bool InterfaceListContains(const QList<DomNode>& list, const DomNode& node);
 bool ReadModuleVersion(const QString& modulePath, int& major, int& minor, int& release, int& build);
 // Copies what the target lacks, recursively, never overwriting. Raises EInOutError with the system's message.
 void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder);
+// Writes a user file as UTF-8 (with a byte-order mark unless told otherwise) through a temporary file that replaces
+// the target only when everything was written: a failure leaves the old file as it was and raises EInOutError.
+void WriteUserFile(const QString& fileName, const QString& text, bool byteOrderMark = true);
+void WriteUserFile(const QString& fileName, const QByteArray& bytes);
 // A debugger (any tracer) is attached to this process.
 bool IsDebuggerAttached();
 

@@ -209,3 +209,27 @@ TEST(Constants, Tables) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Helpers, WriteUserFileReplacesOnlyWhenComplete) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("model.xml");
+    WriteUserFile(path, QStringLiteral("<a>é</a>"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("\xEF\xBB\xBF<a>\xC3\xA9</a>"));
+    file.close();
+
+    // A target that can't be written: the error names the file and nothing is left behind.
+    const QString blocked = dir.filePath("geen-map/model.xml");
+    try {
+        WriteUserFile(blocked, QStringLiteral("x"));
+        FAIL() << "expected EInOutError";
+    } catch (const EInOutError& error) {
+        EXPECT_TRUE(error.message().contains("geen-map")) << error.what();
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"model.xml"});
+}
+
+} // namespace
