@@ -1,41 +1,47 @@
+#include "Application.h"
 #include "Constants.h"
 #include "Errors.h"
-#include "Helpers.h"
+#include "MainFrm.h"
+#include "StartUp.h"
 #include "XmlHelpers.h"
 
 #include <QApplication>
-#include <QMainWindow>
-#include <QMessageBox>
+
+#include <cstdio>
 
 using namespace trevolo;
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    InitializeConstants();
-    const QString title = QStringLiteral("Trevolo %1.%2").arg(VersionMajor).arg(VersionMinor);
-    QApplication::setApplicationName(title);
-
-    if (!IsVersionSupported()) {
-        QMessageBox::information(nullptr, title,
-                                 QStringLiteral("Deze versie van de Trevolo wordt niet meer ondersteund. Download en "
-                                                "installeer een nieuwe versie."));
+    // The server registration switches are answered before anything needs a display.
+    if (FindRegistrationSwitch(argc, argv) != TRegistrationSwitch::None) {
+        std::fputs(qPrintable(RegistrationNotSupportedMessage + u'\n'), stdout);
         return 0;
     }
 
-    QMainWindow window;
-    window.setWindowTitle(title);
-    window.resize(1024, 768);
-    window.show();
-    if (!DownloadResources()) {
-        QMessageBox::critical(&window, title,
-                              QStringLiteral("Eén of meerdere resources konden niet worden opgehaald op de server. "
-                                             "Voor deze resources wordt teruggevallen op (mogelijk oudere) lokale "
-                                             "resources."));
-    }
+    PrepareApplicationAttributes();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvant"));
+    InitializeConstants();
+    TMessageBoxDialogs dialogs;
+    SetMessageDialogs(&dialogs);
+
+    // The two schema collections are part of the program's own start: without them models cannot be checked.
     try {
-        RegisterExternalDocuments();
+        LoadSchemaCollections();
     } catch (const ETrevoloError& error) {
-        QMessageBox::critical(&window, title, error.message());
+        ShowError(error.message());
+        return 1;
     }
-    return app.exec();
+
+    TStartUpResult start = StartTrevolo();
+    if (!start.MainForm) {
+        return start.ExitStatus;
+    }
+    start.MainForm->SetEndOfProcessTask(StartEndOfProcessTask);
+    start.MainForm->showMaximized();
+    const int status = app.exec();
+    // Destroying the window stores the recent-files list; the end-of-process task cuts off whatever hangs.
+    start.MainForm.reset();
+    SetMessageDialogs(nullptr);
+    return status;
 }

@@ -1,0 +1,144 @@
+#include "Application.h"
+
+#include "ImagesForm.h"
+#include "MainFrm.h"
+#include "SplashForm.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QWebEngineProfile>
+
+#include <chrono>
+#include <thread>
+#include <unistd.h>
+
+namespace trevolo {
+
+namespace {
+
+QMessageBox::Icon boxIcon(TMsgDlgType type) {
+    switch (type) {
+    case TMsgDlgType::mtError:
+        return QMessageBox::Critical;
+    case TMsgDlgType::mtInformation:
+        return QMessageBox::Information;
+    case TMsgDlgType::mtWarning:
+        return QMessageBox::Warning;
+    case TMsgDlgType::mtConfirmation:
+        return QMessageBox::Question;
+    }
+    return QMessageBox::NoIcon;
+}
+
+QString boxCaption(TMsgDlgType type) {
+    switch (type) {
+    case TMsgDlgType::mtError:
+        return QStringLiteral("Fout");
+    case TMsgDlgType::mtInformation:
+        return QStringLiteral("Informatie");
+    case TMsgDlgType::mtWarning:
+        return QStringLiteral("Waarschuwing");
+    case TMsgDlgType::mtConfirmation:
+        return QStringLiteral("Bevestigen");
+    }
+    return QString();
+}
+
+class TDesktopUrlOpener : public IUrlOpener {
+public:
+    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
+};
+
+IUrlOpener* installedOpener = nullptr;
+
+} // namespace
+
+void TMessageBoxDialogs::ShowMessage(TMsgDlgType type, const QString& text) {
+    QMessageBox box(boxIcon(type), boxCaption(type), text, QMessageBox::Ok);
+    box.exec();
+}
+
+bool TMessageBoxDialogs::AskYesNo(TMsgDlgType type, const QString& text) {
+    QMessageBox box(boxIcon(type), boxCaption(type), text);
+    QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);
+    box.setDefaultButton(no);
+    box.setEscapeButton(no);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
+IUrlOpener* SetUrlOpener(IUrlOpener* opener) {
+    IUrlOpener* previous = installedOpener;
+    installedOpener = opener;
+    return previous;
+}
+
+IUrlOpener& UrlOpener() {
+    static TDesktopUrlOpener desktop;
+    return installedOpener != nullptr ? *installedOpener : desktop;
+}
+
+void PrepareApplicationAttributes() {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // Developer tools are reached only through a remote debugging port; none is opened for this program.
+    qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+}
+
+QString WebEngineStorageFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Trevolo/WebEngine");
+}
+
+void ConfigureWebEngineProfile() {
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    const QString folder = WebEngineStorageFolder();
+    QDir().mkpath(folder);
+    profile->setPersistentStoragePath(folder);
+    profile->setCachePath(folder + QStringLiteral("/Cache"));
+    profile->setHttpAcceptLanguage(QStringLiteral("nl-NL"));
+}
+
+TStartUpResult StartTrevolo(const TStartUpOptions& options) {
+    ConfigureWebEngineProfile();
+
+    TStartUpResult result;
+    {
+        TSplashFrm splash;
+        splash.show();
+        splash.repaint();
+        if (options.SplashMilliseconds > 0) {
+            // Waiting in a local loop keeps the splash painted; user input waits until the main window is there.
+            QEventLoop wait;
+            QTimer::singleShot(options.SplashMilliseconds, &wait, &QEventLoop::quit);
+            wait.exec(QEventLoop::ExcludeUserInputEvents);
+        }
+        QApplication::setApplicationName(QStringLiteral("Trevolo"));
+
+        auto mainForm = std::make_unique<TMainForm>(options.CreateDiagramBrowser);
+        if (ImagesFrm() == nullptr) {
+            SetImagesFrm(new TImagesFrm(qApp));
+        }
+        if (mainForm->StartUpStopped()) {
+            result.ExitStatus = 0;
+            return result; // the splash goes with this scope, as it does on success
+        }
+        mainForm->SetImages(*ImagesFrm());
+        result.MainForm = std::move(mainForm);
+    }
+    return result;
+}
+
+void StartEndOfProcessTask() {
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+        _exit(0);
+    }).detach();
+}
+
+} // namespace trevolo

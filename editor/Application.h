@@ -1,0 +1,64 @@
+#pragma once
+
+// The application around the main window: the message boxes behind IMessageDialogs, the way web pages are opened,
+// the browser engine's profile and the start-up sequence that main() runs.
+
+#include "Dialogs.h"
+
+#include <QString>
+#include <QUrl>
+
+#include <memory>
+
+class QApplication;
+
+namespace trevolo {
+
+class TMainForm;
+
+// Message dialogs as message boxes: modal, centred, the platform's caption for their type, questions with "Ja" and
+// "Nee" where "Nee" is the default.
+class TMessageBoxDialogs : public IMessageDialogs {
+public:
+    void ShowMessage(TMsgDlgType type, const QString& text) override;
+    bool AskYesNo(TMsgDlgType type, const QString& text) override;
+};
+
+// Opens a web page in the user's default browser; tests install their own to see what would be opened.
+class IUrlOpener {
+public:
+    virtual ~IUrlOpener() = default;
+    virtual void OpenUrl(const QUrl& url) = 0;
+};
+// Installs an opener (not owned); nullptr restores the desktop's. Returns the previous one.
+IUrlOpener* SetUrlOpener(IUrlOpener* opener);
+IUrlOpener& UrlOpener();
+
+// Must run before the application object exists: the browser engine shares its graphics contexts.
+void PrepareApplicationAttributes();
+
+// The browser engine's default profile: storage in the user's data folder, "nl-NL", no developer tools.
+void ConfigureWebEngineProfile();
+// The folder where the browser engine keeps its data.
+QString WebEngineStorageFolder();
+
+struct TStartUpOptions {
+    int SplashMilliseconds = 1500;
+    // The diagram browser is made when the window is first shown; tests that need no browser leave it out.
+    bool CreateDiagramBrowser = true;
+};
+
+struct TStartUpResult {
+    // Null when start-up stopped (the version is no longer supported); the program then ends with ExitStatus.
+    std::unique_ptr<TMainForm> MainForm;
+    int ExitStatus = 0;
+};
+
+// Start-up up to the message loop: the browser profile, the splash window for its time, the application title, the
+// main window (which checks the version) and the icon list. The caller shows the window and runs the loop.
+TStartUpResult StartTrevolo(const TStartUpOptions& options = TStartUpOptions());
+
+// Ends the process 2000 ms from now with status 0, whatever is still running then. Only main() arms it.
+void StartEndOfProcessTask();
+
+} // namespace trevolo

@@ -1,0 +1,79 @@
+#include "StartUp.h"
+
+#include "Constants.h"
+#include "Helpers.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace trevolo {
+
+TRegistrationSwitch FindRegistrationSwitch(const QStringList& arguments) {
+    static const std::pair<const char*, TRegistrationSwitch> switches[] = {
+        {"REGSERVER", TRegistrationSwitch::RegServer},
+        {"UNREGSERVER", TRegistrationSwitch::UnregServer},
+        {"REGSERVERPERUSER", TRegistrationSwitch::RegServerPerUser},
+        {"UNREGSERVERPERUSER", TRegistrationSwitch::UnregServerPerUser},
+    };
+    for (const QString& argument : arguments) {
+        if (argument.size() < 2 || (argument[0] != u'/' && argument[0] != u'-')) {
+            continue;
+        }
+        const QString name = argument.mid(1);
+        for (const auto& [text, value] : switches) {
+            if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) {
+                return value;
+            }
+        }
+    }
+    return TRegistrationSwitch::None;
+}
+
+TRegistrationSwitch FindRegistrationSwitch(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    return FindRegistrationSwitch(arguments);
+}
+
+QString MainCaptionText() {
+    return QStringLiteral("Trevolo versie %1.%2 (Preview)").arg(VersionMajor).arg(VersionMinor);
+}
+
+QString SplashVersionText() {
+    return QStringLiteral("Versie %1.%2 (Preview)").arg(VersionMajor).arg(VersionMinor);
+}
+
+QString AboutVersionText() {
+    return QStringLiteral("Version: %1.%2.%3.%4")
+        .arg(VersionMajor)
+        .arg(VersionMinor)
+        .arg(VersionRelease)
+        .arg(VersionBuild);
+}
+
+QString WorkingFolder() {
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + QStringLiteral("/Trevolo");
+}
+
+bool PrepareExamples(const QString& workingFolder, const QString& examplesFolder) {
+    const QString target = workingFolder + QStringLiteral("/Voorbeelden");
+    // Once the folder exists it is the user's: deleted or changed examples are not brought back.
+    if (QFileInfo(target).isDir()) {
+        return false;
+    }
+    CopyMissingFiles(examplesFolder, target);
+    return true;
+}
+
+QString ExamplesSourceFolder() {
+    return ProgramFolder() + QStringLiteral("voorbeelden");
+}
+
+int EditingAreaHeight(int clientHeight, int toolBarHeight, int statusBarHeight) {
+    return (clientHeight - toolBarHeight - statusBarHeight) / 2;
+}
+
+} // namespace trevolo

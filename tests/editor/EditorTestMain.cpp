@@ -1,0 +1,21 @@
+// The editor's tests run widgets: they need a QApplication, made the way the program makes it.
+
+#include "Application.h"
+#include "Constants.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char** argv) {
+    // Test discovery runs this program outside CTest's environment; without a display it works offscreen.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    trevolo::PrepareApplicationAttributes();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvant"));
+    trevolo::InitializeConstants();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,361 @@
+#include "AboutForm.h"
+#include "Application.h"
+#include "ConversionReportForm.h"
+#include "GrabSplitter.h"
+#include "Helpers.h"
+#include "ImagesForm.h"
+#include "MainFrm.h"
+#include "NewModelForm.h"
+#include "RecordingDialogs.h"
+#include "SplashForm.h"
+#include "StartUp.h"
+#include "TestHttpServer.h"
+#include "TestSupport.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QSettings>
+#include <QTabBar>
+#include <QWebEngineProfile>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+class RecordingUrlOpener : public IUrlOpener {
+public:
+    RecordingUrlOpener() : m_previous(SetUrlOpener(this)) {}
+    ~RecordingUrlOpener() override { SetUrlOpener(m_previous); }
+    void OpenUrl(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
+
+private:
+    IUrlOpener* m_previous;
+};
+
+// Each test starts the program's way from a clean user and clean resource state, without the splash wait.
+class MainForm : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ResetResourceState();
+        // QSettings keeps the settings folder it found first: point it at this test's home.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
+    }
+    void TearDown() override { ResetResourceState(); }
+
+    std::unique_ptr<TMainForm> start(bool diagramBrowser = false) {
+        TStartUpOptions options;
+        options.SplashMilliseconds = 0;
+        options.CreateDiagramBrowser = diagramBrowser;
+        TStartUpResult result = StartTrevolo(options);
+        return std::move(result.MainForm);
+    }
+
+    TemporaryHome home;
+    RecordingDialogs dialogs;
+};
+
+QString screenshotFolder() {
+    const QString folder = QStringLiteral(TREVOLO_BINARY_DIR "/screenshots");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+} // namespace
+
+TEST_F(MainForm, HigherVersionOnTheServerStopsStartUp) {
+    TestHttpServer server;
+    server.setAnswer(QStringLiteral("/Trevolo/config/version.txt"), 200, "1.0\n");
+    ScopedEnv url("TREVOLO_SERVER_URL", server.baseUrl().toUtf8());
+    TStartUpOptions options;
+    options.SplashMilliseconds = 0;
+    options.CreateDiagramBrowser = false;
+    TStartUpResult result = StartTrevolo(options);
+    EXPECT_EQ(result.MainForm, nullptr);
+    EXPECT_EQ(result.ExitStatus, 0);
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(dialogs.entries[0].text, VersionNotSupportedMessage);
+    EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty() ||
+                std::none_of(QApplication::topLevelWidgets().begin(), QApplication::topLevelWidgets().end(),
+                             [](QWidget* w) { return w->isVisible(); }));
+    // No document was fetched: the program ended before showing anything.
+    EXPECT_EQ(server.requests(), QList<QString>{QStringLiteral("/Trevolo/config/version.txt")});
+}
+
+TEST_F(MainForm, MissingServerDocumentGivesOneErrorAndStartUpGoesOn) {
+    TestHttpServer server;
+    server.setAnswer(QStringLiteral("/Trevolo/config/version.txt"), 200, "0.9");
+    // Every document the program embeds is served, except one.
+    for (const auto& [name, path] : ResourcePaths()) {
+        if (name != QStringLiteral("XSLT_UNINDENT") && QFile::exists(QStringLiteral(":/resources/") + path)) {
+            server.setAnswer(QStringLiteral("/Trevolo/resources/") + path, 200, GetResourceText(name).toUtf8());
+        }
+    }
+    ScopedEnv url("TREVOLO_SERVER_URL", server.baseUrl().toUtf8());
+    auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs.entries[0].text, ResourcesNotFetchedMessage);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Trevolo versie 0.9 (Preview)"));
+    EXPECT_EQ(server.requests().size(), 1 + ResourcePaths().size());
+    EXPECT_TRUE(DownloadedResources().contains(QStringLiteral("XSLT_TO_EDIT_STRUCTURE")));
+    EXPECT_FALSE(DownloadedResources().contains(QStringLiteral("XSLT_UNINDENT")));
+    window->close();
+}
+
+TEST_F(MainForm, WithoutServerNothingIsAskedAndNothingIsSaid) {
+    TestHttpServer server; // running, but nobody told the program about it
+    auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+    EXPECT_EQ(window->windowTitle(), QStringLiteral("Trevolo versie 0.9 (Preview)"));
+    EXPECT_EQ(window->MainCaption(), QStringLiteral("Trevolo versie 0.9 (Preview)"));
+    window->close();
+}
+
+TEST_F(MainForm, ActionsMenusAndPages) {
+    auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->show();
+
+    struct Expected {
+        const char* name;
+        const char* caption;
+        int icon;
+        const char* shortcut;
+        bool needsModel;
+        const char* toolTip;
+    } expected[] = {
+        {"FileNewAction", "&Nieuw", 7, "Ctrl+N", false, "Nieuw"},
+        {"FileOpenAction", "&Openen...", 0, "Ctrl+O", false, "Openen"},
+        {"FileSaveAction", "Op&slaan", 1, "Ctrl+S", true, "Opslaan"},
+        {"FileSaveAsAction", "Opslaan &als...", 2, "", true, "Opslaan als"},
+        {"FileExportAction", "&Exporteren", 19, "", true, "Exporteren"},
+        {"FileExitAction", "&Afsluiten", 6, "", false, "Afsluiten"},
+        {"ValidateModelAction", "Valideren", 18, "", true, "Valideren"},
+        {"ValidateGoToLocationAction", "Ga naar locatie", 32, "", true, "Ga naar validatie locatie"},
+        {"ToggleValdromeSaaSAction", "Valdrome SaaS", 24, "", false,
+         "Activeer/deactiveer Valdrome SaaS functionaliteit"},
+        {"UMLViewRefreshAction", "Ververs UML diagram", 18, "", true, "Ververs UML diagram"},
+        {"UMLViewExportAction", "Exporteer UML diagram...", 19, "", true, "Exporteer UML diagram naar een file"},
+        {"XMLViewRefreshAction", "Ververs XML", 18, "", true, "Ververs XML View"},
+        {"XMLViewFindAction", "Zoeken in XML...", 36, "", false, "Zoeken in XML..."},
+        {"CopyAllTextFromXMLView", "Kopieer alle tekst", 49, "", false, "Kopieer alle tekst"},
+        {"XMLViewExportAction", "Exporteer XML...", 19, "", true, "Exporteer XML"},
+        {"RDFViewRefreshAction", "Ververs RDF", 18, "", true, "Ververs RDF View"},
+        {"RDFViewFindAction", "Zoeken in RDF...", 36, "", false, "Zoeken in RDF..."},
+        {"CopyAllTextRDFView", "Kopieer alle tekst", 49, "", false, "Kopieer alle tekst"},
+        {"RDFViewExportAction", "Exporteer RDF...", 19, "", true, "Exporteer RDF View"},
+        {"ReferencesViewRefreshAction", "Ververs Referenties", 18, "", true, "Ververs Referenties View"},
+        {"ReferencesViewGoToLocationAction", "Ga naar locatie", 32, "", true, "Ga naar de locatie van de referentie"},
+    };
+    ASSERT_EQ(window->Actions.size(), static_cast<qsizetype>(std::size(expected)));
+    int modelActions = 0;
+    for (qsizetype i = 0; i < window->Actions.size(); ++i) {
+        const QAction* action = window->Actions[i];
+        const Expected& e = expected[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(action->objectName(), QString::fromLatin1(e.name));
+        EXPECT_EQ(action->text(), QString::fromUtf8(e.caption));
+        EXPECT_EQ(action->property("ImageIndex").toInt(), e.icon);
+        EXPECT_EQ(action->shortcut().toString(), QString::fromLatin1(e.shortcut));
+        EXPECT_EQ(action->toolTip(), QString::fromUtf8(e.toolTip));
+        // With no model open: the model actions off, all others on.
+        EXPECT_EQ(action->isEnabled(), !e.needsModel);
+        EXPECT_FALSE(action->icon().isNull());
+        modelActions += e.needsModel ? 1 : 0;
+    }
+    EXPECT_EQ(window->ModelActions().size(), modelActions);
+    EXPECT_EQ(window->FileNewAction->statusTip(), QStringLiteral("Maakt een nieuw MIM model"));
+    EXPECT_TRUE(window->ToggleValdromeSaaSAction->isCheckable());
+
+    QStringList menus;
+    for (QAction* menu : window->menuBar()->actions()) {
+        menus.append(menu->text() + (menu->isVisible() ? QString() : QStringLiteral(" (verborgen)")));
+    }
+    EXPECT_EQ(menus, (QStringList{"&MIM model", "&Tools", "&Valdrome SaaS (verborgen)", "&Help"}));
+    QStringList fileItems;
+    for (QAction* item : window->FileMenuItem->actions()) {
+        fileItems.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    EXPECT_EQ(fileItems, (QStringList{"&Nieuw", "&Openen...", "Op&slaan", "Opslaan &als...", "-",
+                                      "&Recent bewerkte modellen", "-", "&Exporteren", "-", "&Afsluiten"}));
+    QStringList helpItems;
+    for (QAction* item : window->HelpMainMenuItem->actions()) {
+        helpItems.append(item->isSeparator() ? QStringLiteral("-") : item->text());
+    }
+    EXPECT_EQ(helpItems,
+              (QStringList{"&MIM 1.2 &Standaard", "MIM 1.2 &Primer", "MIM 1.2 &Ontologie", "-", "Over &Trevolo"}));
+    QStringList buttons;
+    for (QAction* item : window->ToolBar->actions()) {
+        buttons.append(item->isSeparator() ? QStringLiteral("-") : item->objectName());
+    }
+    EXPECT_EQ(buttons, (QStringList{"FileNewAction", "FileOpenAction", "FileSaveAction", "FileSaveAsAction", "-",
+                                    "FileExportAction", "-", "ValidateModelAction", "ToggleValdromeSaaSAction", "-",
+                                    "FileExitAction"}));
+
+    QStringList pages;
+    for (int i = 0; i < window->ViewPageControl->count(); ++i) {
+        pages.append(window->ViewPageControl->tabText(i));
+        EXPECT_FALSE(window->ViewPageControl->tabIcon(i).isNull()) << i;
+    }
+    EXPECT_EQ(pages, (QStringList{" UML ", " XML ", " RDF ", " Validatie ", "Referenties"}));
+    EXPECT_EQ(window->ViewPageControl->currentIndex(), 0);
+
+    QStringList formats;
+    for (int i = 0; i < window->RDFSelectionComboBox->count(); ++i) {
+        formats.append(window->RDFSelectionComboBox->itemText(i) + u'=' +
+                       window->RDFSelectionComboBox->itemData(i).toString());
+    }
+    EXPECT_EQ(formats, (QStringList{"RDF/XML=rdf-xml", "Turtle (TTL)=turtle", "N-Triples (NT)=n-triples",
+                                    "N-Quads (NQ)=n-quads", "TriG=trig"}));
+    EXPECT_EQ(window->RDFSelectionComboBox->currentIndex(), 0);
+    QApplication::processEvents();
+    EXPECT_FALSE(window->ValdromeAddInSplitter->handle(1)->isVisible());
+    EXPECT_EQ(window->WorkingFolder(), home.path() + QStringLiteral("/Documents/Trevolo"))
+        << window->windowTitle().toStdString();
+    EXPECT_EQ(window->FileOpenDialogFolder, window->WorkingFolder());
+    window->close();
+}
+
+TEST_F(MainForm, EveryIconIndexHasAPicture) {
+    TImagesFrm images;
+    ASSERT_EQ(images.Count(), 52);
+    for (int i = 0; i < images.Count(); ++i) {
+        const QImage image = images.Icon(i).pixmap(24, 24).toImage();
+        ASSERT_FALSE(image.isNull()) << i;
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                drawn += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+            }
+        }
+        EXPECT_GT(drawn, 20) << i << " " << TImagesFrm::EntryName(i).toStdString();
+    }
+    EXPECT_EQ(TImagesFrm::EntryName(28), QStringLiteral("view-object-track"));
+    EXPECT_EQ(TImagesFrm::CollectionName(28), QStringLiteral("view-object-track-outline"));
+    EXPECT_EQ(TImagesFrm::CollectionName(21), TImagesFrm::CollectionName(30));
+    EXPECT_TRUE(images.Icon(52).isNull());
+    for (const char* unused : {"external-link", "uml-class-editor", "select-check-box-rounded"}) {
+        EXPECT_FALSE(TImagesFrm::RenderCollectionIcon(QString::fromLatin1(unused), Qt::black).isNull()) << unused;
+    }
+}
+
+TEST_F(MainForm, ExamplesAreCopiedIntoTheWorkingFolderOnce) {
+    const QString examples = home.path() + QStringLiteral("/Documents/Trevolo/Voorbeelden");
+    const QStringList shipped = QDir(QStringLiteral(TREVOLO_BINARY_DIR "/voorbeelden")).entryList(QDir::Files);
+    ASSERT_FALSE(shipped.isEmpty());
+    {
+        auto window = start();
+        window->show();
+        EXPECT_EQ(QDir(examples).entryList(QDir::Files), shipped);
+        window->close();
+    }
+    const QString changed = examples + u'/' + shipped.first();
+    WriteTextFile(changed, QStringLiteral("mijn eigen versie"));
+    QFile::remove(examples + u'/' + shipped.last());
+    {
+        auto window = start();
+        window->show();
+        window->close();
+    }
+    EXPECT_EQ(ReadTextFile(changed), QStringLiteral("mijn eigen versie"));
+    EXPECT_FALSE(QFileInfo::exists(examples + u'/' + shipped.last()));
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
+TEST_F(MainForm, HelpItemsAndAboutLinkOpenTheirPages) {
+    RecordingUrlOpener opener;
+    auto window = start();
+    window->show();
+    window->MIMStandardSubMenuItem->trigger();
+    window->MIMPrimerSubmenuItem->trigger();
+    window->MIMOntologieSubMenuItem->trigger();
+    TAboutFrm about(window.get());
+    about.setAttribute(Qt::WA_DeleteOnClose, false);
+    emit about.LinkLabel1->linkActivated(MakerHomePageUrl.toString());
+    EXPECT_EQ(opener.opened, (QList<QUrl>{MimStandardUrl, MimPrimerUrl, MimOntologieUrl, MakerHomePageUrl}));
+    EXPECT_EQ(MimStandardUrl.path(), QStringLiteral("/mim/def-st-mim-20240613/"));
+    EXPECT_EQ(MimPrimerUrl.path(), QStringLiteral("/doc/report/primer/1.2/"));
+    EXPECT_EQ(MimOntologieUrl.path(), QStringLiteral("/MIM-Werkomgeving/Werkversie/rdf/model/"));
+    window->close();
+}
+
+TEST_F(MainForm, ClosingStartsTheEndOfProcessTaskAndKeepsTheRecentFiles) {
+    auto window = start();
+    int armed = 0;
+    window->SetEndOfProcessTask([&armed] { ++armed; });
+    window->show();
+    EXPECT_TRUE(window->close());
+    EXPECT_EQ(armed, 1);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MainForm, SmallWindowTexts) {
+    TSplashFrm splash;
+    splash.show();
+    EXPECT_EQ(splash.Label1->text(), QStringLiteral("Trevolo"));
+    EXPECT_EQ(splash.Label2->text(), QStringLiteral("Versie 0.9 (Preview)"));
+    EXPECT_EQ(splash.Label2->x(), (splash.width() - splash.Label2->width()) / 2);
+    EXPECT_EQ(splash.size(), QSize(638, 350));
+
+    TAboutFrm about(nullptr);
+    about.setAttribute(Qt::WA_DeleteOnClose, false);
+    about.show();
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("Over Trevolo"));
+    EXPECT_EQ(about.VersionLabel->text(), AboutVersionText());
+    about.close();
+
+    TNewModelDialog dialog(nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Nieuw MIM model"));
+    EXPECT_EQ(dialog.SerializationType(), mtXML);
+    dialog.SerializationTypeComboBox->setCurrentIndex(2);
+    EXPECT_EQ(dialog.SerializationType(), mtRDFTurtle);
+    EXPECT_EQ(dialog.RelatiemodelleringstypeCombobox->currentText(), QStringLiteral("Relatiesoort leidend"));
+
+    const QList<TConversionMessage> messages = {{"XTDE0000", 12, 7, "Iets ging mis"}, {"", 0, 0, "Let op"}};
+    TConversionReportFrm report(nullptr, messages);
+    report.setAttribute(Qt::WA_DeleteOnClose, false);
+    ASSERT_EQ(report.MessagesListView->topLevelItemCount(), 2);
+    const QTreeWidgetItem* first = report.MessagesListView->topLevelItem(0);
+    EXPECT_EQ((QStringList{first->text(0), first->text(1), first->text(2), first->text(3)}),
+              (QStringList{"XTDE0000", "12", "7", "Iets ging mis"}));
+    EXPECT_EQ(report.windowTitle(), QStringLiteral("Conversie meldingen"));
+}
+
+// Pictures of the main window and the about box for a person to look at (scripts/screenshot runs this under Xvfb).
+TEST_F(MainForm, Screenshots) {
+    auto window = start(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(QWebEngineProfile::defaultProfile()->httpAcceptLanguage(), QStringLiteral("nl-NL"));
+    EXPECT_EQ(QWebEngineProfile::defaultProfile()->persistentStoragePath(), WebEngineStorageFolder());
+    window->resize(1400, 800);
+    window->show();
+    ASSERT_NE(window->UMLWVBrowser, nullptr);
+    QApplication::processEvents();
+    EXPECT_TRUE(window->grab().save(screenshotFolder() + QStringLiteral("/main-window.png")));
+
+    TAboutFrm about(window.get());
+    about.setAttribute(Qt::WA_DeleteOnClose, false);
+    about.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(about.grab().save(screenshotFolder() + QStringLiteral("/about-window.png")));
+    about.close();
+
+    TSplashFrm splash;
+    splash.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(splash.grab().save(screenshotFolder() + QStringLiteral("/splash-window.png")));
+    window->close();
+}

@@ -1,0 +1,133 @@
+#include "StartUp.h"
+#include "Constants.h"
+#include "GrabSplitter.h"
+#include "ModelPipeline.h"
+#include "NewModelForm.h"
+#include "TestSupport.h"
+#include "XmlHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+TEST(StartUp, RegistrationSwitches) {
+    struct Case {
+        QStringList arguments;
+        TRegistrationSwitch expected;
+    } cases[] = {
+        {{"/regserver"}, TRegistrationSwitch::RegServer},
+        {{"-RegServer"}, TRegistrationSwitch::RegServer},
+        {{"/UNREGSERVER"}, TRegistrationSwitch::UnregServer},
+        {{"-regserverperuser"}, TRegistrationSwitch::RegServerPerUser},
+        {{"model.xml", "/UnRegServerPerUser"}, TRegistrationSwitch::UnregServerPerUser},
+        {{"/AUTOMATION"}, TRegistrationSwitch::None},
+        {{"-Embedding"}, TRegistrationSwitch::None},
+        {{"regserver"}, TRegistrationSwitch::None},
+        {{"/regserverx"}, TRegistrationSwitch::None},
+        {{}, TRegistrationSwitch::None},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FindRegistrationSwitch(c.arguments), c.expected) << c.arguments.join(u' ').toStdString();
+    }
+}
+
+TEST(StartUp, RegistrationSwitchesEndTheProgramWithoutADisplay) {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    // Any application object would now fail to open its display and abort.
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    for (const char* argument : {"/RegServer", "-unregserver", "/REGSERVERPERUSER", "-UnregServerPerUser"}) {
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(TREVOLO_BINARY_DIR "/trevolo"), {QString::fromLatin1(argument)});
+        ASSERT_TRUE(program.waitForFinished(30000)) << argument;
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << argument;
+        EXPECT_EQ(program.exitCode(), 0) << argument;
+        EXPECT_EQ(QString::fromLocal8Bit(program.readAllStandardOutput()).trimmed(), RegistrationNotSupportedMessage)
+            << argument;
+    }
+}
+
+TEST(StartUp, VersionTexts) {
+    // The build's version is 0.9.0.N; the texts show major and minor in decimal without leading zeros.
+    EXPECT_EQ(MainCaptionText(), QStringLiteral("Trevolo versie 0.9 (Preview)"));
+    EXPECT_EQ(SplashVersionText(), QStringLiteral("Versie 0.9 (Preview)"));
+    EXPECT_EQ(AboutVersionText(), QStringLiteral("Version: 0.9.0.%1").arg(VersionBuild));
+}
+
+TEST(StartUp, EditingAreaIsHalfOfWhatToolBarAndStatusBarLeave) {
+    EXPECT_EQ(EditingAreaHeight(700, 38, 19), 321);
+    EXPECT_EQ(EditingAreaHeight(694, 38, 19), 318);
+    EXPECT_EQ(EditingAreaHeight(50, 38, 19), -3); // truncated towards zero
+}
+
+TEST(StartUp, ExamplesAreCopiedOnceAndNeverOverAChangedFile) {
+    TemporaryHome home;
+    const QString source = home.path() + QStringLiteral("/voorbeelden");
+    QDir().mkpath(source + QStringLiteral("/sub"));
+    WriteTextFile(source + QStringLiteral("/a.xml"), QStringLiteral("origineel"));
+    WriteTextFile(source + QStringLiteral("/sub/b.ttl"), QStringLiteral("sub"));
+    const QString working = home.path() + QStringLiteral("/Documents/Trevolo");
+
+    EXPECT_TRUE(PrepareExamples(working, source));
+    EXPECT_EQ(ReadTextFile(working + QStringLiteral("/Voorbeelden/a.xml")), QStringLiteral("origineel"));
+    EXPECT_EQ(ReadTextFile(working + QStringLiteral("/Voorbeelden/sub/b.ttl")), QStringLiteral("sub"));
+
+    WriteTextFile(working + QStringLiteral("/Voorbeelden/a.xml"), QStringLiteral("gewijzigd"));
+    QFile::remove(working + QStringLiteral("/Voorbeelden/sub/b.ttl"));
+    EXPECT_FALSE(PrepareExamples(working, source));
+    EXPECT_EQ(ReadTextFile(working + QStringLiteral("/Voorbeelden/a.xml")), QStringLiteral("gewijzigd"));
+    EXPECT_FALSE(QFile::exists(working + QStringLiteral("/Voorbeelden/sub/b.ttl")));
+
+    // An existing, empty folder is the user's too.
+    const QString other = home.path() + QStringLiteral("/Ander");
+    QDir().mkpath(other + QStringLiteral("/Voorbeelden"));
+    EXPECT_FALSE(PrepareExamples(other, source));
+    EXPECT_TRUE(QDir(other + QStringLiteral("/Voorbeelden")).isEmpty());
+}
+
+TEST(StartUp, WorkingFolderIsTrevoloInDocuments) {
+    TemporaryHome home;
+    EXPECT_EQ(WorkingFolder(), home.path() + QStringLiteral("/Documents/Trevolo"));
+}
+
+TEST(SmallWindows, GripDotsSitAroundTheMiddleOfTheBar) {
+    EXPECT_EQ(GripDotCentres(8, 379, true), (QList<QPoint>{{4, 173}, {4, 181}, {4, 189}, {4, 197}, {4, 205}}));
+    EXPECT_EQ(GripDotCentres(379, 8, false), (QList<QPoint>{{173, 4}, {181, 4}, {189, 4}, {197, 4}, {205, 4}}));
+}
+
+TEST(SmallWindows, NewModelSerializationTypes) {
+    const TMIMSerializationType expected[] = {mtXML, mtRDFXML, mtRDFTurtle, mtRDFNQuads, mtRDFTriG, mtRDFNTriples};
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(NewModelSerializationType(i), expected[i]) << i;
+    }
+}
+
+TEST(StartUp, ShippedMimXmlExamplesOpenAndMatchTheirSchema) {
+    LoadSchemaCollections(SourcePath(QStringLiteral("xsd/1.2")));
+    const TEditStructureTemplates templates = TEditStructureTemplates::Load();
+    struct Case {
+        const char* file;
+        const SchemaCollection& schemas;
+    } cases[] = {
+        {"voorbeelden/fietsenstalling-relatiesoort.xml", RelatiesoortSchemas()},
+        {"voorbeelden/fietsenstalling-relatierol.xml", RelatierolSchemas()},
+    };
+    for (const Case& c : cases) {
+        const QString path = SourcePath(QString::fromLatin1(c.file));
+        QStringList errors;
+        for (const SchemaError& error : c.schemas.validate(LoadDocumentFromFile(path))) {
+            errors.append(QStringLiteral("%1: %2").arg(error.line).arg(error.message));
+        }
+        EXPECT_TRUE(errors.isEmpty()) << c.file << "\n" << errors.join(u'\n').toStdString();
+        const DomDocument model = OpenMimXmlFile(path, templates);
+        EXPECT_FALSE(model.isNull()) << c.file;
+    }
+}
