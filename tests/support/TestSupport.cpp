@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QFileInfo>
 #include <QStandardPaths>
 
@@ -42,9 +43,16 @@ TemporaryHome::TemporaryHome()
     qputenv("HOME", QFile::encodeName(m_dir.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/.config")));
     qputenv("XDG_DATA_HOME", QFile::encodeName(m_dir.path() + QStringLiteral("/.local/share")));
+    // QSettings keeps the folder it saw first in a process; point it at this home too.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.path() + QStringLiteral("/.config"));
 }
 
 TemporaryHome::~TemporaryHome() {
+    const QString oldConfig =
+        QString::fromLocal8Bit(m_oldConfig.isEmpty() ? m_oldHome + "/.config" : m_oldConfig);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oldConfig);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, oldConfig);
     qputenv("HOME", m_oldHome);
     if (m_oldConfig.isEmpty()) {
         qunsetenv("XDG_CONFIG_HOME");

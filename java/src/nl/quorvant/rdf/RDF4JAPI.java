@@ -19,6 +19,7 @@ import org.eclipse.rdf4j.rio.RDFWriter;
 import org.eclipse.rdf4j.rio.Rio;
 import org.eclipse.rdf4j.rio.helpers.StatementCollector;
 import org.eclipse.rdf4j.rio.rdfxml.RDFXMLWriter;
+import org.eclipse.rdf4j.rio.helpers.TurtleWriterSettings;
 
 /** Converts RDF between the serialisations that the program reads and writes. */
 public class RDF4JAPI {
@@ -50,6 +51,8 @@ public class RDF4JAPI {
 
         StringWriter output = new StringWriter();
         RDFWriter writer = RDF_XML.equals(toFormat) ? new RDFXMLWriter(output) : Rio.createWriter(target, output);
+        // Turtle and TriG would write "12.50"^^xsd:decimal as 12.5: literals keep the form the modeller gave them.
+        writer.getWriterConfig().set(TurtleWriterSettings.ABBREVIATE_NUMBERS, false);
         writer.startRDF();
         for (Namespace namespace : model.getNamespaces()) {
             writer.handleNamespace(namespace.getPrefix(), namespace.getName());

@@ -1,4 +1,4 @@
-// The editor's tests run widgets: they need a QApplication, made the way the program makes it.
+// Tests of widgets need a QApplication, made the way the program makes it.
 
 #include "Application.h"
 #include "Constants.h"

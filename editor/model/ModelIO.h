@@ -1,0 +1,40 @@
+#pragma once
+
+// Reading a model file into MIM XML 1.2 and writing the model in a serialisation: the one road that File > Open,
+// File > Save, File > Export, the views and the test tool share. MIM 1.1 and RDF go through the Java side.
+
+#include "Constants.h"
+#include "JavaAPI.h"
+#include "XmlHelpers.h"
+
+#include <functional>
+
+namespace trevolo {
+
+// By the extension, case-insensitively; ".xml" and unknown extensions leave it to the document element.
+TMIMSerializationType SerializationTypeFromExtension(const QString& fileName);
+// By the entry of the open or export dialog (1 to 7); entry 7, "MIM modellen", goes by the extension.
+TMIMSerializationType SerializationTypeFromFilterIndex(int filterIndex, const QString& fileName);
+
+inline const QString ConvertMim11Question = QStringLiteral(
+    "Het bestand dat je probeert te openen bevat een MIM versie 1.1.x model. De Trevolo kan alleen werken met MIM "
+    "versie 1.2 modellen. Wil je het model converteren naar MIM versie 1.2?");
+
+// Reads a model file as MIM XML 1.2. `type` is the serialisation chosen (mtXMLorRDFXML lets the document element
+// decide) and becomes the model's own. The conversion messages of an RDF import are appended to `messages`.
+// A MIM 1.1 file is converted only when `confirmMim11` answers true; otherwise the result is a null document.
+// Raises the loading errors, EModelError for a file that is not a model, ETransformError when a conversion gave
+// nothing (the Java side has shown why).
+DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
+                          const std::function<bool()>& confirmMim11);
+
+// The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises ETransformError when a
+// step gave nothing, so that nothing empty is ever written.
+QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
+// The save structure, for the whole model or one element ("selected-modelelement-id").
+QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId = QString());
+
+// SerializeModel written to the file (UTF-8 with a byte-order mark, through a temporary file).
+void WriteModelFile(const DomDocument& modelDoc, const QString& fileName, TMIMSerializationType type);
+
+} // namespace trevolo

@@ -1,0 +1,163 @@
+#include "JavaAPI.h"
+
+#include "Constants.h"
+#include "Dialogs.h"
+#include "Helpers.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
+namespace trevolo {
+
+namespace {
+
+// The bridge is owned here and lent to everything else through JavaBridgeInstance.
+std::unique_ptr<TJavaBridge> Bridge;
+
+QString DemangledClassName(const std::exception& e) {
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(e).name(), nullptr, nullptr, &status);
+    const QString result = status == 0 && name ? QString::fromLatin1(name) : QString::fromLatin1(typeid(e).name());
+    std::free(name);
+    return result;
+}
+
+// The frame of every operation: nothing at all under a debugger (the virtual machine's own signals would stop it
+// again and again), and every failure shown as "ClassName: message" with an empty result.
+template <typename Operation> QString Guarded(Operation&& operation) {
+    if (IsDebuggerAttached() || !JavaBridgeInstance) {
+        return {};
+    }
+    try {
+        return operation();
+    } catch (const ETrevoloError& e) {
+        ShowError(e.className() + QStringLiteral(": ") + e.message());
+    } catch (const std::exception& e) {
+        ShowError(DemangledClassName(e) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Exception: Unknown exception"));
+    }
+    return {};
+}
+
+} // namespace
+
+Ijava_util_HashMap JavaStringMap(const QMap<QString, QString>* map) {
+    if (!map) {
+        return nullptr;
+    }
+    Ijava_util_HashMap result = Tjava_util_HashMap::Create();
+    for (auto it = map->cbegin(); it != map->cend(); ++it) {
+        result->put(Tjava_lang_String::Create(it.key()), Tjava_lang_String::Create(it.value()));
+    }
+    return result;
+}
+
+QString JavaClassPathOption(const QString& folder) {
+    const QDir dir(folder);
+    QStringList paths;
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name)) {
+        paths.append(dir.absoluteFilePath(name));
+    }
+    // ":" between entries only: an empty entry would put the current folder on the class path.
+    return QStringLiteral("-Djava.class.path=") + paths.join(u':');
+}
+
+TJavaAPI::TJavaAPI() {
+    if (IsDebuggerAttached()) {
+        return;
+    }
+    const QString runtime = JavaRuntimeFolder();
+    qputenv("JAVA_HOME", QFile::encodeName(runtime));
+    auto bridge = std::make_unique<TJavaBridge>();
+    bridge->SetLibraryName(runtime + QStringLiteral("/lib/server/libjvm.so"));
+    bridge->AddOption(JavaClassPathOption(ProgramFolder() + QStringLiteral("java/lib")));
+    Bridge = std::move(bridge);
+    JavaBridgeInstance = Bridge.get();
+}
+
+TJavaAPI::~TJavaAPI() {
+    if (!Bridge) {
+        return;
+    }
+    FreeJavaClasses();
+    JavaBridgeInstance = nullptr;
+    Bridge.reset();
+}
+
+QString TJavaAPI::Transform(int mode, const QString& xml, const QString& xsl, const QMap<QString, QString>* parameters,
+                            const QMap<QString, QString>* externalDocs, TMessageList* messages,
+                            const QString& xslCacheKey) {
+    return Guarded([&] {
+        const Inl_quorvant_saxon_SaxonAPI saxon = Tnl_quorvant_saxon_SaxonAPI::Create();
+        const Ijava_util_HashMap javaParameters = JavaStringMap(parameters);
+        const Ijava_util_HashMap javaExternalDocs = JavaStringMap(externalDocs);
+        const Inl_quorvant_saxon_TransformationResult result =
+            saxon->transform(mode, xml, xsl, javaParameters, javaExternalDocs, xslCacheKey);
+        if (messages) {
+            const Ijava_util_List list = result->getMessages();
+            const jint count = list->size();
+            for (jint i = 0; i < count; ++i) {
+                const Ijava_lang_Object item = list->get(i);
+                messages->append(Tnl_quorvant_saxon_Message::Create(item->GetJavaObject()));
+            }
+        }
+        return result->getOutput();
+    });
+}
+
+QString TJavaAPI::ConvertRDFXML(const QString& xml, const QString& format) {
+    return Guarded([&] { return Tnl_quorvant_rdf_RDF4JAPI::Create()->convertRDFXML(xml, format); });
+}
+
+QString TJavaAPI::ConvertRDF(const QString& fromRDF, const QString& fromFormat, const QString& toFormat) {
+    return Guarded([&] { return Tnl_quorvant_rdf_RDF4JAPI::Create()->convertRDF(fromRDF, fromFormat, toFormat); });
+}
+
+QString TJavaAPI::ConvertPUMLToSVG(const QString& pUml) {
+    return Guarded([&] { return Tnl_quorvant_plantuml_PlantUMLAPI::Create()->convertToSVG(pUml); });
+}
+
+void TJavaAPI::ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format) {
+    Guarded([&] {
+        Tnl_quorvant_plantuml_PlantUMLAPI::Create()->exportToFile(pUml, filePath, format);
+        return QString();
+    });
+}
+
+QString TJavaAPI::GetRegExSyntaxError(const QString& regEx) {
+    return Guarded([&] { return Tnl_quorvant_regex_RegExUtils::Create()->getSyntaxError(regEx); });
+}
+
+QString TJavaAPI::ValidateXML(const QString& xml, const QString& xsdPath) {
+    return Guarded([&] {
+        const Ijava_util_List results = Tnl_quorvant_xerces_XercesAPI::Create()->validate(xml, xsdPath);
+        QStringList lines;
+        const jint count = results->size();
+        for (jint i = 0; i < count; ++i) {
+            const auto finding = Tnl_quorvant_xerces_ValidationResult::Create(results->get(i)->GetJavaObject());
+            lines.append(QStringLiteral("%1 %2:%3 %4")
+                             .arg(finding->getLevel())
+                             .arg(finding->getLine())
+                             .arg(finding->getColumn())
+                             .arg(finding->getMessage()));
+        }
+        return lines.join(u'\n');
+    });
+}
+
+TJavaAPI& GetJavaAPI() {
+    static std::unique_ptr<TJavaAPI> instance;
+    if (!instance) {
+        instance = std::make_unique<TJavaAPI>();
+    }
+    return *instance;
+}
+
+} // namespace trevolo

@@ -1,0 +1,52 @@
+#pragma once
+
+// The only door from the rest of the program to the Java side: XSLT 3.0, RDF conversion, PlantUML rendering,
+// the Java regular-expression check and XSD validation. Every operation reports its own failure in an error dialog
+// and returns an empty result, so callers never see an exception from the Java side.
+
+#include "JavaAPI_jar.h"
+
+#include <QList>
+#include <QMap>
+#include <QString>
+
+namespace trevolo {
+
+// The conversion messages of a transformation, as the conversion report reads them.
+using TMessageList = QList<Inl_quorvant_saxon_Message>;
+
+class TJavaAPI {
+public:
+    // Prepares the process for the virtual machine (runtime, class path); the machine itself starts at first use.
+    TJavaAPI();
+    ~TJavaAPI();
+    TJavaAPI(const TJavaAPI&) = delete;
+    TJavaAPI& operator=(const TJavaAPI&) = delete;
+
+    // mode 1: xml is the document text; 2: the path of its file. A null map goes to Java as null, an empty one as
+    // an empty map. The run's messages are appended to messages when it is given.
+    QString Transform(int mode, const QString& xml, const QString& xsl, const QMap<QString, QString>* parameters,
+                      const QMap<QString, QString>* externalDocs, TMessageList* messages, const QString& xslCacheKey);
+    QString ConvertRDFXML(const QString& xml, const QString& format);
+    QString ConvertRDF(const QString& fromRDF, const QString& fromFormat, const QString& toFormat);
+    QString ConvertPUMLToSVG(const QString& pUml);
+    // format "SVG" or "PNG"; a failure is reported in the dialog only.
+    void ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format);
+    // Empty for a valid Java regular expression, else the description of its syntax error.
+    QString GetRegExSyntaxError(const QString& regEx);
+    // The findings of validating xml against the schema at xsdPath, one a line as "level line:column message";
+    // empty when there are none.
+    QString ValidateXML(const QString& xml, const QString& xsdPath);
+};
+
+// The one TJavaAPI of the process, made on the first call.
+TJavaAPI& GetJavaAPI();
+
+// A Java HashMap of the entries as Java strings that keep every UTF-16 code unit; nullptr for no map, so that
+// Java sees null for a missing map and an empty map for an empty one.
+Ijava_util_HashMap JavaStringMap(const QMap<QString, QString>* map);
+
+// The class-path option for the files directly in folder, joined with ":"; the bare option when there are none.
+QString JavaClassPathOption(const QString& folder);
+
+} // namespace trevolo

@@ -1,0 +1,35 @@
+<?xml version="1.0" encoding="UTF-8"?>
+<!--
+  What may be added to the "Rollen" wrapper of a relation type: the source role and the target role of the model's
+  relation-modelling variant, each only while the wrapper lacks it.
+
+  Runs on the metamodel description. Parameter "context-node": the wrapper in the model, a node of another document.
+-->
+<xsl:stylesheet version="1.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
+    xmlns:mim="http://www.geostandaarden.nl/mim/mim-core/1.2"
+    xmlns:me="urn:x-trevolo:editor"
+    exclude-result-prefixes="mim me">
+
+    <xsl:output method="xml" indent="no" encoding="UTF-8"/>
+
+    <!-- The description is loaded without layout text; a copy of it must not gain any either. -->
+    <xsl:strip-space elements="*"/>
+
+    <xsl:param name="context-node" select="/.."/>
+
+    <xsl:variable name="variant"
+        select="string($context-node/ancestor::mim:Informatiemodel[1]/mim:relatiemodelleringstype)"/>
+
+    <xsl:template match="/*">
+        <template-elements>
+            <xsl:if test="not($context-node/mim:Bron)">
+                <xsl:copy-of select="mim:Bron[@me:rmtVariant = $variant]"/>
+            </xsl:if>
+            <xsl:if test="not($context-node/mim:Doel)">
+                <xsl:copy-of select="mim:Doel[@me:rmtVariant = $variant]"/>
+            </xsl:if>
+        </template-elements>
+    </xsl:template>
+
+</xsl:stylesheet>

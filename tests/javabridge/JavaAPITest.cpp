@@ -1,0 +1,356 @@
+#include "JavaAPI.h"
+#include "Constants.h"
+#include "JavaTestSupport.h"
+#include "RdfGraph.h"
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+class JavaAPI : public JavaTest {};
+
+const QString ModelXml = QStringLiteral("<model id=\"m1\"><naam>Fietsenwinkel</naam></model>");
+
+// Echoes the model's id and the parameter "naam".
+const QString ParameterXsl = QStringLiteral(R"(<xsl:stylesheet version="3.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="text"/>
+  <xsl:param name="naam" select="'standaard'"/>
+  <xsl:template match="/">
+    <xsl:value-of select="/model/@id, $naam" separator="|"/>
+  </xsl:template>
+</xsl:stylesheet>)");
+
+// Two messages on lines 5 and 6, then output.
+const QString MessageXsl = QStringLiteral(R"(<xsl:stylesheet version="3.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="text"/>
+  <xsl:template match="/">
+    <xsl:message error-code="WARN">eerste <xsl:value-of select="/model/naam"/></xsl:message>
+    <xsl:message error-code="FATAL">tweede</xsl:message>
+    <xsl:text>klaar</xsl:text>
+  </xsl:template>
+</xsl:stylesheet>)");
+
+// A message and then a terminating one on line 6.
+const QString TerminatingXsl = QStringLiteral(R"(<xsl:stylesheet version="3.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="text"/>
+  <xsl:template match="/">
+    <xsl:message error-code="WARN">nog niet</xsl:message>
+    <xsl:message terminate="yes" error-code="FATAL">stop</xsl:message>
+  </xsl:template>
+</xsl:stylesheet>)");
+
+QString TextOutputXsl(const QString& text) {
+    return QStringLiteral(R"(<xsl:stylesheet version="3.0" xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:output method="text"/>
+  <xsl:template match="/">%1</xsl:template>
+</xsl:stylesheet>)")
+        .arg(text);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Transform
+
+TEST_F(JavaAPI, TransformBothModesWithParameters) {
+    TJavaAPI& api = GetJavaAPI();
+    const QMap<QString, QString> empty;
+    const QMap<QString, QString> parameters{{QStringLiteral("naam"), QStringLiteral("\u00e9\u00e9n \u20ac")}};
+
+    EXPECT_EQ(api.Transform(1, ModelXml, ParameterXsl, nullptr, nullptr, nullptr, QStringLiteral("test-params")),
+              "m1|standaard");
+    EXPECT_EQ(api.Transform(1, ModelXml, ParameterXsl, &empty, &empty, nullptr, QStringLiteral("test-params")),
+              "m1|standaard");
+    EXPECT_EQ(api.Transform(1, ModelXml, ParameterXsl, &parameters, nullptr, nullptr, QStringLiteral("test-params")),
+              QStringLiteral("m1|\u00e9\u00e9n \u20ac"));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("model \u00e9.xml"));
+    WriteTextFile(path, QStringLiteral("<model id=\"uit-bestand\"/>"));
+    EXPECT_EQ(api.Transform(2, path, ParameterXsl, &parameters, nullptr, nullptr, QStringLiteral("test-params")),
+              QStringLiteral("uit-bestand|\u00e9\u00e9n \u20ac"));
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+}
+
+TEST_F(JavaAPI, NullAndEmptyMapsDiffer) {
+    EXPECT_EQ(JavaStringMap(nullptr), nullptr) << "no map goes to Java as null";
+
+    const QMap<QString, QString> empty;
+    const Ijava_util_HashMap emptyMap = JavaStringMap(&empty);
+    ASSERT_NE(emptyMap, nullptr);
+    ASSERT_NE(emptyMap->GetJavaObject(), nullptr);
+    EXPECT_EQ(emptyMap->toString(), "{}");
+
+    const QMap<QString, QString> entries{{QStringLiteral("a"), QStringLiteral("1")},
+                                         {QStringLiteral("b"), QString::fromUtf16(u"x\u0000y", 3)}};
+    const Ijava_util_HashMap map = JavaStringMap(&entries);
+    EXPECT_EQ(map->toString(), QStringLiteral("{a=1, b=x")) << "the value keeps its U+0000, where the text is cut";
+    const jstring whole = jstring(
+        JavaBridgeInstance->CallObjectMethodA(map->GetJavaObject(), java_util_HashMapClass().FtoStringID, nullptr));
+    EXPECT_EQ(JavaBridgeInstance->GetStringLength(whole), QStringLiteral("{a=1, b=x?y}").size());
+    JavaBridgeInstance->DeleteLocalRef(whole);
+}
+
+TEST_F(JavaAPI, ExternalDocumentIsServedFromTheMap) {
+    const QString xsl = TextOutputXsl(QStringLiteral("<xsl:value-of select=\"doc('../xml/extra.xml')/extra\"/>"));
+    const QMap<QString, QString> docs{{QStringLiteral("../xml/extra.xml"), QStringLiteral("<extra>geleverd</extra>")}};
+    EXPECT_EQ(GetJavaAPI().Transform(1, ModelXml, xsl, nullptr, &docs, nullptr, QStringLiteral("test-extdoc")),
+              "geleverd");
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+
+    EXPECT_EQ(GetJavaAPI().Transform(1, ModelXml, xsl, nullptr, nullptr, nullptr, QStringLiteral("test-extdoc")), "");
+    ASSERT_EQ(dialogs.entries.size(), 1) << "without the map the document is looked for as a file";
+    EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(dialogs.entries[0].text.startsWith("EJavaThrowable: javax.xml.transform.TransformerException: "))
+        << dialogs.entries[0].text.toStdString();
+}
+
+TEST_F(JavaAPI, MessagesAreAppendedAfterExistingItems) {
+    TMessageList messages{
+        Tnl_quorvant_saxon_Message::Create(QStringLiteral("al aanwezig"), QStringLiteral("INFO"), false, 1, 1)};
+    const QString output =
+        GetJavaAPI().Transform(1, ModelXml, MessageXsl, nullptr, nullptr, &messages, QStringLiteral("test-messages"));
+    EXPECT_EQ(output, "klaar");
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+
+    // Every wrapper made on the way is gone: the messages hold references of their own.
+    ASSERT_EQ(messages.size(), 3);
+    EXPECT_EQ(messages[0]->getText(), "al aanwezig");
+    struct Expected {
+        const char* code;
+        int line;
+        const char* text;
+    };
+    const Expected expected[] = {{"WARN", 5, "eerste Fietsenwinkel"}, {"FATAL", 6, "tweede"}};
+    for (int i = 0; i < 2; ++i) {
+        const Inl_quorvant_saxon_Message& message = messages[i + 1];
+        EXPECT_EQ(message->getErrorCode(), expected[i].code);
+        EXPECT_EQ(message->getLine(), expected[i].line);
+        EXPECT_GT(message->getColumn(), 0);
+        EXPECT_EQ(message->getText(), expected[i].text);
+        EXPECT_FALSE(message->isTerminate());
+    }
+
+    EXPECT_EQ(
+        GetJavaAPI().Transform(1, ModelXml, MessageXsl, nullptr, nullptr, nullptr, QStringLiteral("test-messages")),
+        "klaar")
+        << "without a list the messages are not asked for";
+}
+
+TEST_F(JavaAPI, TerminatingMessageFailsTheOperationAndLeavesTheList) {
+    TMessageList messages;
+    const QString output = GetJavaAPI().Transform(1, ModelXml, TerminatingXsl, nullptr, nullptr, &messages,
+                                                  QStringLiteral("test-terminate"));
+    EXPECT_EQ(output, "");
+    EXPECT_TRUE(messages.isEmpty()) << "the library threw, so no result and no messages came back";
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(dialogs.entries[0].text.startsWith(
+        "EJavaThrowable: javax.xml.transform.TransformerException: Transformation terminated by xsl:message "
+        "[FATAL] at line 6"))
+        << dialogs.entries[0].text.toStdString();
+    EXPECT_TRUE(dialogs.entries[0].text.endsWith(": stop")) << dialogs.entries[0].text.toStdString();
+}
+
+TEST_F(JavaAPI, StylesheetErrorIsShown) {
+    const QString output = GetJavaAPI().Transform(1, ModelXml, TextOutputXsl(QStringLiteral("<xsl:onbekend/>")),
+                                                  nullptr, nullptr, nullptr, QString());
+    EXPECT_EQ(output, "");
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_TRUE(dialogs.entries[0].text.startsWith(
+        "EJavaThrowable: javax.xml.transform.TransformerException: Stylesheet does not compile: "))
+        << dialogs.entries[0].text.toStdString();
+}
+
+TEST_F(JavaAPI, SecondCallWithTheSameKeyLooksNothingUpAndDoesNotRecompile) {
+    TJavaAPI& api = GetJavaAPI();
+    const QMap<QString, QString> parameters{{QStringLiteral("naam"), QStringLiteral("x")}};
+    TMessageList messages;
+    EXPECT_EQ(api.Transform(1, ModelXml, TextOutputXsl(QStringLiteral("<xsl:message>m</xsl:message>eerste")),
+                            &parameters, &parameters, &messages, QStringLiteral("test-cache")),
+              "eerste");
+    EXPECT_EQ(messages.size(), 1);
+    const long lookups = JavaLookupCount();
+
+    // The key names the stylesheet: a different text under the same key runs the compiled first one.
+    EXPECT_EQ(api.Transform(1, ModelXml, TextOutputXsl(QStringLiteral("tweede")), &parameters, &parameters, &messages,
+                            QStringLiteral("test-cache")),
+              "eerste");
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_EQ(JavaLookupCount(), lookups) << "class objects and method IDs are looked up once per process";
+
+    EXPECT_EQ(api.Transform(1, ModelXml, TextOutputXsl(QStringLiteral("tweede")), nullptr, nullptr, nullptr,
+                            QStringLiteral("test-cache-2")),
+              "tweede");
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// RDF
+
+const QStringList Formats = {QStringLiteral("rdf-xml"), QStringLiteral("turtle"),  QStringLiteral("n-triples"),
+                             QStringLiteral("json-ld"), QStringLiteral("n-quads"), QStringLiteral("trig"),
+                             QStringLiteral("trix")};
+
+const QString SmallGraph = QStringLiteral(R"(@prefix ex: <http://voorbeeld.nl/def#> .
+@prefix xsd: <http://www.w3.org/2001/XMLSchema#> .
+ex:fiets a ex:Objecttype ;
+    ex:naam "Fiets"@nl, "Bicycle"@en ;
+    ex:aantal "3"^^xsd:integer ;
+    ex:prijs "12.5"^^xsd:decimal ;
+    ex:actief true ;
+    ex:omschrijving "Twee wielen, \u00e9\u00e9n \"zadel\"\nen een bel <&>" ;
+    ex:onderdeel [ ex:naam "wiel" ; ex:positie "voor" ], [ ex:naam "wiel" ; ex:positie "achter" ] .
+<urn:uuid:0b3b0c36-0000-4000-8000-000000000001> ex:verwijstNaar ex:fiets .
+)");
+
+class JavaRdf : public JavaAPI {
+protected:
+    QStringList Canonical(const QString& text, const QString& format) {
+        const QString nTriples = GetJavaAPI().ConvertRDF(text, format, QStringLiteral("n-triples"));
+        QString problem;
+        const QStringList lines = CanonicalTriples(nTriples, &problem);
+        EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        return lines;
+    }
+};
+
+TEST_F(JavaRdf, EveryPairOfFormatsKeepsTheGraph) {
+    TJavaAPI& api = GetJavaAPI();
+    const QStringList expected = Canonical(SmallGraph, QStringLiteral("turtle"));
+    ASSERT_EQ(expected.size(), 14);
+
+    QMap<QString, QString> texts;
+    for (const QString& format : Formats) {
+        texts[format] = api.ConvertRDF(SmallGraph, QStringLiteral("turtle"), format);
+        ASSERT_FALSE(texts[format].isEmpty()) << format.toStdString();
+    }
+    for (const QString& from : Formats) {
+        for (const QString& to : Formats) {
+            const QString converted = api.ConvertRDF(texts[from], from, to);
+            EXPECT_EQ(Canonical(converted, to), expected) << from.toStdString() << " -> " << to.toStdString();
+        }
+        EXPECT_EQ(Canonical(api.ConvertRDFXML(texts[QStringLiteral("rdf-xml")], from), from), expected)
+            << "rdf-xml -> " << from.toStdString();
+    }
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+}
+
+TEST_F(JavaRdf, BadInputShowsTheParsersMessage) {
+    EXPECT_EQ(GetJavaAPI().ConvertRDF(QStringLiteral("ex:a ex:b ex:c ."), QStringLiteral("turtle"),
+                                      QStringLiteral("rdf-xml")),
+              "");
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    const QString text = dialogs.entries[0].text;
+    EXPECT_TRUE(text.startsWith("EJavaThrowable: org.eclipse.rdf4j.rio.RDFParseException: ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("ex")) << "the parser names what it could not read: " << text.toStdString();
+
+    EXPECT_EQ(GetJavaAPI().ConvertRDFXML(QStringLiteral("<rdf:RDF"), QStringLiteral("turtle")), "");
+    EXPECT_EQ(GetJavaAPI().ConvertRDF(SmallGraph, QStringLiteral("turtle"), QStringLiteral("n3-onbekend")), "");
+    EXPECT_EQ(dialogs.entries.size(), 3);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// PlantUML, regular expressions, XSD
+
+const QString Diagram = QStringLiteral(R"(@startuml
+class Fiets {
+  naam : CharacterString
+}
+class Wiel
+Fiets *-- "2" Wiel
+@enduml
+)");
+
+TEST_F(JavaAPI, PlantUmlToSvgTextAndFiles) {
+    const QString svg = GetJavaAPI().ConvertPUMLToSVG(Diagram);
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains("Fiets"));
+
+    QTemporaryDir dir;
+    const QString png = dir.filePath(QStringLiteral("diagram.png"));
+    GetJavaAPI().ExportPUMLToFile(Diagram, png, QStringLiteral("PNG"));
+    QFile file(png);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.read(8), QByteArray("\x89PNG\r\n\x1a\n", 8));
+
+    const QString svgPath = dir.filePath(QStringLiteral("diagram.svg"));
+    GetJavaAPI().ExportPUMLToFile(Diagram, svgPath, QStringLiteral("SVG"));
+    EXPECT_TRUE(ReadTextFile(svgPath).contains("<svg"));
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+}
+
+TEST_F(JavaAPI, PlantUmlFailuresAreShown) {
+    QTemporaryDir dir;
+    const QString unwritable = dir.filePath(QStringLiteral("bestaat-niet/diagram.png"));
+    GetJavaAPI().ExportPUMLToFile(Diagram, unwritable, QStringLiteral("PNG"));
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_EQ(dialogs.entries[0].text, QStringLiteral("EJavaThrowable: java.io.IOException: Cannot write \"") +
+                                           unwritable + QStringLiteral("\": the folder does not exist"));
+    EXPECT_FALSE(QFile::exists(unwritable));
+
+    EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(QStringLiteral("geen diagram")), "");
+    ASSERT_EQ(dialogs.entries.size(), 2);
+    EXPECT_TRUE(dialogs.entries[1].text.startsWith("EJavaThrowable: java.lang.IllegalArgumentException: "))
+        << dialogs.entries[1].text.toStdString();
+}
+
+TEST_F(JavaAPI, RegularExpressionSyntax) {
+    EXPECT_EQ(GetJavaAPI().GetRegExSyntaxError(QStringLiteral("[a-z]+")), "");
+    EXPECT_EQ(GetJavaAPI().GetRegExSyntaxError(QStringLiteral("[0-9]{4}[A-Z]{2}")), "");
+    const QString error = GetJavaAPI().GetRegExSyntaxError(QStringLiteral("[abc"));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(u'\n')) << error.toStdString();
+    EXPECT_EQ(error, "Unclosed character class (position 3)");
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
+TEST_F(JavaAPI, ValidateXmlListsTheFindings) {
+    QTemporaryDir dir;
+    const QString xsd = dir.filePath(QStringLiteral("model.xsd"));
+    WriteTextFile(xsd, QStringLiteral(R"(<xs:schema xmlns:xs="http://www.w3.org/2001/XMLSchema">
+  <xs:element name="model"><xs:complexType><xs:attribute name="id" type="xs:int"/></xs:complexType></xs:element>
+</xs:schema>)"));
+    EXPECT_EQ(GetJavaAPI().ValidateXML(QStringLiteral("<model id=\"1\"/>"), xsd), "");
+    const QString findings = GetJavaAPI().ValidateXML(QStringLiteral("<model id=\"een\"/>"), xsd);
+    EXPECT_TRUE(findings.contains("'een'")) << findings.toStdString();
+    EXPECT_TRUE(findings.startsWith("1 1:")) << "level, line:column, message: " << findings.toStdString();
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Set-up
+
+TEST(JavaClassPath, EveryFileOfTheFolderJoinedWithColons) {
+    QTemporaryDir dir;
+    WriteTextFile(dir.filePath(QStringLiteral("b.jar")), QString());
+    WriteTextFile(dir.filePath(QStringLiteral("a.zip")), QString());
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    WriteTextFile(dir.filePath(QStringLiteral("sub/c.jar")), QString());
+    EXPECT_EQ(JavaClassPathOption(dir.path()), QStringLiteral("-Djava.class.path=") +
+                                                   dir.filePath(QStringLiteral("a.zip")) + u':' +
+                                                   dir.filePath(QStringLiteral("b.jar")));
+
+    QTemporaryDir emptyDir;
+    EXPECT_EQ(JavaClassPathOption(emptyDir.path()), "-Djava.class.path=");
+    EXPECT_EQ(JavaClassPathOption(emptyDir.filePath(QStringLiteral("ontbreekt"))), "-Djava.class.path=");
+}
+
+TEST_F(JavaAPI, TheProgramsBridgeIsSetUpAsTheProgramFolderSays) {
+    ASSERT_EQ(JavaBridgeInstance->JavaVmOptionCount(), 1) << "the class path is the only option";
+    EXPECT_EQ(JavaBridgeInstance->GetJavaVmOption(0), JavaClassPathOption(ProgramFolder() + "java/lib"));
+    EXPECT_TRUE(JavaBridgeInstance->GetJavaVmOption(0).endsWith("/java/lib/trevolo-javaapi.jar"));
+    EXPECT_EQ(JavaBridgeInstance->LibraryName(), JavaRuntimeFolder() + "/lib/server/libjvm.so");
+    EXPECT_EQ(qEnvironmentVariable("JAVA_HOME"), JavaRuntimeFolder());
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+// The whole road on real models through the test tool, which calls what the main window calls.
+
+#include "Constants.h"
+#include "Helpers.h"
+#include "TestSupport.h"
+#include "XmlHelpers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+
+namespace {
+
+struct PipeRun {
+    int exitCode = -1;
+    QString stderrText;
+};
+
+PipeRun modelpipe(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
+    process.waitForFinished(300000);
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+QByteArray readBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class Modelpipe : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    QString out(const QString& name) { return dir.filePath(name); }
+    static QString model(const QString& name) { return test::RealDataPath("models/mim-1.2/" + name); }
+};
+
+TEST_F(Modelpipe, EditAndSaveARealModel) {
+    ASSERT_EQ(modelpipe({"edit", model("Fietsenwinkel.xml"), out("edit.xml")}).exitCode, 0);
+    const DomDocument edit = LoadDocumentFromFile(out("edit.xml"));
+    EXPECT_EQ(GetEditorAttribute(edit.documentElement(), "nodeType"), "modelelement");
+
+    const PipeRun save = modelpipe({"save", model("Fietsenwinkel-relatiesoort.xml"), out("saved.xml")});
+    ASSERT_EQ(save.exitCode, 0) << save.stderrText.toStdString();
+    const QByteArray bytes = readBytes(out("saved.xml"));
+    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml")) << "UTF-8 with a byte-order mark";
+    LoadSchemaCollections(test::SourcePath("xsd/1.2"));
+    const QList<SchemaError> errors = RelatiesoortSchemas().validate(LoadDocumentFromFile(out("saved.xml")));
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).message.toStdString();
+
+    // Saving what was saved gives the same bytes.
+    ASSERT_EQ(modelpipe({"save", out("saved.xml"), out("again.xml")}).exitCode, 0);
+    EXPECT_EQ(readBytes(out("again.xml")), bytes);
+}
+
+TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
+    const QString source = model("Fietsenwinkel.xml");
+    ASSERT_EQ(modelpipe({"save", source, out("reference.xml")}).exitCode, 0);
+    const DomDocument reference = LoadDocumentFromFile(out("reference.xml"));
+    const int objecttypen = reference.selectNodes("//mim:Objecttype").size();
+    ASSERT_EQ(objecttypen, 13);
+    for (const char* format : {"rdf-xml", "turtle", "n-triples", "json-ld", "n-quads", "trig"}) {
+        SCOPED_TRACE(format);
+        const QString rdf = out(QStringLiteral("model.%1").arg(format));
+        const PipeRun exported = modelpipe({"export", source, format, rdf});
+        ASSERT_EQ(exported.exitCode, 0) << exported.stderrText.toStdString();
+        EXPECT_TRUE(readBytes(rdf).startsWith("\xEF\xBB\xBF"));
+        const QString back = out(QStringLiteral("back-%1.xml").arg(format));
+        const PipeRun imported = modelpipe({"import", rdf, format, back});
+        ASSERT_EQ(imported.exitCode, 0) << imported.stderrText.toStdString();
+        const DomDocument model = LoadDocumentFromFile(back);
+        EXPECT_EQ(model.selectNodes("//mim:Objecttype").size(), objecttypen);
+        EXPECT_EQ(SelectNodeTexts(model.asNode(), "//mim:Objecttype/mim:naam"),
+                  SelectNodeTexts(reference.asNode(), "//mim:Objecttype/mim:naam"));
+    }
+}
+
+TEST_F(Modelpipe, ImportRealMim11AndRdf) {
+    const PipeRun mim11 =
+        modelpipe({"import", test::RealDataPath("models/mim-1.1/Fietsenwinkel-1.1.1.xml"), "mim11", out("from11.xml")});
+    ASSERT_EQ(mim11.exitCode, 0) << mim11.stderrText.toStdString();
+    EXPECT_EQ(SelectNodeText(LoadDocumentFromFile(out("from11.xml")).documentElement(), "mim:MIMVersie"), "1.2");
+
+    // This published graph describes object types but no information model: refused with the reason, nothing
+    // written.
+    const PipeRun turtle =
+        modelpipe({"import", test::RealDataPath("rdf/models/ordersysteem-mim.ttl"), "turtle", out("order.xml")});
+    EXPECT_NE(turtle.exitCode, 0);
+    EXPECT_TRUE(turtle.stderrText.contains("Informatiemodel")) << turtle.stderrText.toStdString();
+    EXPECT_FALSE(QFile::exists(out("order.xml")));
+}
+
+TEST_F(Modelpipe, FailuresWriteNothing) {
+    test::WriteTextFile(out("kapot.xml"), "<mim:Informatiemodel");
+    test::WriteTextFile(out("kapot.ttl"), "<urn:a> <urn:b> \"open");
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    } cases[] = {
+        {{"save", out("kapot.xml"), out("x1.xml")}, "Error loading or parsing document"},
+        {{"save", test::RealDataPath("models/mim-1.2/relatierol1.xml"), out("x2.xml")},
+         "kon niet worden herkend als MIM model"},
+        {{"import", out("kapot.ttl"), "turtle", out("x3.xml")}, "RDFParseException"},
+        {{"save", out("bestaat-niet.xml"), out("x4.xml")}, "bestaat-niet.xml"},
+    };
+    for (const Case& c : cases) {
+        const PipeRun run = modelpipe(c.arguments);
+        EXPECT_NE(run.exitCode, 0) << c.message;
+        EXPECT_TRUE(run.stderrText.contains(c.message)) << run.stderrText.toStdString();
+        EXPECT_FALSE(QFile::exists(c.arguments.last())) << c.message;
+    }
+    // A failing save leaves the old file as it was.
+    test::WriteTextFile(out("bestaand.xml"), "oud");
+    EXPECT_NE(modelpipe({"save", out("kapot.xml"), out("bestaand.xml")}).exitCode, 0);
+    EXPECT_EQ(test::ReadTextFile(out("bestaand.xml")), "oud");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Modelpipe, DiagramAsTextSvgAndPng) {
+    for (const char* name : {"diagram.puml", "diagram.svg", "diagram.png"}) {
+        const PipeRun run = modelpipe({"diagram", model("Fietsenwinkel.xml"), out(name)});
+        ASSERT_EQ(run.exitCode, 0) << name << run.stderrText.toStdString();
+    }
+    EXPECT_TRUE(readBytes(out("diagram.puml")).startsWith("\xEF\xBB\xBF@startuml"));
+    EXPECT_TRUE(readBytes(out("diagram.svg")).contains("<svg"));
+    EXPECT_TRUE(readBytes(out("diagram.png")).startsWith("\x89PNG\r\n\x1a\n"));
+}
+
+TEST_F(Modelpipe, ValidateListsFindingsAndCounts) {
+    QProcess process;
+    process.start(QStringLiteral(MODELPIPE_PATH), {"validate", model("Fietsenwinkel-relatiesoort.xml")});
+    process.waitForFinished(300000);
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_FALSE(lines.isEmpty());
+    EXPECT_EQ(lines.last(), "0\t68");
+    EXPECT_EQ(lines.size(), 69);
+    for (const QString& line : lines.mid(0, lines.size() - 1)) {
+        const QStringList fields = line.split(u'\t');
+        ASSERT_EQ(fields.size(), 4) << line.toStdString();
+        EXPECT_TRUE(fields.at(0).startsWith(u'/')) << line.toStdString();
+        EXPECT_EQ(fields.at(1), "Nee");
+        EXPECT_EQ(fields.at(2), "Trevolo");
+    }
+}
+
+} // namespace

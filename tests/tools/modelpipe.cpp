@@ -1,0 +1,150 @@
+// modelpipe: the editor's own open, save, export, import, diagram and validation code run on files, without a
+// window.
+// Every command exits non-zero with the error message on stderr when the operation fails.
+
+#include "CombinedValidator.h"
+#include "Constants.h"
+#include "Diagram.h"
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Helpers.h"
+#include "ModelIO.h"
+#include "ModelPipeline.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QHash>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace trevolo;
+
+namespace {
+
+// Messages the program would show in a dialog go to stderr; questions are answered "Ja" (a MIM 1.1 file given to
+// `import mim11` is meant to be converted). Any error message makes the command fail.
+class PipeDialogs : public IMessageDialogs {
+public:
+    void ShowMessage(TMsgDlgType type, const QString& text) override {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        if (type == TMsgDlgType::mtError) {
+            failed = true;
+        }
+    }
+    bool AskYesNo(TMsgDlgType, const QString& text) override {
+        std::fprintf(stderr, "%s Ja\n", text.toLocal8Bit().constData());
+        return true;
+    }
+    bool failed = false;
+};
+
+const QHash<QString, TMIMSerializationType>& formats() {
+    static const QHash<QString, TMIMSerializationType> table = {
+        {"xml", mtXML},           {"rdf-xml", mtRDFXML},    {"turtle", mtRDFTurtle}, {"n-triples", mtRDFNTriples},
+        {"json-ld", mtRDFJsonLd}, {"n-quads", mtRDFNQuads}, {"trig", mtRDFTriG},     {"trix", mtRDFTriX},
+    };
+    return table;
+}
+
+TMIMSerializationType format(const QString& name) {
+    const auto it = formats().constFind(name);
+    if (it == formats().constEnd()) {
+        throw ETrevoloError(QStringLiteral("onbekend formaat: %1").arg(name));
+    }
+    return it.value();
+}
+
+// Open as File > Open does: read (converting where needed), then the edit structure.
+DomDocument open(const QString& fileName, TMIMSerializationType type, TMessageList* messages) {
+    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
+    const DomDocument mimXml = ReadModelFile(fileName, type, messages, [] { return true; });
+    if (mimXml.isNull()) {
+        throw ETrevoloError(QStringLiteral("het model is niet geopend"));
+    }
+    return ToModelDocument(mimXml, templates);
+}
+
+void printMessages(const TMessageList& messages) {
+    for (const auto& message : messages) {
+        std::fprintf(stderr, "%s\t%d\t%d\t%s\n", message->getErrorCode().toLocal8Bit().constData(), message->getLine(),
+                     message->getColumn(), message->getText().toLocal8Bit().constData());
+    }
+}
+
+int usage() {
+    std::fprintf(stderr, "usage: modelpipe edit IN OUT\n"
+                         "       modelpipe save IN OUT\n"
+                         "       modelpipe export IN FORMAT OUT\n"
+                         "       modelpipe import IN FORMAT OUT   (FORMAT: mim11, rdf-xml, turtle, n-triples, json-ld, "
+                         "n-quads, trig)\n"
+                         "       modelpipe diagram IN OUT.(puml|svg|png)\n"
+                         "       modelpipe validate IN\n");
+    return 2;
+}
+
+// One finding a line: location, critical (Ja/Nee), source, message; then the two counts.
+void validate(const QString& in) {
+    TCombinedValidator validator(open(in, mtXMLorRDFXML, nullptr),
+                                 GetResourceText(QStringLiteral("XSLT_TO_SAVE_STRUCTURE")));
+    validator.ValidateAll();
+    QTextStream out(stdout);
+    for (const TValidationResult& result : validator.ValidationResults()) {
+        out << ValidationResultLocation(result) << '\t' << (result.IsCritical() ? "Ja" : "Nee") << '\t'
+            << result.Source() << '\t' << result.Msg() << '\n';
+    }
+    out << validator.CriticalErrorCount() << '\t' << validator.NonCriticalErrorCount() << '\n';
+}
+
+int run(const QStringList& args, PipeDialogs& dialogs) {
+    if (args.size() == 2 && args.at(0) == "validate") {
+        validate(args.at(1));
+        return dialogs.failed ? 1 : 0;
+    }
+    if (args.size() < 3) {
+        return usage();
+    }
+    const QString command = args.at(0);
+    const QString in = args.at(1);
+    if (command == "edit" && args.size() == 3) {
+        WriteUserFile(args.at(2), open(in, mtXML, nullptr).xml(), false);
+    } else if (command == "save" && args.size() == 3) {
+        WriteModelFile(open(in, mtXML, nullptr), args.at(2), mtXML);
+    } else if (command == "export" && args.size() == 4) {
+        WriteModelFile(open(in, mtXMLorRDFXML, nullptr), args.at(3), format(args.at(2)));
+    } else if (command == "diagram" && args.size() == 3) {
+        const QString puml = MakeDiagram(open(in, mtXMLorRDFXML, nullptr));
+        ExportDiagram(puml, args.at(2), DiagramFormatFromExtension(args.at(2)));
+    } else if (command == "import" && args.size() == 4) {
+        const TMIMSerializationType type = args.at(2) == "mim11" ? mtXML : format(args.at(2));
+        TMessageList messages;
+        DomDocument model;
+        try {
+            model = open(in, type, &messages);
+        } catch (...) {
+            printMessages(messages);
+            throw;
+        }
+        printMessages(messages);
+        WriteModelFile(model, args.at(3), mtXML);
+    } else {
+        return usage();
+    }
+    return dialogs.failed ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    PipeDialogs dialogs;
+    SetMessageDialogs(&dialogs);
+    InitializeConstants();
+    try {
+        RegisterExternalDocuments();
+        return run(app.arguments().mid(1), dialogs);
+    } catch (const ETrevoloError& error) {
+        std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
+        return 1;
+    }
+}

@@ -1,0 +1,364 @@
+// The tree frame on the real Fietsenwinkel model: the item model stays consistent (QAbstractItemModelTester) while
+// the tree opens, grows lazily, selects, goes back and forward and is edited.
+
+#include "ModelTreeFrame.h"
+#include "RecordingDialogs.h"
+#include "TestSupport.h"
+#include "TreeFixtures.h"
+
+#include "Constants.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QIdentityProxyModel>
+#include <QMenu>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+DomDocument OpenFietsenwinkel() {
+    return OpenMimXmlFile(RealDataPath("models/mim-1.2/Fietsenwinkel.xml"), Templates());
+}
+
+struct Frame {
+    Frame() {
+        QObject::connect(&frame, &TModelTreeFram::OnSelectElement, &frame,
+                         [this](TModelTreeFram* sender, const DomNode& node, const QString& nodeType) {
+                             EXPECT_EQ(sender, &frame);
+                             selections.append(node);
+                             nodeTypes.append(nodeType);
+                         });
+        frame.SetUrlOpener([this](const QUrl& url) { opened.append(url); });
+        frame.resize(600, 800);
+    }
+    void open(const DomDocument& doc) {
+        frame.SetMetamodelDoc(Templates().MetamodelDoc);
+        frame.SetModelDoc(doc);
+    }
+    QModelIndex index(const DomNode& element) const { return frame.TreeModel()->IndexOfElement(element); }
+    // What a click on the node does: it becomes the current and the selected node.
+    void click(const DomNode& element) {
+        const QModelIndex i = frame.TreeModel()->EnsureIndexOfElement(element);
+        ASSERT_TRUE(i.isValid());
+        frame.ModelTree->selectionModel()->setCurrentIndex(i, QItemSelectionModel::ClearAndSelect);
+    }
+
+    TModelTreeFram frame;
+    DomNodeList selections;
+    QStringList nodeTypes;
+    QList<QUrl> opened;
+};
+
+// Qt 6.4's tester fetches more from inside its rowsInserted handler and then reports its own nested insertion as
+// an error; behind this proxy it checks every signal and row of the tree without fetching anything itself.
+class NoFetchProxy : public QIdentityProxyModel {
+public:
+    bool canFetchMore(const QModelIndex&) const override { return false; }
+};
+
+// Every node whose children were made stands for the elements that TreeChildElements picks, in order.
+void expectTreeMirrorsDocument(const TModelTreeModel& model, const QModelIndex& parent = QModelIndex()) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        const DomNode element = model.ElementAt(child);
+        if (!model.canFetchMore(child)) {
+            const DomNodeList expected = TreeChildElements(element);
+            ASSERT_EQ(model.rowCount(child), expected.size()) << element.nodeName().toStdString();
+            for (int i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(model.ElementAt(model.index(i, 0, child)), expected[i]);
+            }
+        }
+        expectTreeMirrorsDocument(model, child);
+    }
+}
+
+TEST(ModelTreeFrame, OpensWithTheRootSelectedOnceAndGrowsLazily) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    ASSERT_EQ(f.selections.size(), 1);
+    EXPECT_EQ(f.selections[0], doc.documentElement());
+    EXPECT_EQ(f.nodeTypes[0], "modelelement");
+    EXPECT_EQ(f.frame.SelectedElement(), doc.documentElement());
+    EXPECT_EQ(f.frame.TreeModel()->NodeCount(), 1);
+    EXPECT_FALSE(f.frame.BackToolButton->isEnabled());
+    EXPECT_FALSE(f.frame.ForwardToolButton->isEnabled());
+    EXPECT_FALSE(f.frame.DeleteAction->isEnabled());
+
+    TModelTreeModel& model = *f.frame.TreeModel();
+    const QModelIndex root = model.index(0, 0);
+    EXPECT_TRUE(model.hasChildren(root));
+    EXPECT_EQ(model.rowCount(root), 0);
+    f.frame.ModelTree->expand(root);
+    const DomNodeList level1 = TreeChildElements(doc.documentElement());
+    EXPECT_EQ(model.rowCount(root), level1.size());
+    EXPECT_EQ(model.NodeCount(), 1 + level1.size());
+    const QModelIndex domeinen = model.index(0, 0, root);
+    EXPECT_EQ(model.ElementAt(domeinen).localName(), "domeinen");
+    EXPECT_TRUE(model.canFetchMore(domeinen));
+    EXPECT_EQ(model.rowCount(domeinen), 0);
+
+    // The tester reads every level; the deep element and the history then work on a fully grown tree.
+    {
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        expectTreeMirrorsDocument(model);
+        const DomNode deep = doc.selectNodes("//mim:Relatiesoort/mim:relatierollen/mim:Doel").value(1);
+        f.frame.SelectElement(deep, true);
+        EXPECT_EQ(f.frame.SelectedElement(), deep);
+        f.frame.BackToolButton->trigger();
+        EXPECT_EQ(f.frame.SelectedElement(), doc.documentElement());
+        f.frame.ForwardToolButton->trigger();
+        EXPECT_EQ(f.frame.SelectedElement(), deep);
+        f.frame.SetModelDoc(DomDocument());
+    }
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_TRUE(f.frame.SelectedElement().isNull());
+    EXPECT_FALSE(f.frame.CopyAction->isEnabled());
+}
+
+TEST(ModelTreeFrame, SelectElementReachesADeepElementBelowClosedNodes) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    const DomNode doel = doc.selectNodes("//mim:Relatiesoort/mim:relatierollen/mim:Doel").value(0);
+    ASSERT_FALSE(doel.isNull());
+    f.frame.SelectElement(doel, false);
+    EXPECT_EQ(f.frame.SelectedElement(), doel);
+    EXPECT_EQ(f.selections.last(), doel);
+    int depth = 0;
+    for (QModelIndex p = f.index(doel).parent(); p.isValid(); p = p.parent(), ++depth) {
+        EXPECT_TRUE(f.frame.ModelTree->isExpanded(p));
+    }
+    EXPECT_EQ(depth, 8);
+    // Where the role leads, the target role can be copied but never deleted or cut.
+    EXPECT_TRUE(f.frame.CopyAction->isEnabled());
+    EXPECT_FALSE(f.frame.DeleteAction->isEnabled());
+    EXPECT_FALSE(f.frame.CutAction->isEnabled());
+
+    // Metadata is no node of the tree: nothing gets selected.
+    f.frame.SelectElement(doel.selectSingleNode("mim:naam"), false);
+    EXPECT_TRUE(f.frame.SelectedElement().isNull());
+    EXPECT_FALSE(f.frame.CopyAction->isEnabled());
+}
+
+TEST(ModelTreeFrame, HistoryBackAndForward) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    const DomNodeList objecttypes = doc.selectNodes("//mim:Objecttype");
+    ASSERT_GE(objecttypes.size(), 3);
+    const DomNode root = doc.documentElement();
+    const DomNode a = objecttypes[0], b = objecttypes[1], c = objecttypes[2];
+    f.click(a);
+    f.click(b);
+    f.click(c);
+    EXPECT_EQ(f.frame.BackStackSize(), 3); // root, a, b
+    EXPECT_TRUE(f.frame.BackToolButton->isEnabled());
+    EXPECT_FALSE(f.frame.ForwardToolButton->isEnabled());
+
+    f.frame.BackToolButton->trigger();
+    EXPECT_EQ(f.frame.SelectedElement(), b);
+    f.frame.BackToolButton->trigger();
+    EXPECT_EQ(f.frame.SelectedElement(), a);
+    EXPECT_EQ(f.frame.BackStackSize(), 1);
+    EXPECT_EQ(f.frame.ForwardStackSize(), 2);
+    EXPECT_TRUE(f.frame.ForwardToolButton->isEnabled());
+    f.frame.ForwardToolButton->trigger();
+    EXPECT_EQ(f.frame.SelectedElement(), b);
+    f.frame.BackToolButton->trigger();
+    f.frame.BackToolButton->trigger();
+    EXPECT_EQ(f.frame.SelectedElement(), root);
+    EXPECT_FALSE(f.frame.BackToolButton->isEnabled());
+
+    // A selection of the user's own ends the way forward.
+    f.click(c);
+    EXPECT_EQ(f.frame.ForwardStackSize(), 0);
+    EXPECT_FALSE(f.frame.ForwardToolButton->isEnabled());
+    EXPECT_EQ(f.frame.BackStackSize(), 1);
+    f.frame.BackToolButton->trigger();
+    EXPECT_EQ(f.frame.SelectedElement(), root);
+
+    // A remembered element that was deleted meanwhile selects nothing, and is taken off the stack.
+    DomNode removed;
+    for (const DomNode& attribute : doc.selectNodes("//mim:Attribuutsoort")) {
+        if (!IsReferencedFromOutside(attribute)) {
+            removed = attribute;
+            break;
+        }
+    }
+    ASSERT_FALSE(removed.isNull());
+    f.click(removed);
+    RecordingDialogs dialogs;
+    dialogs.answers = {true};
+    f.frame.DeleteActionExecute();
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    ASSERT_TRUE(removed.parentNode().isNull());
+    f.click(a); // the back stack now ends with ..., removed, (the node selected after the removal)
+    f.frame.BackToolButton->trigger();
+    const int before = f.frame.BackStackSize();
+    f.frame.BackToolButton->trigger();
+    EXPECT_TRUE(f.frame.SelectedElement().isNull());
+    EXPECT_EQ(f.frame.BackStackSize(), before - 1);
+    // Back while nothing is selected remembers "nothing" for the way forward.
+    f.frame.BackToolButton->trigger();
+    EXPECT_FALSE(f.frame.SelectedElement().isNull());
+    f.frame.ForwardToolButton->trigger();
+    EXPECT_TRUE(f.frame.SelectedElement().isNull());
+}
+
+TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    NoFetchProxy proxy;
+    proxy.setSourceModel(f.frame.TreeModel());
+    QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    TModelTreeModel& model = *f.frame.TreeModel();
+    model.FetchAll();
+    expectTreeMirrorsDocument(model);
+
+    // Add an object type through the pop-up menu of the first domain's object types.
+    const DomNode objecttypen = doc.selectNodes("//mim:Domein/mim:objecttypen").value(0);
+    const int count = CountChildElements(objecttypen);
+    f.frame.SelectElement(objecttypen, false);
+    QList<QAction*> items = f.frame.PopupMenuPopup();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), "Toevoegen \"Objecttype\"");
+    EXPECT_EQ(items[0]->objectName(), "ToevoegenMenuItem_0");
+    EXPECT_EQ(f.frame.PopupMenu->actions().value(0), items[0]);
+    items[0]->trigger();
+    const DomNode added = objecttypen.lastChild();
+    EXPECT_EQ(CountChildElements(objecttypen), count + 1);
+    EXPECT_EQ(f.frame.SelectedElement(), added);
+    EXPECT_TRUE(f.frame.ModelTree->isExpanded(f.index(added)));
+    EXPECT_TRUE(UuidForm.match(added.attribute("id")).hasMatch());
+    expectTreeMirrorsDocument(model);
+
+    // Move it up twice, then down once.
+    f.frame.MoveUpActionExecute();
+    f.frame.MoveUpActionExecute();
+    EXPECT_EQ(objecttypen.childElements().value(count - 2), added);
+    EXPECT_EQ(f.frame.SelectedElement(), added);
+    f.frame.MoveDownActionExecute();
+    EXPECT_EQ(objecttypen.childElements().value(count - 1), added);
+    expectTreeMirrorsDocument(model);
+
+    // Copy it into the second domain, then cut it over there as well.
+    const DomNode otherObjecttypen = doc.selectNodes("//mim:Domein/mim:objecttypen").value(1);
+    ASSERT_FALSE(otherObjecttypen.isNull());
+    f.frame.CopyActionExecute();
+    f.frame.SelectElement(otherObjecttypen, false);
+    EXPECT_TRUE(f.frame.PasteAction->isEnabled());
+    f.frame.PasteActionExecute();
+    EXPECT_EQ(otherObjecttypen.lastChild().localName(), "Objecttype");
+    EXPECT_NE(otherObjecttypen.lastChild().attribute("id"), added.attribute("id"));
+    expectTreeMirrorsDocument(model);
+
+    f.frame.SelectElement(added, false);
+    f.frame.CutActionExecute();
+    f.frame.SelectElement(otherObjecttypen, false);
+    f.frame.PasteActionExecute();
+    EXPECT_EQ(otherObjecttypen.lastChild(), added);
+    EXPECT_FALSE(objecttypen.childElements().contains(added));
+    EXPECT_TRUE(f.index(added).isValid());
+    expectTreeMirrorsDocument(model);
+    // Paste still shows enabled (the selection did not change) but the cut was used up.
+    f.frame.PasteActionExecute();
+    EXPECT_EQ(otherObjecttypen.lastChild(), added);
+
+    // Delete it: asked, then gone from the document and from the tree; the next node is selected.
+    RecordingDialogs dialogs;
+    dialogs.answers = {true};
+    f.frame.SelectElement(added, false);
+    f.frame.DeleteActionExecute();
+    EXPECT_TRUE(added.parentNode().isNull());
+    EXPECT_FALSE(f.index(added).isValid());
+    expectTreeMirrorsDocument(model);
+
+    // A referenced object type is refused with the message; nothing changes.
+    const DomNode referenced = ResolveHref(doc.selectNodes("//mim-ref:ObjecttypeRef[@xlink:href]").value(0));
+    ASSERT_FALSE(referenced.isNull());
+    dialogs.entries.clear();
+    dialogs.answers = {true};
+    f.frame.SelectElement(referenced, false);
+    f.frame.DeleteActionExecute();
+    ASSERT_EQ(dialogs.entries.size(), 2);
+    EXPECT_EQ(dialogs.entries[1].text, DeleteReferencedMessage);
+    EXPECT_FALSE(referenced.parentNode().isNull());
+    expectTreeMirrorsDocument(model);
+}
+
+TEST(ModelTreeFrame, ToevoegenItemsComeInReverseTemplateOrder) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    f.frame.SelectElement(doc.selectNodes("//mim:Domein/mim:datatypen").value(0), false);
+    QStringList captions;
+    for (QAction* item : f.frame.PopupMenuPopup()) {
+        captions.append(item->text());
+    }
+    EXPECT_EQ(captions,
+              (QStringList{"Toevoegen \"Primitief datatype\"", "Toevoegen \"Gestructureerd datatype\"",
+                           "Toevoegen \"Enumeratie\"", "Toevoegen \"Codelijst\"", "Toevoegen \"Referentielijst\""}));
+    // Opening the menu again rebuilds, never stacks, the items; a model element offers none.
+    EXPECT_EQ(f.frame.PopupMenuPopup().size(), 5);
+    f.frame.SelectElement(doc.documentElement(), false);
+    EXPECT_TRUE(f.frame.PopupMenuPopup().isEmpty());
+    EXPECT_EQ(f.frame.PopupMenu->actions().value(0)->isSeparator(), true);
+}
+
+TEST(ModelTreeFrame, HelpOpensTheAnchorOrSaysThereIsNone) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    RecordingDialogs dialogs;
+    f.frame.HelpMenuItem->trigger();
+    ASSERT_EQ(f.opened.size(), 1);
+    EXPECT_EQ(f.opened[0], QUrl(MimDocumentationUrl + "#informatiemodel-0"));
+
+    f.frame.SelectElement(doc.selectSingleNode("/*/mim:domeinen"), false);
+    f.frame.HelpMenuItem->trigger();
+    f.frame.SelectElement(DomNode(), false);
+    f.frame.HelpMenuItem->trigger();
+    EXPECT_EQ(f.opened.size(), 1);
+    ASSERT_EQ(dialogs.entries.size(), 2);
+    for (const auto& entry : dialogs.entries) {
+        EXPECT_EQ(entry.type, TMsgDlgType::mtInformation);
+        EXPECT_EQ(entry.text, "Over dit item is geen help beschikbaar");
+    }
+}
+
+TEST(ModelTreeFrame, CheckBoxesPickModelElements) {
+    Frame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    TModelTreeModel& model = *f.frame.TreeModel();
+    model.FetchAll();
+    const DomNode first = doc.selectNodes("//mim:Objecttype").value(0);
+    const DomNode second = doc.selectNodes("//mim:Objecttype").value(1);
+    const DomNode wrapper = first.parentNode();
+
+    EXPECT_FALSE(model.data(f.index(first), Qt::CheckStateRole).isValid());
+    f.frame.ToggleCheckboxesToolButton->trigger();
+    ASSERT_TRUE(f.frame.ToggleCheckboxesToolButton->isChecked());
+    EXPECT_EQ(model.data(f.index(first), Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    EXPECT_FALSE(model.data(f.index(wrapper), Qt::CheckStateRole).isValid());
+    EXPECT_FALSE(model.flags(f.index(wrapper)).testFlag(Qt::ItemIsUserCheckable));
+    EXPECT_FALSE(model.setData(f.index(wrapper), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(f.index(second), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(f.index(first), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(f.frame.CheckedElements(), (DomNodeList{first, second}));
+
+    f.frame.ToggleCheckboxesToolButton->trigger(); // hidden, still checked
+    EXPECT_FALSE(model.data(f.index(first), Qt::CheckStateRole).isValid());
+    EXPECT_EQ(f.frame.CheckedElements(), (DomNodeList{first, second}));
+    f.frame.ClearChecksToolButton->trigger();
+    EXPECT_TRUE(f.frame.CheckedElements().isEmpty());
+}
+
+} // namespace
