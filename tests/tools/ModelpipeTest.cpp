@@ -84,7 +84,19 @@ TEST_F(Modelpipe, ImportRealMim11AndRdf) {
     const PipeRun mim11 =
         modelpipe({"import", test::RealDataPath("models/mim-1.1/Fietsenwinkel-1.1.1.xml"), "mim11", out("from11.xml")});
     ASSERT_EQ(mim11.exitCode, 0) << mim11.stderrText.toStdString();
-    EXPECT_EQ(SelectNodeText(LoadDocumentFromFile(out("from11.xml")).documentElement(), "mim:MIMVersie"), "1.2");
+    const DomDocument converted = LoadDocumentFromFile(out("from11.xml"));
+    EXPECT_EQ(SelectNodeText(converted.documentElement(), "mim:MIMVersie"), "1.2");
+    EXPECT_EQ(converted.selectNodes("//mim:Objecttype").size(), 13);
+    LoadSchemaCollections(test::SourcePath("xsd/1.2"));
+    const QList<SchemaError> errors = RelatierolSchemas().validate(converted);
+    EXPECT_TRUE(errors.isEmpty()) << errors.value(0).message.toStdString();
+
+    // Graphs in an older vocabulary namespace describe no model the mapping knows: refused with the reason.
+    const PipeRun older =
+        modelpipe({"import", test::RealDataPath("rdf/models/fietsenwinkel-mim-ld.ttl"), "turtle", out("older.xml")});
+    EXPECT_NE(older.exitCode, 0);
+    EXPECT_TRUE(older.stderrText.contains("De conversie is mislukt")) << older.stderrText.toStdString();
+    EXPECT_FALSE(QFile::exists(out("older.xml")));
 
     // This published graph describes object types but no information model: refused with the reason, nothing
     // written.

@@ -1,0 +1,122 @@
+// Real models through every RDF serialisation and back, compared element by element, and a second export of the
+// reimported model compared with the first as a graph.
+
+#include "Constants.h"
+#include "Helpers.h"
+#include "JavaAPI.h"
+#include "RecordingDialogs.h"
+#include "TestSupport.h"
+#include "XmlHelpers.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+
+namespace {
+
+bool modelpipe(const QStringList& arguments, QString* errors = nullptr) {
+    QProcess process;
+    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
+    process.waitForFinished(300000);
+    if (errors != nullptr) {
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+}
+
+// What a modeller entered, without the ids: every element as its path of kinds, its text with white space collapsed
+// when it holds text, and for a reference the kind and name of what it points at. Sorted, because RDF keeps no
+// order.
+QStringList modelContent(const DomDocument& doc) {
+    QStringList lines;
+    for (const DomNode& element : doc.selectNodes("//*")) {
+        QString path;
+        for (DomNode step = element; !step.isNull() && step.nodeType() == DomNodeType::Element;
+             step = step.parentNode()) {
+            path.prepend(u'/' + step.localName());
+        }
+        QString line = path;
+        if (CountChildElements(element) == 0) {
+            line += " = " + CollapseWhitespace(element.text());
+        }
+        const DomNode target = ResolveHref(element);
+        if (!target.isNull()) {
+            line += " -> " + target.localName() + ":" + SelectNodeText(target, "mim:naam");
+        }
+        lines.append(line);
+    }
+    lines.sort();
+    return lines;
+}
+
+// The lines only one of two sorted lists has, marked "-" (only in the expected) or "+" (only in the actual).
+QString difference(const QStringList& actual, const QStringList& expected) {
+    QString result;
+    qsizetype a = 0, e = 0;
+    while (a < actual.size() || e < expected.size()) {
+        if (e < expected.size() && (a == actual.size() || expected.at(e) < actual.at(a))) {
+            result += "- " + expected.at(e++) + u'\n';
+        } else if (a < actual.size() && (e == expected.size() || actual.at(a) < expected.at(e))) {
+            result += "+ " + actual.at(a++) + u'\n';
+        } else {
+            ++a;
+            ++e;
+        }
+    }
+    return result;
+}
+
+// The export as sorted N-Triples with the UUIDs that a run makes for elements without id numbered away.
+QStringList triples(const QString& rdf, const QString& format, const QString& knownIds) {
+    static const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    QString text = GetJavaAPI().ConvertRDF(rdf, format, "n-triples");
+    QString result;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& match : uuid.globalMatch(text)) {
+        result += text.mid(last, match.capturedStart() - last);
+        result += knownIds.contains(match.captured()) ? match.captured() : QStringLiteral("NEW");
+        last = match.capturedEnd();
+    }
+    QStringList lines = (result + text.mid(last)).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
+}
+
+TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
+    test::RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
+        SCOPED_TRACE(name);
+        const QString saved = dir.filePath(QStringLiteral("saved-%1").arg(name));
+        ASSERT_TRUE(modelpipe({"save", test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), saved}));
+        // The RDF export writes the vocabulary's default for an empty mandatory "authentiek" (it has no empty
+        // value); everything else comes back as it was.
+        QStringList reference = modelContent(LoadDocumentFromFile(saved));
+        reference.replaceInStrings(QRegularExpression("/authentiek = $"), "/authentiek = Overig");
+        reference.sort();
+        const QString savedText = test::ReadTextFile(saved);
+        for (const char* format : {"rdf-xml", "turtle", "n-triples", "json-ld", "n-quads", "trig"}) {
+            SCOPED_TRACE(format);
+            const QString rdf = dir.filePath(QStringLiteral("%1.%2").arg(name, format));
+            const QString back = dir.filePath(QStringLiteral("%1.%2.xml").arg(name, format));
+            QString errors;
+            ASSERT_TRUE(modelpipe({"export", saved, format, rdf}, &errors)) << errors.toStdString();
+            ASSERT_TRUE(modelpipe({"import", rdf, format, back}, &errors)) << errors.toStdString();
+            EXPECT_EQ(difference(modelContent(LoadDocumentFromFile(back)), reference).toStdString(), "");
+
+            // The reimported model exports to the same graph.
+            const QString again = dir.filePath(QStringLiteral("%1.again.%2").arg(name, format));
+            ASSERT_TRUE(modelpipe({"export", back, format, again}, &errors)) << errors.toStdString();
+            EXPECT_EQ(triples(test::ReadTextFile(again), format, savedText),
+                      triples(test::ReadTextFile(rdf), format, savedText));
+        }
+    }
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
+} // namespace
