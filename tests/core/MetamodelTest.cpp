@@ -42,7 +42,7 @@ TEST_F(Metamodel, TemplatesThenDeclarationsInOrder) {
 TEST_F(Metamodel, Counts) {
     EXPECT_EQ(count("/*/*[@me:hasIdAttr='true']"), 31);
     EXPECT_EQ(count("/*/*[@me:canMove='true']"), 27);
-    EXPECT_EQ(count("/*/*/*[@me:nodeType='metadata']"), 392);
+    EXPECT_EQ(count("/*/*/*[@me:nodeType='metadata']"), 396) << "392 plus the two items on each role with roles leading";
     EXPECT_EQ(count("/*/*/*[@me:nodeType='wrapper']"), 76);
     EXPECT_EQ(count("/*/mim:Objecttype/*"), 21);
     EXPECT_EQ(count("/*/mim:Attribuutsoort/*"), 30);

@@ -92,7 +92,8 @@ TEST_F(RdfStylesheets, RdfXmlToMimXml) {
         SCOPED_TRACE(name);
         const QString input = fixture(QStringLiteral("rdf-to-mim/%1.rdf").arg(name));
         const Outcome outcome = run("XSLT_RDF_XML_TO_MIM_XML", input);
-        EXPECT_EQ(numberNewIds(outcome.output, input), fixture(QStringLiteral("rdf-to-mim/%1.expected.xml").arg(name)));
+        EXPECT_EQ(numberNewIds(outcome.output, input).toStdString(),
+                  fixture(QStringLiteral("rdf-to-mim/%1.expected.xml").arg(name)).toStdString());
         EXPECT_EQ(outcome.messages, fixture(QStringLiteral("rdf-to-mim/%1.messages").arg(name)));
     }
 }

@@ -185,10 +185,12 @@ def kind(name, title, items, validator=None, has_id=True, can_move=True, anchor=
     return name, attributes, children
 
 
+# Published models with roles leading put the source cardinality and the aggregation type on the roles; without
+# these two optional items opening such a model would silently drop them.
 ROLE_ITEMS = ("identificatie*, naam*, begrip, alias, herkomst*, definitie*, herkomstDefinitie*, toelichting, "
               "datumOpname*, indicatieMaterieleHistorie*, indicatieFormeleHistorie*, heeftTijdlijnGeldigheid*, "
-              "heeftTijdlijnRegistratie*, kardinaliteit*, authentiek*, mogelijkGeenWaarde*, identificerend, "
-              "mim-ext:kenmerken")
+              "heeftTijdlijnRegistratie*, kardinaliteit*, kardinaliteitBron, authentiek*, mogelijkGeenWaarde*, "
+              "identificerend, aggregatietype, mim-ext:kenmerken")
 SIMPLE_ROLE_ITEMS = ("identificatie*, naam*, begrip, alias, herkomst*, definitie, herkomstDefinitie*, toelichting, "
                      "datumOpname*, mim-ext:kenmerken")
 RELATION_DEFAULTS = {"unidirectioneel": "true", "aggregatietype": "Geen"}
