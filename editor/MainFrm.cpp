@@ -2,16 +2,26 @@
 
 #include "AboutForm.h"
 #include "Application.h"
+#include "CombinedValidator.h"
 #include "Dialogs.h"
 #include "Errors.h"
+#include "FileChooser.h"
 #include "GrabSplitter.h"
 #include "Helpers.h"
 #include "ImagesForm.h"
 #include "MRU.h"
+#include "ModelIO.h"
+#include "ModelLifecycle.h"
+#include "ModelTreeFrame.h"
+#include "NewModelForm.h"
 #include "StartUp.h"
+#include "ValidationView.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QHBoxLayout>
+#include <QSignalBlocker>
 #include <QMenuBar>
 #include <QTabBar>
 #include <QToolButton>
@@ -45,10 +55,24 @@ QWidget* newPanel(QWidget* parent, const QString& name, bool windowColour) {
 
 const char* const ImageIndexProperty = "ImageIndex";
 
+// The hourglass for the length of a scope, restored also when the scope ends in an exception.
+class TWaitCursor {
+public:
+    TWaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~TWaitCursor() { QApplication::restoreOverrideCursor(); }
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
+QString folderOf(const QString& fileName) {
+    return QFileInfo(fileName).absolutePath();
+}
+
 } // namespace
 
 TMainForm::TMainForm(bool createDiagramBrowser, QWidget* parent)
-    : QMainWindow(parent), FCreateDiagramBrowser(createDiagramBrowser) {
+    : QMainWindow(parent), ExecuteModal([](QDialog& dialog) { return dialog.exec(); }),
+      FCreateDiagramBrowser(createDiagramBrowser) {
     setObjectName(QStringLiteral("MainForm"));
     QFont font = this->font();
     font.setPixelSize(12);
@@ -223,6 +247,9 @@ void TMainForm::CreateLayout() {
     Splitter3->setObjectName(QStringLiteral("Splitter3"));
     TopLeftPanel->layout()->addWidget(Splitter3);
     ModelTreeArea = newPanel(Splitter3, QStringLiteral("ModelTreeArea"), true);
+    ModelTree = new TModelTreeFram(ModelTreeArea);
+    ModelTree->setObjectName(QStringLiteral("ModelTree"));
+    ModelTreeArea->layout()->addWidget(ModelTree);
     MetadataGridArea = newPanel(Splitter3, QStringLiteral("MetadataGridArea"), true);
     Splitter3->addWidget(ModelTreeArea);
     Splitter3->addWidget(MetadataGridArea);
@@ -266,6 +293,8 @@ void TMainForm::CreateLayout() {
     ViewPageControl->addTab(ValidationTabSheet, QStringLiteral(" Validatie "));
     ViewPageControl->addTab(ReferencesTabSheet, QStringLiteral("Referenties"));
     ViewPageControl->setCurrentIndex(0);
+    ValidationView = new TValidationView(ValidateModelAction, ValidateGoToLocationAction, ValidationTabSheet);
+    ValidationTabSheet->layout()->addWidget(ValidationView);
     connect(ViewPageControl, &QTabWidget::currentChanged, this, &TMainForm::ViewPageControlChange);
 
     RDFSelectionComboBox = new QComboBox(RDFViewTabSheet);
@@ -305,6 +334,8 @@ void TMainForm::SetImages(const TImagesFrm& images) {
                           MIMOntologieSubMenuItem, AboutSubMenuItem}) {
         assign(item);
     }
+    const TImagesFrm* shared = &images;
+    ModelTree->SetIconProvider([shared](int index) { return shared->Icon(index); });
     const int pageIcons[] = {16, 12, 17, 31, 43};
     for (int page = 0; page < 5; ++page) {
         ViewPageControl->setTabIcon(page, images.Icon(pageIcons[page]));
@@ -377,6 +408,7 @@ void TMainForm::FormShow() {
     } catch (const ETrevoloError& error) {
         ShowError(error.message());
     }
+    connect(ModelTree, &TModelTreeFram::OnSelectElement, this, &TMainForm::ModelTreeSelectElement);
 
     if (FCreateDiagramBrowser) {
         CreateBrowser(UMLViewTabSheet, UMLWVBrowser);
@@ -422,6 +454,7 @@ void TMainForm::FormClose() {
     // From here the process has 2000 ms; the task was prepared by main() and starts last.
     FMetamodelDoc = DomDocument();
     FModelDoc = DomDocument();
+    ModelTree->SetModelDoc(DomDocument());
     FTemplates = TEditStructureTemplates();
     FMessages.clear();
     RDFSelectionComboBox->clear();
@@ -444,18 +477,123 @@ void TMainForm::SetModelActionsEnabled(bool enabled) {
     }
 }
 
+bool TMainForm::IsModelChanged() const {
+    return IsModelOpen() && DocumentHash(FModelDoc) != FHashCode;
+}
+
+bool TMainForm::HasValidationErrors(bool& critical, bool& nonCritical) {
+    critical = false;
+    nonCritical = false;
+    if (!IsModelOpen()) {
+        return false;
+    }
+    TCombinedValidator validator(FModelDoc, FXslToSaveStructure);
+    {
+        TWaitCursor wait;
+        validator.ValidateAll();
+    }
+    critical = validator.CriticalErrorCount() > 0;
+    nonCritical = validator.NonCriticalErrorCount() > 0;
+    return critical || nonCritical;
+}
+
 bool TMainForm::CloseModel() {
-    // Opening models, and so the questions before one is closed, arrive with the open road; until a model can be
-    // open there is nothing to ask and only the window's model state to clear.
+    if (IsModelOpen()) {
+        bool critical = false;
+        bool nonCritical = false;
+        try {
+            HasValidationErrors(critical, nonCritical);
+        } catch (const ETrevoloError& error) {
+            // A run that broke off vouches for nothing: the user is told, and asked as for critical findings.
+            ShowError(error.message());
+            critical = true;
+        }
+        for (const TQuestion& question : CloseQuestions(critical, nonCritical, IsModelChanged())) {
+            if (!MessageDialogs().AskYesNo(question.Warning ? TMsgDlgType::mtWarning : TMsgDlgType::mtConfirmation,
+                                           question.Text)) {
+                return false;
+            }
+        }
+    }
     SetFileName(QString());
     FModelDoc = DomDocument();
-    FPUML.clear();
-    FSVG.clear();
+    ModelTree->SetModelDoc(DomDocument());
+    // The metadata grid is emptied here once it exists.
     if (UMLWVBrowser != nullptr) {
         UMLWVBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
     }
+    FPUML.clear();
+    FSVG.clear();
+    ValidationView->Clear();
+    ValidationView->ErrorCountLabel->hide();
     SetModelActionsEnabled(false);
+    AddinModelClosed();
     return true;
+}
+
+void TMainForm::OpenModel(const QString& fileName, TMIMSerializationType type) {
+    SetFileName(fileName);
+    FModelDoc = DomDocument();
+    if (!QFileInfo(fileName).isFile()) {
+        throw EInOutError(QStringLiteral("Het bestand %1 bestaat niet (meer).").arg(fileName));
+    }
+    TMIMSerializationType actualType = type;
+    DomDocument mimXml;
+    try {
+        mimXml = ReadModelFile(fileName, actualType, &FMessages, [] {
+            return MessageDialogs().AskYesNo(TMsgDlgType::mtConfirmation, ConvertMim11Question);
+        });
+    } catch (const EModelError& error) {
+        ShowError(error.message());
+        SetFileName(QString());
+        return;
+    } catch (const EXmlLoadError& error) {
+        throw EXmlLoadError(QStringLiteral("Het bestand %1 kon niet worden gelezen als model: %2")
+                                .arg(fileName, error.message()));
+    }
+    if (mimXml.isNull()) {
+        // The MIM 1.1 conversion was declined.
+        SetFileName(QString());
+        return;
+    }
+    const DomDocument modelDoc = ToModelDocument(mimXml, FTemplates);
+    FSerializationType = actualType;
+    FModelDoc = modelDoc;
+    FHashCode = DocumentHash(FModelDoc);
+    ModelTree->SetMetamodelDoc(FMetamodelDoc);
+    ModelTree->SetModelDoc(FModelDoc);
+    SetModelActionsEnabled(true);
+    AddinModelOpened();
+    ShowConversionReport();
+}
+
+void TMainForm::ShowConversionReport() {
+    if (FMessages.isEmpty()) {
+        return;
+    }
+    QList<TConversionMessage> messages;
+    for (const auto& message : std::as_const(FMessages)) {
+        messages.append({message->getErrorCode(), message->getLine(), message->getColumn(), message->getText()});
+    }
+    FMessages.clear();
+    TConversionReportFrm report(this, messages);
+    report.setAttribute(Qt::WA_DeleteOnClose, false);
+    ExecuteModal(report);
+}
+
+void TMainForm::SaveModel(const QString& fileName) {
+    WriteModelFile(FModelDoc, fileName, FSerializationType);
+    FHashCode = DocumentHash(FModelDoc);
+}
+
+void TMainForm::AddinModelOpened() {
+    // With the add-in host: IAddin::ContextItemChanged(repository, "", 5) when the add-in runs, and the package
+    // object's PackageElement := the model's document element.
+}
+
+void TMainForm::AddinModelClosed() {
+    // With the add-in host: the package object's PackageElement := nothing, and
+    // IAddin::ContextItemChanged(repository, "", 0) when the add-in runs.
 }
 
 void TMainForm::CreateBrowser(QWidget* sheet, QWebEngineView*& browser) {
@@ -495,13 +633,204 @@ void TMainForm::FileExitActionExecute() {
 // ---------------------------------------------------------------------------------------------------------------
 // Filled by the model life cycle (open, new, save, export), the views, validation and the add-in host.
 
-void TMainForm::FileNewActionExecute() {}
-void TMainForm::FileOpenActionExecute() {}
-void TMainForm::FileSaveActionExecute() {}
-void TMainForm::FileSaveAsActionExecute() {}
-void TMainForm::FileExportActionExecute() {}
-void TMainForm::ValidateModelActionExecute() {}
-void TMainForm::ValidateGoToLocationActionExecute() {}
+void TMainForm::Guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ETrevoloError& error) {
+        ShowError(error.message());
+    } catch (const std::exception& error) {
+        ShowError(QString::fromLocal8Bit(error.what()));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Open, new and close
+
+void TMainForm::FileOpenActionExecute() {
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::TKind::Open;
+    request.Title = OpenDialogTitle;
+    request.Filter = OpenDialogFilter;
+    request.FilterIndex = OpenDialogAllModelsEntry;
+    request.DefaultExt = QStringLiteral("xml");
+    request.InitialDir = FileOpenDialogFolder;
+    if (FileChooser().Execute(request, this)) {
+        FileOpenActionAccept(request.FileName, request.FilterIndex);
+    }
+}
+
+void TMainForm::FileOpenActionAccept(const QString& fileName, int filterIndex) {
+    Guarded([&] {
+        if (!CloseModel()) {
+            return;
+        }
+        FileOpenDialogFolder = folderOf(fileName);
+        SetFileName(fileName);
+        const TMIMSerializationType type = SerializationTypeFromFilterIndex(filterIndex, fileName);
+        FMRU->AddItem(fileName);
+        OpenModel(FFileName, type);
+        ValidateModelAction->trigger(); // nothing when no model ended up open
+    });
+}
+
+void TMainForm::MRUItemClick(const QString& fileName) {
+    Guarded([&] {
+        if (!CloseModel()) {
+            return;
+        }
+        OpenModel(fileName, SerializationTypeFromExtension(fileName));
+        ValidateModelAction->trigger();
+    });
+}
+
+void TMainForm::FileNewActionExecute() {
+    Guarded([this] { FileNewModel(); });
+}
+
+void TMainForm::FileNewModel() {
+    if (!CloseModel()) {
+        return;
+    }
+    TNewModelDialog dialog(this);
+    if (ExecuteModal(dialog) != QDialog::Accepted) {
+        return;
+    }
+    {
+        const TNewModelTemplateFile templateFile;
+        OpenModel(templateFile.FileName(), mtXML);
+    }
+    if (!IsModelOpen()) {
+        return;
+    }
+    FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(dialog.NaamEdit->text());
+    FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype"))
+        .setText(dialog.RelatiemodelleringstypeCombobox->currentText());
+    // The tree reads the relation-modelling type when it is given the document; the template's type was read
+    // before the chosen one was set, so it is given the document again.
+    ModelTree->SetModelDoc(FModelDoc);
+    SetFileName(QString());
+    FSerializationType = dialog.SerializationType();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Save, save as and export
+
+void TMainForm::FileSaveActionExecute() {
+    if (FFileName.isEmpty()) {
+        FileSaveAsActionExecute();
+        return;
+    }
+    Guarded([this] { SaveModel(FFileName); });
+}
+
+void TMainForm::FileSaveAsActionExecute() {
+    Guarded([this] { FileSaveAs(); });
+}
+
+void TMainForm::FileSaveAs() {
+    const TSaveAsFilter filter = SaveAsFilter(FSerializationType);
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::TKind::Save;
+    request.Title = SaveAsDialogTitle;
+    request.Filter = filter.Filter;
+    request.DefaultExt = filter.DefaultExt;
+    request.InitialDir = FileSaveAsDialogFolder;
+    if (!FileChooser().Execute(request, this)) {
+        return;
+    }
+    FileSaveAsDialogFolder = folderOf(request.FileName);
+    // The new name is taken only once the model is in the file: a failed save leaves the model with its old file.
+    SaveModel(request.FileName);
+    SetFileName(request.FileName);
+    FMRU->AddItem(FFileName);
+}
+
+void TMainForm::FileExportActionExecute() {
+    Guarded([this] { FileExport(); });
+}
+
+void TMainForm::FileExport() {
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::TKind::Save;
+    request.Title = ExportDialogTitle;
+    request.Filter = ExportDialogFilter;
+    request.FilterIndex = 1;
+    request.DefaultExt = ExportDefaultExtensions().constFirst();
+    request.DefaultExtPerEntry = ExportDefaultExtensions();
+    request.InitialDir = FileExportDialogFolder;
+    if (!FileChooser().Execute(request, this)) {
+        return;
+    }
+    bool critical = false;
+    bool nonCritical = false;
+    HasValidationErrors(critical, nonCritical);
+    if (critical) {
+        ShowError(ExportRefusedMessage);
+        return;
+    }
+    FileExportDialogFolder = folderOf(request.FileName);
+    const TMIMSerializationType type = SerializationTypeFromFilterIndex(request.FilterIndex, request.FileName);
+    const QString text = SerializeModel(FModelDoc, type);
+    WriteUserFile(ExportFileName(request.FileName), text);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Validation view
+
+void TMainForm::ValidateModelActionExecute() {
+    Guarded([this] { ValidateModel(); });
+}
+
+void TMainForm::ValidateModel() {
+    {
+        // Showing the page this way is no page change: it must not validate a second time.
+        const QSignalBlocker blocker(ViewPageControl);
+        ViewPageControl->setCurrentWidget(ValidationTabSheet);
+    }
+    ValidationView->Clear();
+    if (!IsModelOpen()) {
+        return;
+    }
+    TCombinedValidator validator(FModelDoc, FXslToSaveStructure);
+    {
+        TWaitCursor wait;
+        validator.ValidateAll();
+    }
+    ValidationView->SetRows(MakeValidationRows(validator.ValidationResults()));
+    ValidationView->ShowCounts(validator.CriticalErrorCount(), validator.NonCriticalErrorCount());
+}
+
+void TMainForm::ValidateGoToLocationActionExecute() {
+    Guarded([this] { ValidateGoToLocation(); });
+}
+
+void TMainForm::ValidateGoToLocation() {
+    DomNode element;
+    if (!ValidationView->SelectedElement(element)) {
+        ShowInformation(SelectValidationResultFirstMessage);
+        return;
+    }
+    const DomNode target = ValidationGoToTarget(element);
+    if (target.isNull()) {
+        ShowError(LocationNotFoundMessage);
+        return;
+    }
+    ModelTree->SelectElement(target, false);
+}
+
+void TMainForm::ViewPageControlChange(int index) {
+    if (ViewPageControl->widget(index) == ValidationTabSheet) {
+        ValidateModelAction->trigger();
+    }
+}
+
+void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode&, const QString&) {
+    // The metadata grid shows the selected element's metadata once it exists.
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Filled by the views and the add-in host.
+
 void TMainForm::ToggleValdromeSaaSActionExecute() {}
 void TMainForm::UMLViewRefreshActionExecute() {}
 void TMainForm::UMLViewExportActionExecute() {}
@@ -513,7 +842,5 @@ void TMainForm::RDFViewFindActionExecute() {}
 void TMainForm::CopyAllTextRDFViewExecute() {}
 void TMainForm::ReferencesViewRefreshActionExecute() {}
 void TMainForm::ReferencesViewGoToLocationActionExecute() {}
-void TMainForm::ViewPageControlChange(int) {}
-void TMainForm::MRUItemClick(const QString&) {}
 
 } // namespace trevolo

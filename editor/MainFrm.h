@@ -6,6 +6,7 @@
 
 #include "Constants.h"
 #include "ConversionReportForm.h"
+#include "JavaAPI.h"
 #include "ModelPipeline.h"
 
 #include <QAction>
@@ -19,13 +20,16 @@
 
 #include <functional>
 
+class QDialog;
 class QWebEngineView;
 
 namespace trevolo {
 
 class TImagesFrm;
 class TMRU;
+class TModelTreeFram;
 class TSplitter;
+class TValidationView;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -44,9 +48,32 @@ public:
     const QString& MainCaption() const { return FMainCaption; }
     const QString& WorkingFolder() const { return FWorkingFolder; }
     bool IsModelOpen() const { return !FModelDoc.isNull(); }
+    const DomDocument& ModelDoc() const { return FModelDoc; }
+    const QString& FileName() const { return FFileName; }
+    TMIMSerializationType SerializationType() const { return FSerializationType; }
+    TMRU* MRU() const { return FMRU; }
     void SetFileName(const QString& fileName);
-    // Clears the model and the views and disables the model actions; false when the user keeps the model.
+
+    // Loads, converts and shows a model; raises on unreadable input (no model is open then). A MIM 1.1 model is
+    // converted only after the user agreed; a file that is no MIM model is reported and leaves no model open.
+    void OpenModel(const QString& fileName, TMIMSerializationType type);
+    // Asks about findings and unsaved changes, then clears the model and the views and disables the model actions;
+    // false when the user keeps the model.
     bool CloseModel();
+    // One complete validation run, not shown: whether findings exist, and of which kinds.
+    bool HasValidationErrors(bool& critical, bool& nonCritical);
+    // Writes the model in its own serialisation; afterwards it counts as unchanged. Raises when nothing was written
+    // (the file is then as it was and the model still counts as changed).
+    void SaveModel(const QString& fileName);
+    // The model's text differs from the text after the last open or save.
+    bool IsModelChanged() const;
+
+    // The open and recent-file road, as the action and the menu run it (after the dialog).
+    void FileOpenActionAccept(const QString& fileName, int filterIndex);
+    void MRUItemClick(const QString& fileName);
+
+    // Shows a modal window (the new-model dialog, the conversion report) and gives its result; tests replace it.
+    std::function<int(QDialog&)> ExecuteModal;
     // The thirteen actions that are enabled exactly while a model is open.
     const QList<QAction*>& ModelActions() const { return FModelActions; }
     void SetModelActionsEnabled(bool enabled);
@@ -108,6 +135,8 @@ public:
     QComboBox* RDFSelectionComboBox = nullptr;
     QStatusBar* StatusBar = nullptr;
     QWebEngineView* UMLWVBrowser = nullptr;
+    TModelTreeFram* ModelTree = nullptr;
+    TValidationView* ValidationView = nullptr;
 
     // Where the open, save-as, export and diagram-export dialogs start.
     QString FileOpenDialogFolder;
@@ -155,7 +184,19 @@ private:
     void FormShow();
     void FormResize();
     void FormClose();
-    void MRUItemClick(const QString& fileName);
+    // Runs an action's work; a failure is shown as an error, never thrown out of the event handler.
+    void Guarded(const std::function<void()>& work);
+    void ValidateModel();
+    void ValidateGoToLocation();
+    void FileNewModel();
+    void FileSaveAs();
+    void FileExport();
+    void ShowConversionReport();
+    void ModelTreeSelectElement(TModelTreeFram* sender, const DomNode& node, const QString& nodeType);
+    // The two add-in steps of opening and closing a model: telling the running add-in that the context changed
+    // and pointing the modelling-tool package at the model (or at nothing). They come with the add-in host.
+    void AddinModelOpened();
+    void AddinModelClosed();
     // Makes a browser in the sheet; nothing when the browser already exists.
     void CreateBrowser(QWidget* sheet, QWebEngineView*& browser);
 
@@ -167,9 +208,11 @@ private:
 
     DomDocument FMetamodelDoc;
     DomDocument FModelDoc;
-    QList<TConversionMessage> FMessages;
+    // Conversion messages of an import; they stay until a report has shown them.
+    TMessageList FMessages;
     QString FFileName;
     TMIMSerializationType FSerializationType = mtXML;
+    QByteArray FHashCode;
     TEditStructureTemplates FTemplates;
     QString FXslToSaveStructure;
     QString FXslMimXmlToRdfXml;

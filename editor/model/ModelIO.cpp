@@ -96,7 +96,17 @@ DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, 
     DomDocument doc;
     if (type == mtXMLorRDFXML) {
         doc = LoadDocumentFromFile(fileName);
-        type = doc.documentElement().localName() == QStringLiteral("Informatiemodel") ? mtXML : mtRDFXML;
+        const DomNode root = doc.documentElement();
+        if (root.localName() == QStringLiteral("Informatiemodel")) {
+            type = mtXML;
+        } else if (root.namespaceUri() == ns::Mim || root.namespaceUri() == ns::Mim11 ||
+                   root.namespaceUri() == ns::MimRef || root.namespaceUri() == ns::MimExt) {
+            // A piece of a MIM model (one element) is no RDF either: handing it to the RDF conversion would only
+            // end in that stylesheet's error about a missing information model.
+            throw EModelError(NotAMimModelMessage);
+        } else {
+            type = mtRDFXML;
+        }
     }
     switch (type) {
     case mtXML:

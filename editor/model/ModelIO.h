@@ -21,7 +21,8 @@ inline const QString ConvertMim11Question = QStringLiteral(
     "versie 1.2 modellen. Wil je het model converteren naar MIM versie 1.2?");
 
 // Reads a model file as MIM XML 1.2. `type` is the serialisation chosen (mtXMLorRDFXML lets the document element
-// decide) and becomes the model's own. The conversion messages of an RDF import are appended to `messages`.
+// decide: Informatiemodel is MIM XML, any other element of a MIM namespace is no model, anything else RDF/XML) and
+// becomes the model's own. The conversion messages of an RDF import are appended to `messages`.
 // A MIM 1.1 file is converted only when `confirmMim11` answers true; otherwise the result is a null document.
 // Raises the loading errors, EModelError for a file that is not a model, ETransformError when a conversion gave
 // nothing (the Java side has shown why).

@@ -1,0 +1,70 @@
+#include "FileChooser.h"
+
+#include <QFileDialog>
+
+namespace trevolo {
+
+namespace {
+
+class TDialogFileChooser : public IFileChooser {
+public:
+    bool Execute(TFileDialogRequest& request, QWidget* owner) override {
+        QFileDialog dialog(owner, request.Title, request.InitialDir);
+        const bool save = request.Kind == TFileDialogRequest::TKind::Save;
+        dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+        dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+        dialog.setSizeGripEnabled(true);
+        const QStringList filters = NameFiltersOf(request.Filter);
+        dialog.setNameFilters(filters);
+        if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
+            dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
+        }
+        dialog.setDefaultSuffix(request.DefaultExt);
+        if (!request.DefaultExtPerEntry.isEmpty()) {
+            QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+                const qsizetype entry = filters.indexOf(filter);
+                if (entry >= 0 && entry < request.DefaultExtPerEntry.size()) {
+                    dialog.setDefaultSuffix(request.DefaultExtPerEntry.at(entry));
+                }
+            });
+        }
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return false;
+        }
+        request.FileName = dialog.selectedFiles().constFirst();
+        request.FilterIndex = static_cast<int>(filters.indexOf(dialog.selectedNameFilter())) + 1;
+        if (request.FilterIndex < 1) {
+            request.FilterIndex = 1;
+        }
+        return true;
+    }
+};
+
+IFileChooser* installedChooser = nullptr;
+
+} // namespace
+
+IFileChooser* SetFileChooser(IFileChooser* chooser) {
+    IFileChooser* previous = installedChooser;
+    installedChooser = chooser;
+    return previous;
+}
+
+IFileChooser& FileChooser() {
+    static TDialogFileChooser dialogs;
+    return installedChooser != nullptr ? *installedChooser : dialogs;
+}
+
+QStringList NameFiltersOf(const QString& filter) {
+    const QStringList parts = filter.split(u'|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        // The dialog reads the patterns from the last parentheses; the caption keeps its own as written.
+        QString patterns = parts.at(i + 1);
+        patterns.replace(u';', u' ');
+        result.append(parts.at(i) + QStringLiteral(" (") + patterns + u')');
+    }
+    return result;
+}
+
+} // namespace trevolo

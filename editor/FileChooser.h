@@ -1,0 +1,43 @@
+#pragma once
+
+// The open, save-as and export dialogs go through this interface, so that tests can choose a file the way a user
+// would: the dialog's settings go in, the chosen file and entry come out.
+
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+namespace trevolo {
+
+struct TFileDialogRequest {
+    enum class TKind { Open, Save };
+    TKind Kind = TKind::Open;
+    QString Title;
+    // "caption|patterns|caption|patterns", patterns separated by ";".
+    QString Filter;
+    // The entry shown first, and afterwards the entry the user chose; counted from 1.
+    int FilterIndex = 1;
+    QString DefaultExt;
+    // When not empty: the default extension becomes the one of the entry the user switches to.
+    QStringList DefaultExtPerEntry;
+    QString InitialDir;
+    // The chosen file (out).
+    QString FileName;
+};
+
+class IFileChooser {
+public:
+    virtual ~IFileChooser() = default;
+    // Shows the dialog; true when the user chose a file.
+    virtual bool Execute(TFileDialogRequest& request, QWidget* owner) = 0;
+};
+
+// Installs a chooser (not owned); nullptr restores the real dialogs. Returns the previous one.
+IFileChooser* SetFileChooser(IFileChooser* chooser);
+IFileChooser& FileChooser();
+
+// The filter as the dialog's list of name filters: "MIM XML (*.xml) (*.xml)".
+QStringList NameFiltersOf(const QString& filter);
+
+} // namespace trevolo

@@ -1,0 +1,143 @@
+#include "ValidationView.h"
+
+#include <QHeaderView>
+#include <QLayout>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace trevolo {
+
+TValidationListView::TValidationListView(QWidget* parent) : QTreeWidget(parent) {
+    setObjectName(QStringLiteral("ValidationResultsListView"));
+    setRootIsDecorated(false);
+    setFrameShape(QFrame::NoFrame);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformRowHeights(true);
+    setHeaderLabels({QStringLiteral("Locatie"), QStringLiteral("Kritisch"), QStringLiteral("Bron"),
+                     QStringLiteral("Melding")});
+    header()->setStretchLastSection(false);
+    setColumnWidth(0, 150);
+    setColumnWidth(1, 60);
+    setColumnWidth(3, 500);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+}
+
+void TValidationListView::resizeEvent(QResizeEvent* event) {
+    QTreeWidget::resizeEvent(event);
+    ValidationResultsListViewResize();
+}
+
+void TValidationListView::ValidationResultsListViewResize() {
+    const int width = viewport()->width();
+    setColumnWidth(0, width * 45 / 100);
+    setColumnWidth(1, width * 5 / 100);
+    setColumnWidth(2, width * 5 / 100);
+    setColumnWidth(3, width * 45 / 100);
+}
+
+TValidationItem::TValidationItem(const TValidationRow& row)
+    : QTreeWidgetItem(QStringList{row.Location, row.Kritisch, row.Source, row.Message}), FData(row.Element) {
+    for (int column = 0; column < 4; ++column) {
+        if (IsCritical()) {
+            QFont font = this->font(column);
+            font.setBold(true);
+            setFont(column, font);
+            setForeground(column, QBrush(Qt::red));
+        } else {
+            setBackground(column, QBrush(Qt::white));
+        }
+    }
+}
+
+TValidationView::TValidationView(QAction* validateModelAction, QAction* goToLocationAction, QWidget* parent)
+    : QWidget(parent) {
+    setObjectName(QStringLiteral("ValidationView"));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    ValidationTopPanel = new QWidget(this);
+    ValidationTopPanel->setObjectName(QStringLiteral("ValidationTopPanel"));
+    ValidationTopPanel->setFixedHeight(38);
+    ValidationToolBar = new QToolBar(ValidationTopPanel);
+    ValidationToolBar->setObjectName(QStringLiteral("ValidationToolBar"));
+    ValidationToolBar->setMovable(false);
+    ValidationToolBar->setFloatable(false);
+    ValidationToolBar->setContentsMargins(0, 0, 0, 0);
+    ValidationToolBar->layout()->setContentsMargins(0, 0, 0, 0);
+    ValidationToolBar->layout()->setSpacing(0);
+    ValidationToolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    ValidationToolBar->setGeometry(0, 0, 78, 38);
+    ValidationToolBar->setIconSize(QSize(24, 24));
+    ValidationToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ValidationToolBar->addAction(validateModelAction);
+    ValidationToolBar->addAction(goToLocationAction);
+    for (QAction* action : ValidationToolBar->actions()) {
+        if (QWidget* button = ValidationToolBar->widgetForAction(action)) {
+            button->setFixedSize(38, 38);
+        }
+    }
+    ValidationToolBar->widgetForAction(validateModelAction)->setObjectName(QStringLiteral("ValidateModelToolButton"));
+    ValidationToolBar->widgetForAction(goToLocationAction)
+        ->setObjectName(QStringLiteral("ValidationGoToLocationToolButton"));
+
+    ErrorCountLabel = new QLabel(QStringLiteral("Aantal fouten"), ValidationTopPanel);
+    ErrorCountLabel->setObjectName(QStringLiteral("ErrorCountLabel"));
+    QFont bold = ErrorCountLabel->font();
+    bold.setBold(true);
+    ErrorCountLabel->setFont(bold);
+    ErrorCountLabel->move(84, 11);
+    ErrorCountLabel->adjustSize();
+    ErrorCountLabel->hide();
+    layout->addWidget(ValidationTopPanel);
+
+    ValidationResultsListView = new TValidationListView(this);
+    layout->addWidget(ValidationResultsListView);
+
+    ValidationResultsListViewPopupMenu = new QMenu(this);
+    ValidationResultsListViewPopupMenu->setObjectName(QStringLiteral("ValidationResultsListViewPopupMenu"));
+    ValidationResultsListViewPopupMenu->addAction(goToLocationAction);
+    ValidationResultsListViewPopupMenu->setDefaultAction(goToLocationAction);
+    connect(ValidationResultsListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
+        ValidationResultsListViewPopupMenu->popup(ValidationResultsListView->viewport()->mapToGlobal(point));
+    });
+    connect(ValidationResultsListView, &QTreeWidget::itemDoubleClicked, goToLocationAction, &QAction::trigger);
+}
+
+void TValidationView::SetRows(QList<TValidationRow> rows) {
+    SortValidationRows(rows);
+    ValidationResultsListView->setUpdatesEnabled(false);
+    ValidationResultsListView->clear();
+    QList<QTreeWidgetItem*> items;
+    items.reserve(rows.size());
+    for (const TValidationRow& row : rows) {
+        items.append(new TValidationItem(row));
+    }
+    ValidationResultsListView->addTopLevelItems(items);
+    ValidationResultsListView->setUpdatesEnabled(true);
+}
+
+void TValidationView::Clear() {
+    ValidationResultsListView->setUpdatesEnabled(false);
+    ValidationResultsListView->clear();
+    ValidationResultsListView->setUpdatesEnabled(true);
+}
+
+void TValidationView::ShowCounts(int critical, int nonCritical) {
+    ErrorCountLabel->setText(ValidationCountsFormat.arg(critical).arg(nonCritical));
+    ErrorCountLabel->adjustSize();
+    ErrorCountLabel->show();
+}
+
+bool TValidationView::SelectedElement(DomNode& element) const {
+    const QList<QTreeWidgetItem*> selected = ValidationResultsListView->selectedItems();
+    if (selected.isEmpty()) {
+        return false;
+    }
+    element = static_cast<const TValidationItem*>(selected.first())->Data().Intf();
+    return true;
+}
+
+} // namespace trevolo

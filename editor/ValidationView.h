@@ -1,0 +1,61 @@
+#pragma once
+
+// The " Validatie " page: the validate and go-to buttons, the counts and the list of findings, critical ones first
+// and in red. The page belongs to the main window, which owns the actions; what the rows say and how they are
+// ordered is in ValidationList.h.
+
+#include "ValidationList.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QToolBar>
+#include <QTreeWidget>
+#include <QWidget>
+
+namespace trevolo {
+
+// The list: four columns that keep 45/5/5/45 percent of its width on every resize.
+class TValidationListView : public QTreeWidget {
+    Q_OBJECT
+public:
+    explicit TValidationListView(QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ValidationResultsListViewResize();
+};
+
+// A row; its data holds the finding's element, not the finding, so it outlives the validator.
+class TValidationItem : public QTreeWidgetItem {
+public:
+    explicit TValidationItem(const TValidationRow& row);
+    const TInterfaceHolder& Data() const { return FData; }
+    bool IsCritical() const { return text(1) == QStringLiteral("Ja"); }
+
+private:
+    TInterfaceHolder FData;
+};
+
+class TValidationView : public QWidget {
+    Q_OBJECT
+public:
+    TValidationView(QAction* validateModelAction, QAction* goToLocationAction, QWidget* parent = nullptr);
+
+    // Replaces the rows by these, sorted, in one update.
+    void SetRows(QList<TValidationRow> rows);
+    // Empties the list (the count label is the caller's).
+    void Clear();
+    void ShowCounts(int critical, int nonCritical);
+    // The element of the selected row; false when no row is selected.
+    bool SelectedElement(DomNode& element) const;
+
+    QWidget* ValidationTopPanel = nullptr;
+    QToolBar* ValidationToolBar = nullptr;
+    QLabel* ErrorCountLabel = nullptr;
+    TValidationListView* ValidationResultsListView = nullptr;
+    QMenu* ValidationResultsListViewPopupMenu = nullptr;
+};
+
+} // namespace trevolo

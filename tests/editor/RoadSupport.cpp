@@ -1,0 +1,87 @@
+#include "RoadSupport.h"
+
+#include "Application.h"
+#include "Helpers.h"
+#include "StartUp.h"
+#include "ValidationView.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QProcess>
+#include <QSettings>
+
+#include <cstdio>
+
+namespace trevolo::test {
+
+void RoadTest::SetUp() {
+    // Only the first variable of a test's ENVIRONMENT reaches it through CTest at present; the browser engine reads
+    // this one when the first window starts it, so setting it here is in time.
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (qEnvironmentVariableIsSet("TREVOLO_KEEP_TEST_FILES")) {
+        dir.setAutoRemove(false);
+        std::fprintf(stderr, "files in %s\n", qPrintable(dir.path()));
+    }
+    ResetResourceState();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
+}
+
+void RoadTest::TearDown() {
+    ResetResourceState();
+}
+
+std::unique_ptr<TMainForm> RoadTest::start() {
+    TStartUpOptions options;
+    options.SplashMilliseconds = 0;
+    options.CreateDiagramBrowser = false;
+    TStartUpResult result = StartTrevolo(options);
+    std::unique_ptr<TMainForm> window = std::move(result.MainForm);
+    if (window) {
+        window->ExecuteModal = [this](QDialog& dialog) { return modal ? modal(dialog) : int(QDialog::Rejected); };
+        window->resize(1400, 800);
+        window->show();
+        QApplication::processEvents();
+    }
+    return window;
+}
+
+void RoadTest::openThroughDialog(TMainForm& window, const QString& fileName, int filterIndex) {
+    chooser.answers.append({fileName, filterIndex});
+    window.FileOpenAction->trigger();
+}
+
+QStringList RoadTest::takeDialogTexts() {
+    QStringList texts;
+    for (const RecordingDialogs::Entry& entry : std::as_const(dialogs.entries)) {
+        texts.append(entry.text);
+    }
+    dialogs.entries.clear();
+    return texts;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+int Modelpipe(const QStringList& arguments, QString* errors) {
+    QProcess process;
+    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
+    process.waitForFinished(300000);
+    if (errors != nullptr) {
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QStringList ValidationRows(const TMainForm& window) {
+    QStringList rows;
+    const QTreeWidget* list = window.ValidationView->ValidationResultsListView;
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* item = list->topLevelItem(i);
+        rows.append(QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u'|'));
+    }
+    return rows;
+}
+
+} // namespace trevolo::test
