@@ -1,5 +1,7 @@
 #include "ModelGenerator.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -171,6 +173,7 @@ QString GeneratedModelFile(const ModelShape& shape) {
         file.write(GenerateModel(shape).toUtf8());
     }
     made.insert(key, path);
+    GeneratedFiles().append(path);
     return path;
 }
 

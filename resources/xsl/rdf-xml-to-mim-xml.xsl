@@ -97,6 +97,9 @@
   <xsl:key name="descriptions-by-relatierol" match="rdf:Description" use="mimv:relatierol/@rdf:resource"/>
   <xsl:key name="descriptions-by-constructie" match="rdf:Description" use="mimv:constructie/@rdf:resource"/>
   <xsl:key name="resources" match="@rdf:resource" use="string(.)"/>
+  <!-- Looked up once per relation: a scan of all descriptions there made imports slow down with the square of the
+       number of relations. -->
+  <xsl:key name="descriptions-by-kind" match="rdf:Description" use="local:kind(.)"/>
 
   <xsl:function name="local:kind" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
@@ -588,14 +591,14 @@
     <xsl:variable name="roles" select="$D/mimv:relatierol/@rdf:resource/string()"/>
     <xsl:variable name="bron" select="string($D/mimv:bron[1]/@rdf:resource)"/>
     <xsl:variable name="doel" select="string($D/mimv:doel[1]/@rdf:resource)"/>
-    <xsl:variable name="classes" select="$validated/rdf:RDF/rdf:Description[local:kind(.) = 'Relatieklasse']"/>
+    <xsl:variable name="classes" select="key('descriptions-by-kind', 'Relatieklasse', $validated)"/>
     <xsl:variable name="by-role" select="$classes[mimv:relatiedoel/@rdf:resource = $roles]"/>
     <xsl:variable name="by-ends" as="element(rdf:Description)*">
       <xsl:for-each select="$classes[not(local:has-known-role(.))]
                                     [string(mimv:bron[1]/@rdf:resource) = $bron]
                                     [string(mimv:doel[1]/@rdf:resource) = $doel]">
         <xsl:variable name="relations"
-                      select="$validated/rdf:RDF/rdf:Description[local:kind(.) = 'Relatiesoort']
+                      select="key('descriptions-by-kind', 'Relatiesoort', $validated)
                                 [string(mimv:bron[1]/@rdf:resource) = $bron]
                                 [string(mimv:doel[1]/@rdf:resource) = $doel]"/>
         <xsl:if test="$relations[1] is $D">

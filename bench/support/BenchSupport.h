@@ -1,0 +1,47 @@
+#pragma once
+
+// What every benchmark of the Java-side road needs: dialogs that turn an error into a failed benchmark instead of a
+// timed empty result, a guarded step, and generated files removed at exit.
+
+#include "Dialogs.h"
+#include "Errors.h"
+
+#include <QStringList>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace trevolo::bench {
+
+// What the program would show in a dialog goes to stderr; an error is remembered for the running benchmark.
+class BenchDialogs : public IMessageDialogs {
+public:
+    void ShowMessage(TMsgDlgType type, const QString& text) override;
+    bool AskYesNo(TMsgDlgType type, const QString& text) override;
+    QStringList errors;
+};
+
+BenchDialogs& Dialogs();
+
+// Runs one step; false (and the benchmark marked as failed) when it raised or showed an error.
+template <typename Step> bool Run(benchmark::State& state, Step&& step) {
+    Dialogs().errors.clear();
+    try {
+        step();
+    } catch (const ETrevoloError& error) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(error.className()), error.what());
+        state.SkipWithError(error.what());
+        return false;
+    }
+    if (!Dialogs().errors.isEmpty()) {
+        state.SkipWithError(Dialogs().errors.constFirst().toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+// Files a benchmark wrote; removed when the program ends.
+QStringList& GeneratedFiles();
+
+} // namespace trevolo::bench
