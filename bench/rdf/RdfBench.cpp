@@ -226,19 +226,14 @@ void WarmUp() {
     const QString modelPath = bench::GeneratedModelFile(shape);
     GeneratedFiles().append(modelPath);
     const QString turtlePath = WorkDir().filePath(QStringLiteral("warm-up.ttl"));
-    try {
+    RunWarmUp([&] {
         const DomDocument model = OpenMimXmlFile(modelPath, TEditStructureTemplates::Load());
         const QString rdfXml = SerializeModel(model, mtRDFXML);
         WriteUserFile(turtlePath, GetJavaAPI().ConvertRDF(rdfXml, "rdf-xml", "turtle"));
         TMIMSerializationType type = mtRDFTurtle;
         TMessageList messages;
         ToModelDocument(ReadModelFile(turtlePath, type, &messages, nullptr), TEditStructureTemplates::Load());
-    } catch (const ETrevoloError& error) {
-        qFatal("warm-up failed: %s", error.what());
-    }
-    if (!Dialogs().errors.isEmpty()) {
-        qFatal("warm-up failed: %s", qPrintable(Dialogs().errors.constFirst()));
-    }
+    });
 }
 
 // Every benchmark of one size before the next size, so that only one size's inputs are alive at a time.
@@ -270,18 +265,6 @@ void Register(int objectTypes, int iterations, bool withImport) {
             add(name, function);
         }
     }
-}
-
-// Takes our own flag out of the arguments before the benchmark library reads them.
-bool TakeFlag(int& argc, char** argv, const char* flag) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0) {
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            return true;
-        }
-    }
-    return false;
 }
 
 } // namespace

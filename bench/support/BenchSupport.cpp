@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <algorithm>
+#include <cstring>
+
 namespace trevolo::bench {
 
 void BenchDialogs::ShowMessage(TMsgDlgType type, const QString& text) {
@@ -19,6 +22,17 @@ bool BenchDialogs::AskYesNo(TMsgDlgType, const QString& text) {
 BenchDialogs& Dialogs() {
     static BenchDialogs dialogs;
     return dialogs;
+}
+
+bool TakeFlag(int& argc, char** argv, const char* flag) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], flag) == 0) {
+            std::copy(argv + i + 1, argv + argc, argv + i);
+            --argc;
+            return true;
+        }
+    }
+    return false;
 }
 
 namespace {

@@ -41,6 +41,23 @@ template <typename Step> bool Run(benchmark::State& state, Step&& step) {
     return true;
 }
 
+// Runs what a benchmark program does before measuring (starting the Java side, compiling the stylesheets); ends
+// the program when it fails, since nothing after it would measure anything.
+template <typename Step> void RunWarmUp(Step&& step) {
+    Dialogs().errors.clear();
+    try {
+        step();
+    } catch (const ETrevoloError& error) {
+        qFatal("warm-up failed: %s", error.what());
+    }
+    if (!Dialogs().errors.isEmpty()) {
+        qFatal("warm-up failed: %s", qPrintable(Dialogs().errors.constFirst()));
+    }
+}
+
+// Takes a flag of the program's own out of the arguments before the benchmark library reads them.
+bool TakeFlag(int& argc, char** argv, const char* flag);
+
 // Files a benchmark wrote; removed when the program ends.
 QStringList& GeneratedFiles();
 

@@ -157,34 +157,17 @@ void WarmUp() {
     shape.packages = 1;
     const QString modelPath = bench::GeneratedModelFile(shape);
     GeneratedFiles().append(modelPath);
-    try {
+    RunWarmUp([&] {
         const DomDocument model = OpenMimXmlFile(modelPath, TEditStructureTemplates::Load());
         if (GetJavaAPI().ConvertPUMLToSVG(MakeDiagram(model)).isEmpty()) {
             qFatal("warm-up failed: no SVG");
         }
-    } catch (const ETrevoloError& error) {
-        qFatal("warm-up failed: %s", error.what());
-    }
-    if (!Dialogs().errors.isEmpty()) {
-        qFatal("warm-up failed: %s", qPrintable(Dialogs().errors.constFirst()));
-    }
+    });
 }
 
 BENCHMARK(SaveStructureFloor)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PackageDiagramText)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelDiagramText)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
-
-// Takes our own flag out of the arguments before the benchmark library reads them.
-bool TakeFlag(int& argc, char** argv, const char* flag) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], flag) == 0) {
-            std::copy(argv + i + 1, argv + argc, argv + i);
-            --argc;
-            return true;
-        }
-    }
-    return false;
-}
 
 } // namespace
 

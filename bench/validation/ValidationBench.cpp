@@ -109,16 +109,11 @@ void ValidateAll(benchmark::State& state) {
 
 // The schema check's Java side and the save-structure stylesheet start once per process; not a size's cost.
 void WarmUp() {
-    try {
+    RunWarmUp([&] {
         TCombinedValidator validator(OpenMimXmlFile(ModelFile(20), Templates()),
                                      GetResourceText(QStringLiteral("XSLT_TO_SAVE_STRUCTURE")));
         validator.ValidateAll();
-    } catch (const ETrevoloError& error) {
-        qFatal("warm-up failed: %s", error.what());
-    }
-    if (!Dialogs().errors.isEmpty()) {
-        qFatal("warm-up failed: %s", qPrintable(Dialogs().errors.constFirst()));
-    }
+    });
 }
 
 // Each size's open before its validation, and one size after the other.
