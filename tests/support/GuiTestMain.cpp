@@ -7,10 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 int main(int argc, char** argv) {
     // Test discovery runs this program outside CTest's environment; without a display it works offscreen.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM") && !qEnvironmentVariableIsSet("DISPLAY")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    // The browser engine refuses to start its sandbox as root, which is how tests run on the build machines.
+    if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     trevolo::PrepareApplicationAttributes();
     QApplication app(argc, argv);

@@ -14,13 +14,6 @@
 
 using namespace trevolo;
 
-// The JVM of these runs uses SIGSEGV on purpose, and LeakSanitizer cannot walk a process that holds one. Given here
-// as well as in the test's environment, because ctest drops all but the first ENVIRONMENT entry that
-// trevolo_add_test passes on. Only an AddressSanitizer build calls this.
-extern "C" const char* __asan_default_options() {
-    return "handle_segv=0:allow_user_segv_handler=1:detect_leaks=0";
-}
-
 namespace {
 
 const TEditStructureTemplates& Templates() {
