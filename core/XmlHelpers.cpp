@@ -410,6 +410,18 @@ bool NodeListContainsText(const DomNodeList& nodes, const QString& text) {
     return false;
 }
 
+DomNode NextInDocumentOrder(const DomNode& node, const DomNode& root) {
+    if (DomNode child = node.firstChild(); !child.isNull()) {
+        return child;
+    }
+    for (DomNode step = node; !step.isNull() && step != root; step = step.parentNode()) {
+        if (DomNode sibling = step.nextSibling(); !sibling.isNull()) {
+            return sibling;
+        }
+    }
+    return {};
+}
+
 QString GetElementLocation(const DomNode& element) {
     QString location;
     const DomNodeList steps = element.selectNodes(QStringLiteral(

@@ -70,6 +70,10 @@ int CountChildElements(const DomNode& node);
 bool AreValuesUnique(const DomNode& node, const QString& xpath);
 void RemoveAllChildren(const DomNode& node);
 bool NodeListContainsText(const DomNodeList& nodes, const QString& text);
+// The node after `node` in document order within the subtree of `root`: its first child, else the next sibling of
+// it or of its nearest ancestor below root; null after the subtree's last node.
+DomNode NextInDocumentOrder(const DomNode& node, const DomNode& root);
+
 // "/Domein:Kern/Objecttype:Adres/Attribuutsoort:postcode"
 QString GetElementLocation(const DomNode& element);
 

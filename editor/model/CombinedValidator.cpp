@@ -9,28 +9,17 @@ namespace {
 IdCache BuildIdCache(const DomDocument& modelDoc, TValidationResults& duplicates) {
     IdCache idCache;
     const DomNode root = modelDoc.documentElement();
-    DomNode node = root;
-    while (!node.isNull()) {
-        if (node.isElement()) {
-            if (node.hasAttribute(QStringLiteral("id"))) {
-                const QString id = node.attribute(QStringLiteral("id"));
-                if (idCache.contains(id)) {
-                    duplicates.append(TValidationResult(
-                        node, QStringLiteral("Het id \"%1\" komt meer dan één keer voor in het model").arg(id), true,
-                        TrevoloSource));
-                } else {
-                    idCache.insert(id, node);
-                }
-            }
-            if (DomNode child = node.firstChild(); !child.isNull()) {
-                node = child;
-                continue;
+    for (DomNode node = root; !node.isNull(); node = NextInDocumentOrder(node, root)) {
+        if (node.isElement() && node.hasAttribute(QStringLiteral("id"))) {
+            const QString id = node.attribute(QStringLiteral("id"));
+            if (idCache.contains(id)) {
+                duplicates.append(TValidationResult(
+                    node, QStringLiteral("Het id \"%1\" komt meer dan één keer voor in het model").arg(id), true,
+                    TrevoloSource));
+            } else {
+                idCache.insert(id, node);
             }
         }
-        while (!node.isNull() && node != root && node.nextSibling().isNull()) {
-            node = node.parentNode();
-        }
-        node = (node.isNull() || node == root) ? DomNode() : node.nextSibling();
     }
     return idCache;
 }

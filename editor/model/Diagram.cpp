@@ -12,11 +12,8 @@ namespace trevolo {
 namespace {
 
 QString transform(const QString& key, const QString& input, const QMap<QString, QString>* parameters) {
-    const QString result = GetJavaAPI().Transform(1, input, GetResourceText(key), parameters, nullptr, nullptr, key);
-    if (result.trimmed().isEmpty()) {
-        throw ETransformError(QStringLiteral("Het UML diagram kon niet worden gemaakt."));
-    }
-    return result;
+    return TransformResource(1, input, key, parameters, nullptr, nullptr,
+                             QStringLiteral("Het UML diagram kon niet worden gemaakt."));
 }
 
 } // namespace

@@ -16,18 +16,20 @@ const QString MimToRdfKey = QStringLiteral("XSLT_MIM_XML_TO_RDF_XML");
 const QString RdfToMimKey = QStringLiteral("XSLT_RDF_XML_TO_MIM_XML");
 const QString Mim11Key = QStringLiteral("XSLT_MIM11_TO_MIM12");
 
+const QString ConversionFailed = QStringLiteral("De conversie is mislukt; er is niets ingelezen of geschreven.");
+
 // The Java side reports its own failures and answers with empty text; a step that gave nothing ends the road here,
 // before anything is shown as a model or written as a file.
 QString required(const QString& result) {
     if (result.trimmed().isEmpty()) {
-        throw ETransformError(QStringLiteral("De conversie is mislukt; er is niets ingelezen of geschreven."));
+        throw ETransformError(ConversionFailed);
     }
     return result;
 }
 
 QString transform(int mode, const QString& input, const QString& key, const QMap<QString, QString>* parameters,
                   const QMap<QString, QString>* externalDocs, TMessageList* messages) {
-    return required(GetJavaAPI().Transform(mode, input, GetResourceText(key), parameters, externalDocs, messages, key));
+    return TransformResource(mode, input, key, parameters, externalDocs, messages, ConversionFailed);
 }
 
 QString readUtf8(const QString& fileName) {
@@ -44,6 +46,17 @@ QString readUtf8(const QString& fileName) {
 }
 
 } // namespace
+
+QString TransformResource(int mode, const QString& input, const QString& key, const QMap<QString, QString>* parameters,
+                          const QMap<QString, QString>* externalDocs, TMessageList* messages,
+                          const QString& failureMessage) {
+    const QString result =
+        GetJavaAPI().Transform(mode, input, GetResourceText(key), parameters, externalDocs, messages, key);
+    if (result.trimmed().isEmpty()) {
+        throw ETransformError(failureMessage);
+    }
+    return result;
+}
 
 TMIMSerializationType SerializationTypeFromExtension(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();

@@ -29,6 +29,13 @@ inline const QString ConvertMim11Question = QStringLiteral(
 DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
                           const std::function<bool()>& confirmMim11);
 
+// Runs the embedded XSLT 3.0 stylesheet `key` on the Java side (mode 1: input is the text, 2: a file path). The Java
+// side shows its own failure and answers empty; that raises ETransformError with failureMessage, so no empty result
+// goes further.
+QString TransformResource(int mode, const QString& input, const QString& key, const QMap<QString, QString>* parameters,
+                          const QMap<QString, QString>* externalDocs, TMessageList* messages,
+                          const QString& failureMessage);
+
 // The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises ETransformError when a
 // step gave nothing, so that nothing empty is ever written.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);

@@ -4,6 +4,24 @@
 
 namespace trevolo {
 
+namespace {
+
+// Every node of the built tree below and including root, parents before their children, in document order. The
+// visit may build a node's children: they are taken after it.
+template <typename Node, typename Visit> void VisitPreOrder(Node* root, Visit&& visit) {
+    std::vector<Node*> pending{root};
+    while (!pending.empty()) {
+        Node* node = pending.back();
+        pending.pop_back();
+        visit(node);
+        for (auto it = node->Nodes.rbegin(); it != node->Nodes.rend(); ++it) {
+            pending.push_back(it->get());
+        }
+    }
+}
+
+} // namespace
+
 struct TModelTreeModel::TModelNodeData {
     DomNode Element;
     DomNodeList Children; // the elements that become child rows, read when the node is initialised
@@ -128,15 +146,7 @@ void TModelTreeModel::FetchAll() {
     if (!FRoot) {
         return;
     }
-    std::vector<TModelNodeData*> pending{FRoot.get()};
-    while (!pending.empty()) {
-        TModelNodeData* node = pending.back();
-        pending.pop_back();
-        CreateChildren(node);
-        for (const auto& child : node->Nodes) {
-            pending.push_back(child.get());
-        }
-    }
+    VisitPreOrder(FRoot.get(), [this](TModelNodeData* node) { CreateChildren(node); });
 }
 
 void TModelTreeModel::Reinitialize(const DomNode& element) {
@@ -211,19 +221,13 @@ void TModelTreeModel::ClearChecks() {
     if (!FRoot) {
         return;
     }
-    std::vector<TModelNodeData*> pending{FRoot.get()};
-    while (!pending.empty()) {
-        TModelNodeData* node = pending.back();
-        pending.pop_back();
+    VisitPreOrder(FRoot.get(), [this](TModelNodeData* node) {
         if (node->Checked) {
             node->Checked = false;
             const QModelIndex index = IndexOf(node);
             emit dataChanged(index, index, {Qt::CheckStateRole});
         }
-        for (const auto& child : node->Nodes) {
-            pending.push_back(child.get());
-        }
-    }
+    });
 }
 
 DomNodeList TModelTreeModel::CheckedElements() const {
@@ -231,17 +235,11 @@ DomNodeList TModelTreeModel::CheckedElements() const {
     if (!FRoot) {
         return result;
     }
-    std::vector<const TModelNodeData*> pending{FRoot.get()};
-    while (!pending.empty()) {
-        const TModelNodeData* node = pending.back();
-        pending.pop_back();
+    VisitPreOrder(FRoot.get(), [&result](const TModelNodeData* node) {
         if (node->Checked) {
             result.append(node->Element);
         }
-        for (auto it = node->Nodes.rbegin(); it != node->Nodes.rend(); ++it) {
-            pending.push_back(it->get());
-        }
-    }
+    });
     return result;
 }
 

@@ -404,24 +404,13 @@ void TCustomValidator::Validate(const IdCache* idCache) {
     TNamesCache namesCache;
     TRegExRunState regExRunState;
     // Depth first in document order, every element: model elements, wrappers, metadata and plain content alike.
-    DomNode node = FModelDoc.documentElement();
-    const DomNode root = node;
-    while (!node.isNull()) {
-        if (node.isElement()) {
-            QString msg;
-            bool isCritical = false;
-            if (!IsValid(node, msg, isCritical, &namesCache, idCache, &regExRunState)) {
-                FValidationResults.append(TValidationResult(node, msg, isCritical, FSource));
-            }
-            if (DomNode child = node.firstChild(); !child.isNull()) {
-                node = child;
-                continue;
-            }
+    const DomNode root = FModelDoc.documentElement();
+    for (DomNode node = root; !node.isNull(); node = NextInDocumentOrder(node, root)) {
+        QString msg;
+        bool isCritical = false;
+        if (node.isElement() && !IsValid(node, msg, isCritical, &namesCache, idCache, &regExRunState)) {
+            FValidationResults.append(TValidationResult(node, msg, isCritical, FSource));
         }
-        while (!node.isNull() && node != root && node.nextSibling().isNull()) {
-            node = node.parentNode();
-        }
-        node = (node.isNull() || node == root) ? DomNode() : node.nextSibling();
     }
 }
 

@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QProcess>
 #include <QSettings>
 
 #include <cstdio>
@@ -57,21 +56,6 @@ QStringList RoadTest::takeDialogTexts() {
     }
     dialogs.entries.clear();
     return texts;
-}
-
-QByteArray ReadBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-int Modelpipe(const QStringList& arguments, QString* errors) {
-    QProcess process;
-    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
-    process.waitForFinished(300000);
-    if (errors != nullptr) {
-        *errors = QString::fromLocal8Bit(process.readAllStandardError());
-    }
-    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
 QStringList ValidationRows(const TMainForm& window) {

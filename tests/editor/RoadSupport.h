@@ -77,11 +77,6 @@ protected:
     std::function<int(QDialog&)> modal;
 };
 
-QByteArray ReadBytes(const QString& path);
-
-// Runs the test tool; its exit code (-1 when it did not end normally) and what it wrote to stderr.
-int Modelpipe(const QStringList& arguments, QString* errors = nullptr);
-
 // The visible rows of the validation view as "location|Ja/Nee|source|message".
 QStringList ValidationRows(const TMainForm& window);
 

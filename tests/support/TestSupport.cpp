@@ -2,8 +2,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QFileInfo>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include <stdexcept>
@@ -49,8 +49,7 @@ TemporaryHome::TemporaryHome()
 }
 
 TemporaryHome::~TemporaryHome() {
-    const QString oldConfig =
-        QString::fromLocal8Bit(m_oldConfig.isEmpty() ? m_oldHome + "/.config" : m_oldConfig);
+    const QString oldConfig = QString::fromLocal8Bit(m_oldConfig.isEmpty() ? m_oldHome + "/.config" : m_oldConfig);
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, oldConfig);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, oldConfig);
     qputenv("HOME", m_oldHome);
@@ -106,6 +105,24 @@ QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input,
 
 QString NormalizedXml(const QString& xml) {
     return LoadDocumentFromString(xml).xml();
+}
+
+int Modelpipe(const QStringList& arguments, QString* errors, QString* output) {
+    QProcess process;
+    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
+    process.waitForFinished(300000);
+    if (errors != nullptr) {
+        *errors = QString::fromLocal8Bit(process.readAllStandardError());
+    }
+    if (output != nullptr) {
+        *output = QString::fromUtf8(process.readAllStandardOutput());
+    }
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+QByteArray ReadBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace trevolo::test

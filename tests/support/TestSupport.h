@@ -49,6 +49,12 @@ namespace trevolo::test {
 QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input,
                             const QStringList& parameters = QStringList());
 
+// Runs the test tool modelpipe; its exit code (-1 when it did not end normally), and what it wrote to stderr and
+// stdout when asked.
+int Modelpipe(const QStringList& arguments, QString* errors = nullptr, QString* output = nullptr);
+
+QByteArray ReadBytes(const QString& path);
+
 // A document's text after loading it the way the program loads models: the form in which two documents compare.
 QString NormalizedXml(const QString& xml);
 

@@ -6,7 +6,6 @@
 #include "XmlHelpers.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -21,16 +20,9 @@ struct PipeRun {
 };
 
 PipeRun modelpipe(const QStringList& arguments) {
-    QProcess process;
-    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
-    process.waitForFinished(300000);
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-            QString::fromLocal8Bit(process.readAllStandardError())};
-}
-
-QByteArray readBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    PipeRun run;
+    run.exitCode = test::Modelpipe(arguments, &run.stderrText);
+    return run;
 }
 
 class Modelpipe : public ::testing::Test {
@@ -47,7 +39,7 @@ TEST_F(Modelpipe, EditAndSaveARealModel) {
 
     const PipeRun save = modelpipe({"save", model("Fietsenwinkel-relatiesoort.xml"), out("saved.xml")});
     ASSERT_EQ(save.exitCode, 0) << save.stderrText.toStdString();
-    const QByteArray bytes = readBytes(out("saved.xml"));
+    const QByteArray bytes = test::ReadBytes(out("saved.xml"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml")) << "UTF-8 with a byte-order mark";
     LoadSchemaCollections(test::SourcePath("xsd/1.2"));
     const QList<SchemaError> errors = RelatiesoortSchemas().validate(LoadDocumentFromFile(out("saved.xml")));
@@ -55,7 +47,7 @@ TEST_F(Modelpipe, EditAndSaveARealModel) {
 
     // Saving what was saved gives the same bytes.
     ASSERT_EQ(modelpipe({"save", out("saved.xml"), out("again.xml")}).exitCode, 0);
-    EXPECT_EQ(readBytes(out("again.xml")), bytes);
+    EXPECT_EQ(test::ReadBytes(out("again.xml")), bytes);
 }
 
 TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
@@ -69,7 +61,7 @@ TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
         const QString rdf = out(QStringLiteral("model.%1").arg(format));
         const PipeRun exported = modelpipe({"export", source, format, rdf});
         ASSERT_EQ(exported.exitCode, 0) << exported.stderrText.toStdString();
-        EXPECT_TRUE(readBytes(rdf).startsWith("\xEF\xBB\xBF"));
+        EXPECT_TRUE(test::ReadBytes(rdf).startsWith("\xEF\xBB\xBF"));
         const QString back = out(QStringLiteral("back-%1.xml").arg(format));
         const PipeRun imported = modelpipe({"import", rdf, format, back});
         ASSERT_EQ(imported.exitCode, 0) << imported.stderrText.toStdString();
@@ -141,17 +133,17 @@ TEST_F(Modelpipe, DiagramAsTextSvgAndPng) {
         const PipeRun run = modelpipe({"diagram", model("Fietsenwinkel.xml"), out(name)});
         ASSERT_EQ(run.exitCode, 0) << name << run.stderrText.toStdString();
     }
-    EXPECT_TRUE(readBytes(out("diagram.puml")).startsWith("\xEF\xBB\xBF@startuml"));
-    EXPECT_TRUE(readBytes(out("diagram.svg")).contains("<svg"));
-    EXPECT_TRUE(readBytes(out("diagram.png")).startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_TRUE(test::ReadBytes(out("diagram.puml")).startsWith("\xEF\xBB\xBF@startuml"));
+    EXPECT_TRUE(test::ReadBytes(out("diagram.svg")).contains("<svg"));
+    EXPECT_TRUE(test::ReadBytes(out("diagram.png")).startsWith("\x89PNG\r\n\x1a\n"));
 }
 
 TEST_F(Modelpipe, ValidateListsFindingsAndCounts) {
-    QProcess process;
-    process.start(QStringLiteral(MODELPIPE_PATH), {"validate", model("Fietsenwinkel-relatiesoort.xml")});
-    process.waitForFinished(300000);
-    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    QString errors;
+    QString output;
+    ASSERT_EQ(test::Modelpipe({"validate", model("Fietsenwinkel-relatiesoort.xml")}, &errors, &output), 0)
+        << errors.toStdString();
+    const QStringList lines = output.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_FALSE(lines.isEmpty());
     EXPECT_EQ(lines.last(), "0\t68");
     EXPECT_EQ(lines.size(), 69);

@@ -9,7 +9,6 @@
 #include "XmlHelpers.h"
 
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -18,16 +17,6 @@
 using namespace trevolo;
 
 namespace {
-
-bool modelpipe(const QStringList& arguments, QString* errors = nullptr) {
-    QProcess process;
-    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
-    process.waitForFinished(300000);
-    if (errors != nullptr) {
-        *errors = QString::fromLocal8Bit(process.readAllStandardError());
-    }
-    return process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-}
 
 // What a modeller entered, without the ids: every element as its path of kinds, its text with white space collapsed
 // when it holds text, and for a reference the kind and name of what it points at. Sorted, because RDF keeps no
@@ -93,7 +82,7 @@ TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
     for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
         SCOPED_TRACE(name);
         const QString saved = dir.filePath(QStringLiteral("saved-%1").arg(name));
-        ASSERT_TRUE(modelpipe({"save", test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), saved}));
+        ASSERT_EQ(test::Modelpipe({"save", test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), saved}), 0);
         // The RDF export writes the vocabulary's default for an empty mandatory "authentiek" (it has no empty
         // value); everything else comes back as it was.
         QStringList reference = modelContent(LoadDocumentFromFile(saved));
@@ -105,13 +94,13 @@ TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
             const QString rdf = dir.filePath(QStringLiteral("%1.%2").arg(name, format));
             const QString back = dir.filePath(QStringLiteral("%1.%2.xml").arg(name, format));
             QString errors;
-            ASSERT_TRUE(modelpipe({"export", saved, format, rdf}, &errors)) << errors.toStdString();
-            ASSERT_TRUE(modelpipe({"import", rdf, format, back}, &errors)) << errors.toStdString();
+            ASSERT_EQ(test::Modelpipe({"export", saved, format, rdf}, &errors), 0) << errors.toStdString();
+            ASSERT_EQ(test::Modelpipe({"import", rdf, format, back}, &errors), 0) << errors.toStdString();
             EXPECT_EQ(difference(modelContent(LoadDocumentFromFile(back)), reference).toStdString(), "");
 
             // The reimported model exports to the same graph.
             const QString again = dir.filePath(QStringLiteral("%1.again.%2").arg(name, format));
-            ASSERT_TRUE(modelpipe({"export", back, format, again}, &errors)) << errors.toStdString();
+            ASSERT_EQ(test::Modelpipe({"export", back, format, again}, &errors), 0) << errors.toStdString();
             EXPECT_EQ(triples(test::ReadTextFile(again), format, savedText),
                       triples(test::ReadTextFile(rdf), format, savedText));
         }
