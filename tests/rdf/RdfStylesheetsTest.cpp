@@ -20,9 +20,6 @@ namespace {
 QString fixture(const QString& name) {
     return test::ReadTextFile(test::FixturePath("rdf/" + name));
 }
-bool hasFixture(const QString& name) {
-    return QFileInfo::exists(test::FixturePath("rdf/" + name));
-}
 
 // New UUIDs and generated node ids differ per run: those not in the input become NEW-1, NEW-2, ... in order of
 // first appearance, so the check that references follow renamed ids remains.
