@@ -24,10 +24,16 @@ struct DocData {
     std::vector<xmlDocPtr> retired;
 
     ~DocData() {
+        // A pooled node may lie inside another pooled subtree: decide for all of them before freeing any, since
+        // freeing a subtree frees the pooled nodes inside it.
+        std::vector<xmlNodePtr> detached;
         for (xmlNodePtr node : pool) {
             if (node->parent == nullptr) {
-                xmlFreeNode(node);
+                detached.push_back(node);
             }
+        }
+        for (xmlNodePtr node : detached) {
+            xmlFreeNode(node);
         }
         for (xmlDocPtr old : retired) {
             xmlFreeDoc(old);

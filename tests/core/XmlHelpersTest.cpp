@@ -264,6 +264,33 @@ TEST(XmlDom, RemovedNodesStayValidAndCanReturn) {
     EXPECT_EQ(SelectNodeText(imported, "mim:naam"), "  adres ");
 }
 
+TEST(XmlDom, ReleasingADocumentFreesNestedRemovedNodesOnce) {
+    // Nodes that were pooled (created, imported, removed) and later went into a subtree that was removed in turn:
+    // only the outermost is freed, and nothing reads a node after its subtree went. Which pooled node the release
+    // meets first depends on the pool's order, so a chain of them leaves no order that hides a fault.
+    DomDocument doc = model();
+    DomNode wrapper = doc.selectSingleNode("//mim:objecttypen");
+    DomNode outer = wrapper.appendChild(doc.importNode(byId(doc, "o2"), true));
+    DomNode parent = outer;
+    for (int i = 0; i < 16; ++i) {
+        DomNode created = doc.createElementNS(ns::Mim, "mim:naam");
+        parent.appendChild(created);
+        created.appendChild(doc.createTextNode(QString::number(i)));
+        parent = created;
+    }
+    DomNode removedInside = byId(doc, "a1");
+    removedInside.parentNode().removeChild(removedInside);
+    parent.appendChild(removedInside);
+    wrapper.removeChild(outer);
+    EXPECT_EQ(SelectNodeText(outer, ".//mim:Attribuutsoort/mim:naam"), "postcode");
+    // Released here; AddressSanitizer reports a read of freed memory or a double free in the document's end.
+    doc = DomDocument();
+    wrapper = DomNode();
+    parent = DomNode();
+    removedInside = DomNode();
+    outer = DomNode();
+}
+
 TEST(XmlDom, HandlesOutliveTheirDocumentVariable) {
     DomNode node;
     {

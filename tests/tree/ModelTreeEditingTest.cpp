@@ -383,6 +383,23 @@ TEST(ModelTreeEditing, DeleteAsksAndRefusesWhileReferenced) {
                                        "verwezen wordt vanuit andere modelelement");
 }
 
+TEST(ModelTreeEditing, DeletingTheDomainOfAnAddedElementThenReleasingTheModel) {
+    // The added attribute type was pooled when its template was imported, and lies inside the removed domain when
+    // the model goes; under AddressSanitizer a release that reads or frees it twice fails here.
+    {
+        Editor e(RelatiesoortLeidend);
+        RecordingDialogs dialogs;
+        dialogs.answers = {true};
+        const DomNode wrapper = e.at("//mim:Objecttype[mim:naam = 'Winkel']/mim:attribuutsoorten");
+        DomNode added = e.editor.Add(wrapper, e.editor.GetChildTemplates(wrapper).value(0));
+        ASSERT_EQ(added.localName(), "Attribuutsoort");
+        const DomNode extra = e.at("//mim:Domein[mim:naam = 'Extra']");
+        ASSERT_EQ(e.editor.Delete(extra), TModelTreeEditor::TDeleteOutcome::Deleted);
+        EXPECT_TRUE(added.isSameOrDescendantOf(extra));
+    }
+    SUCCEED();
+}
+
 TEST(ModelTreeEditing, MoveAmongElementSiblings) {
     Editor e(RelatiesoortLeidend);
     const QString wrapper = Fiets + "/mim:attribuutsoorten";
