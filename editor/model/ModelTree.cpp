@@ -6,8 +6,6 @@
 #include "Helpers.h"
 #include "XmlHelpers.h"
 
-#include <QSet>
-
 namespace trevolo {
 
 namespace {
@@ -108,21 +106,16 @@ QString ReadRelatiemodelleringsType(const DomDocument& modelDoc) {
     return node.isNull() ? QString() : node.text();
 }
 
-bool IsReferencedFromOutside(const DomNode& element) {
-    // Ids below the element count as well: deleting a package must not leave references to its object types
-    // pointing nowhere. References from inside the subtree go away with it and do not count.
-    QSet<QString> targets;
-    for (const DomNode& id : element.selectNodes(QStringLiteral("descendant-or-self::*/@id"))) {
-        if (!id.text().isEmpty()) {
-            targets.insert(QLatin1Char('#') + id.text());
-        }
-    }
-    if (targets.isEmpty()) {
+bool IsReferenced(const DomNode& element) {
+    // Only the element's own id: references to what lies below it don't keep it, and validation reports those that
+    // a delete leaves pointing nowhere. Compared as text, so that no id is pasted into an expression.
+    const QString id = element.attribute(IdAttribute);
+    if (id.isEmpty()) {
         return false;
     }
-    const DomDocument doc = element.ownerDocument();
-    for (const DomNode& href : doc.selectNodes(QStringLiteral("//@xlink:href"))) {
-        if (targets.contains(href.text()) && !href.parentNode().isSameOrDescendantOf(element)) {
+    const QString target = QLatin1Char('#') + id;
+    for (const DomNode& href : element.ownerDocument().selectNodes(QStringLiteral("//@xlink:href"))) {
+        if (href.text() == target) {
             return true;
         }
     }
@@ -289,7 +282,7 @@ TModelTreeEditor::TDeleteOutcome TModelTreeEditor::Delete(const DomNode& element
     if (!MessageDialogs().AskYesNo(TMsgDlgType::mtConfirmation, question)) {
         return TDeleteOutcome::Cancelled;
     }
-    if (IsReferencedFromOutside(element)) {
+    if (IsReferenced(element)) {
         ShowInformation(DeleteReferencedMessage);
         return TDeleteOutcome::Referenced;
     }

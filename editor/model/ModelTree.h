@@ -89,8 +89,8 @@ public:
     TPasteResult Paste(const DomNode& target);
 
     enum class TDeleteOutcome { Cancelled, Referenced, Deleted };
-    // Asks for confirmation and refuses, with DeleteReferencedMessage, while another element refers to the element
-    // or to anything below it. Returns the outcome; on Deleted the removed element stays valid for every holder.
+    // Asks for confirmation and refuses, with DeleteReferencedMessage, while an element refers to the element itself.
+    // Returns the outcome; on Deleted the removed element stays valid for every holder.
     TDeleteOutcome Delete(const DomNode& element);
 
     // Moves the element before its previous, or after its next, element sibling; false when there is none.
@@ -107,7 +107,7 @@ private:
     DomNode FEditActionElem;
 };
 
-// True while an element outside the subtree of the element refers to it or to one of its descendants.
-bool IsReferencedFromOutside(const DomNode& element);
+// True while an element of the model refers to the element itself ("#" + its id).
+bool IsReferenced(const DomNode& element);
 
 } // namespace trevolo

@@ -1,6 +1,7 @@
 // The editing rules: which commands a node allows, which elements may be added below a wrapper, and what add, cut,
 // copy, paste, delete and move do to the model document.
 
+#include "Constants.h"
 #include "ModelTree.h"
 #include "RecordingDialogs.h"
 #include "TreeFixtures.h"
@@ -342,9 +343,10 @@ TEST(ModelTreeEditing, DeleteAsksAndRefusesWhileReferenced) {
          TModelTreeEditor::TDeleteOutcome::Referenced},
         {"element without a name", "//mim:GeneralisatieDatatypen", true,
          "Weet je zeker dat je Generalisatie \"\" wilt verwijderen?", TModelTreeEditor::TDeleteOutcome::Deleted},
-        // Kern holds Tekst, which Winkel in Extra refers to: deleting Kern would leave that reference dangling.
+        // Kern holds Tekst, which Winkel in Extra refers to; only references to Kern itself count, and validation
+        // reports the dangling one afterwards.
         {"a descendant referenced from outside", "//mim:Domein[mim:naam = 'Kern']", true,
-         "Weet je zeker dat je Domein \"Kern\" wilt verwijderen?", TModelTreeEditor::TDeleteOutcome::Referenced},
+         "Weet je zeker dat je Domein \"Kern\" wilt verwijderen?", TModelTreeEditor::TDeleteOutcome::Deleted},
         // Extra's only references point out of it, and Fiets's reference to Klant stays inside Fiets's domain.
         {"references only from inside", "//mim:Domein[mim:naam = 'Extra']", true,
          "Weet je zeker dat je Domein \"Extra\" wilt verwijderen?", TModelTreeEditor::TDeleteOutcome::Deleted},
@@ -374,13 +376,30 @@ TEST(ModelTreeEditing, DeleteAsksAndRefusesWhileReferenced) {
             // A holder of the removed element (history, clipboard, findings) can still read it.
             EXPECT_FALSE(element.nodeName().isEmpty());
             EXPECT_EQ(SelectNodeText(element, "mim:naam"), name);
-            expectNoDanglingReference(e.doc);
         } else {
             EXPECT_EQ(e.doc.xml(), before) << c.name;
         }
     }
     EXPECT_EQ(DeleteReferencedMessage, "Het geselecteerde modelelement kan niet worden verwijderd omdat er naar "
                                        "verwezen wordt vanuit andere modelelement");
+}
+
+TEST(ModelTreeEditing, DeleteLooksForReferencesToTheElementItselfAnywhere) {
+    Editor e(RelatiesoortLeidend);
+    // Fiets's relation type now points at Fiets itself: a reference from inside the element still counts.
+    const DomNode fiets = e.at(Fiets);
+    DomNode ref = e.at("//mim:Relatiesoort[mim:naam = 'eigenaar']/mim:doel/mim-ref:ObjecttypeRef");
+    ref.setAttributeNS(XLinkNamespace, "xlink:href", "#" + fiets.attribute("id"));
+    RecordingDialogs dialogs;
+    dialogs.answers = {true, true};
+    EXPECT_EQ(e.editor.Delete(fiets), TModelTreeEditor::TDeleteOutcome::Referenced);
+    ASSERT_EQ(dialogs.entries.size(), 2);
+    EXPECT_EQ(dialogs.entries[1].text, DeleteReferencedMessage);
+    // Nothing refers to Klant any more; a reference to text that merely begins with its id does not count.
+    const DomNode klant = e.at(Klant);
+    ref.setAttributeNS(XLinkNamespace, "xlink:href", "#" + klant.attribute("id") + "x");
+    EXPECT_EQ(e.editor.Delete(klant), TModelTreeEditor::TDeleteOutcome::Deleted);
+    EXPECT_TRUE(klant.parentNode().isNull());
 }
 
 TEST(ModelTreeEditing, DeletingTheDomainOfAnAddedElementThenReleasingTheModel) {

@@ -186,7 +186,7 @@ TEST(ModelTreeFrame, HistoryBackAndForward) {
     // A remembered element that was deleted meanwhile selects nothing, and is taken off the stack.
     DomNode removed;
     for (const DomNode& attribute : doc.selectNodes("//mim:Attribuutsoort")) {
-        if (!IsReferencedFromOutside(attribute)) {
+        if (!IsReferenced(attribute)) {
             removed = attribute;
             break;
         }
