@@ -37,7 +37,11 @@ inline const QString Rdf = QStringLiteral("http://www.w3.org/1999/02/22-rdf-synt
 } // namespace ns
 
 // Fixed addresses the program shows or recognises.
-inline const QString MimDocumentationUrl = QStringLiteral("https://docs.geostandaarden.nl/mim/mim/");
+// The MIM 1.2 standard's documentation page: the Help menu opens it, the help of the tree and the grid at an anchor.
+inline const QString MimDocumentationUrl = QStringLiteral("https://docs.geostandaarden.nl/mim/def-st-mim-20240613/");
+inline QString MimDocumentationAddress(const QString& anchor) {
+    return MimDocumentationUrl + QLatin1Char('#') + anchor;
+}
 inline const QString DiagramLinkBase = QStringLiteral("http://diagram.trevolo.invalid/");
 
 // The editor namespace URI, under its own name because GetEditorAttribute looks attributes up by it.

@@ -378,7 +378,7 @@ void TModelTreeFram::HelpMenuItemClick() {
         return;
     }
     if (FUrlOpener) {
-        FUrlOpener(QUrl(MimDocumentationUrl + QLatin1Char('#') + anchor));
+        FUrlOpener(QUrl(MimDocumentationAddress(anchor)));
     }
 }
 

@@ -3,6 +3,8 @@
 // The start-up rules of the application that need no window: the command-line switches, the texts built from the
 // version, the working folder with its examples and the help addresses.
 
+#include "Constants.h"
+
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -47,7 +49,7 @@ QString ExamplesSourceFolder();
 int EditingAreaHeight(int clientHeight, int toolBarHeight, int statusBarHeight);
 
 // Pages the Help menu and the about box open in the default browser.
-inline const QUrl MimStandardUrl{QStringLiteral("https://docs.geostandaarden.nl/mim/def-st-mim-20240613/")};
+inline const QUrl MimStandardUrl{MimDocumentationUrl};
 inline const QUrl MimPrimerUrl{QStringLiteral("https://www.quorvant.nl/doc/report/primer/1.2/")};
 inline const QUrl MimOntologieUrl{QStringLiteral("https://geonovum.github.io/MIM-Werkomgeving/Werkversie/rdf/model/")};
 inline const QUrl MakerHomePageUrl{QStringLiteral("https://www.quorvant.nl/")};

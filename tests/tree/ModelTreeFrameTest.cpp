@@ -3,6 +3,7 @@
 
 #include "ModelTreeFrame.h"
 #include "RecordingDialogs.h"
+#include "StartUp.h"
 #include "TestSupport.h"
 #include "TreeFixtures.h"
 
@@ -319,7 +320,9 @@ TEST(ModelTreeFrame, HelpOpensTheAnchorOrSaysThereIsNone) {
     RecordingDialogs dialogs;
     f.frame.HelpMenuItem->trigger();
     ASSERT_EQ(f.opened.size(), 1);
-    EXPECT_EQ(f.opened[0], QUrl(MimDocumentationUrl + "#informatiemodel-0"));
+    // The page of the Help menu's "MIM 1.2 Standaard", at the element's anchor.
+    EXPECT_EQ(f.opened[0].toString(), "https://docs.geostandaarden.nl/mim/def-st-mim-20240613/#informatiemodel-0");
+    EXPECT_EQ(f.opened[0].adjusted(QUrl::RemoveFragment).toString(), MimStandardUrl.toString());
 
     f.frame.SelectElement(doc.selectSingleNode("/*/mim:domeinen"), false);
     f.frame.HelpMenuItem->trigger();
