@@ -76,6 +76,24 @@
             <xsl:variable name="item" select="local-name()"/>
             <xsl:variable name="present" select="$element/*[local-name() = $item]"/>
             <xsl:choose>
+                <!-- An item that may repeat (a begrip) keeps each value as an item of its own. -->
+                <xsl:when test="$present and @me:maxOccurs = 'unbounded'">
+                    <xsl:variable name="item-template" select="."/>
+                    <xsl:for-each select="$present">
+                        <xsl:element name="{name($item-template)}" namespace="{namespace-uri($item-template)}">
+                            <xsl:copy-of select="@*"/>
+                            <xsl:copy-of select="$item-template/@*"/>
+                            <xsl:choose>
+                                <xsl:when test="normalize-space(.) = '' and normalize-space($item-template) != ''">
+                                    <xsl:value-of select="$item-template"/>
+                                </xsl:when>
+                                <xsl:otherwise>
+                                    <xsl:apply-templates select="node()"/>
+                                </xsl:otherwise>
+                            </xsl:choose>
+                        </xsl:element>
+                    </xsl:for-each>
+                </xsl:when>
                 <xsl:when test="$present">
                     <xsl:copy>
                         <xsl:copy-of select="$present/@*"/>

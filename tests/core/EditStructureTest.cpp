@@ -59,7 +59,9 @@ TEST(EditStructure, FixturesThroughTheProgramsXsltService) {
             ApplyXslTemplate(real.ToCompleteStructure, doc.asNode(), out, &parameters);
             doc = out;
         }
-        EXPECT_EQ(NormalizedXml(doc.xml()), NormalizedXml(fixture(QString(c.name) + ".out.xml"))) << c.name;
+        EXPECT_EQ(NormalizedXml(doc.xml()).toStdString(),
+                  NormalizedXml(fixture(QString(c.name) + ".out.xml")).toStdString())
+            << c.name;
     }
 }
 

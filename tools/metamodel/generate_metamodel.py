@@ -26,10 +26,12 @@ RR_LEIDEND = "Relatierol leidend"
 CARDINALITIES = "1;0..1;0..*;1..*"
 
 
-def item(title, editor=None, validator=None, critical=False, options=None, default=None, anchor=None):
-    """A metadata item template; `default` becomes its text."""
+def item(title, editor=None, validator=None, critical=False, options=None, default=None, anchor=None, repeats=False):
+    """A metadata item template; `default` becomes its text. An item that `repeats` may occur any number of times
+    in a model element, each occurrence an item of its own."""
     return {"nodeType": "metadata", "title": title, "editor": editor, "options": options, "validator": validator,
-            "isCritical": "true" if critical else None, "docAnchor": anchor, "default": default}
+            "isCritical": "true" if critical else None, "docAnchor": anchor, "default": default,
+            "maxOccurs": "unbounded" if repeats else "1"}
 
 
 def wrapper(title, childs=None, childs_xslt=None, validator=None):
@@ -50,7 +52,7 @@ ITEMS = {
     "mim:toelichting": item("Toelichting", "xhtmlEdit", "xhtmlValidator", anchor="metagegeven-toelichting"),
     "mim:datumOpname": item("Datum opname", "stringEdit", anchor="metagegeven-datum-opname"),
     "mim:locatie": item("Locatie", "stringEdit", anchor="metagegeven-locatie"),
-    "mim:begrip": item("Begrip", "stringEdit", anchor="metagegeven-begrip"),
+    "mim:begrip": item("Begrip", "stringEdit", anchor="metagegeven-begrip", repeats=True),
     "mim:type": item("Type", "refEdit", "refValidator", critical=True, anchor="metagegeven-type"),
     "mim:eenheid": item("Eenheid", "stringEdit", anchor="metagegeven-eenheid"),
     "mim:lengte": item("Lengte", "stringEdit", "lengteValidator", anchor="metagegeven-lengte"),
@@ -180,7 +182,7 @@ def kind(name, title, items, validator=None, has_id=True, can_move=True, anchor=
         if defaults and local in defaults:
             template["default"] = defaults[local]
         template["minOccurs"] = "1" if entry.endswith("*") else "0"
-        template["maxOccurs"] = "1"
+        template["maxOccurs"] = template.get("maxOccurs", "1")
         children.append((qname, template))
     return name, attributes, children
 
