@@ -295,22 +295,23 @@
           <xsl:for-each select="$template/*">
             <xsl:variable name="entry" select="."/>
             <xsl:variable name="matching" select="$element/*[local-name() = local-name($entry)]"/>
-            <xsl:variable name="has-content" as="xs:boolean"
-                          select="exists($matching/*) or exists($matching/text()[normalize-space()])"/>
-            <xsl:if test="$has-content or $entry/@mm:minOccurs = '1'">
-              <xsl:element name="{name($entry)}" namespace="{namespace-uri($entry)}">
-                <xsl:copy-of select="$matching/@*"/>
-                <xsl:copy-of select="$entry/@*"/>
-                <xsl:choose>
-                  <xsl:when test="$has-content">
-                    <xsl:apply-templates select="$matching/node()" mode="instrument"/>
-                  </xsl:when>
-                  <xsl:otherwise>
-                    <xsl:value-of select="string($entry)"/>
-                  </xsl:otherwise>
-                </xsl:choose>
-              </xsl:element>
-            </xsl:if>
+            <xsl:choose>
+              <!-- An entry that may repeat (begrip) keeps every value apart; merged, two URIs became one. -->
+              <xsl:when test="$entry/@mm:maxOccurs = 'unbounded' and exists($matching[local:has-content(.)])">
+                <xsl:for-each select="$matching[local:has-content(.)]">
+                  <xsl:call-template name="instrumented-entry">
+                    <xsl:with-param name="entry" select="$entry"/>
+                    <xsl:with-param name="matching" select="."/>
+                  </xsl:call-template>
+                </xsl:for-each>
+              </xsl:when>
+              <xsl:otherwise>
+                <xsl:call-template name="instrumented-entry">
+                  <xsl:with-param name="entry" select="$entry"/>
+                  <xsl:with-param name="matching" select="$matching"/>
+                </xsl:call-template>
+              </xsl:otherwise>
+            </xsl:choose>
           </xsl:for-each>
         </xsl:copy>
       </xsl:when>
@@ -325,6 +326,33 @@
 
   <xsl:template match="node()" mode="instrument">
     <xsl:copy-of select="."/>
+  </xsl:template>
+
+  <xsl:function name="local:has-content" as="xs:boolean">
+    <xsl:param name="elements" as="element()*"/>
+    <xsl:sequence select="exists($elements/*) or exists($elements/text()[normalize-space()])"/>
+  </xsl:function>
+
+  <!-- The entry's element for the model children it names: their attributes, then the entry's, and their content
+       or else the entry's default; nothing for an optional entry without content. -->
+  <xsl:template name="instrumented-entry">
+    <xsl:param name="entry" as="element()"/>
+    <xsl:param name="matching" as="element()*"/>
+    <xsl:variable name="has-content" as="xs:boolean" select="local:has-content($matching)"/>
+    <xsl:if test="$has-content or $entry/@mm:minOccurs = '1'">
+      <xsl:element name="{name($entry)}" namespace="{namespace-uri($entry)}">
+        <xsl:copy-of select="$matching/@*"/>
+        <xsl:copy-of select="$entry/@*"/>
+        <xsl:choose>
+          <xsl:when test="$has-content">
+            <xsl:apply-templates select="$matching/node()" mode="instrument"/>
+          </xsl:when>
+          <xsl:otherwise>
+            <xsl:value-of select="string($entry)"/>
+          </xsl:otherwise>
+        </xsl:choose>
+      </xsl:element>
+    </xsl:if>
   </xsl:template>
 
   <!-- ============================================================================================================
@@ -455,6 +483,11 @@
     <xsl:sequence select="local:resource-property('bron',
                             local:uri(local:enclosing(., ('Objecttype', 'Gegevensgroeptype'))))"/>
     <xsl:sequence select="local:resource-property('doel', local:resolved-uri(mim:doel/*[1]))"/>
+    <!-- The association class belongs to this relation; source and target alone cannot tell two relations between
+         the same object types apart when neither has roles. -->
+    <xsl:for-each select="mim:relatieklasse/mim:Relatieklasse">
+      <xsl:sequence select="local:resource-property('bevatModelelement', local:uri(.))"/>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template match="mim:ExterneKoppeling" mode="links">
@@ -557,7 +590,8 @@
   </xsl:template>
 
   <!-- Definitions and explanations that hold markup travel as the markup's text, without namespaces; a text without
-       markup travels as that text, so that "<" and "&" in it keep their meaning on the way back. -->
+       markup travels as that text, line breaks and all, so that "<" and "&" in it keep their meaning on the way back
+       and its lines stay lines. -->
   <xsl:template match="mim:definitie[normalize-space()] | mim:toelichting[normalize-space()]" mode="metagegeven">
     <xsl:choose>
       <xsl:when test="*">
@@ -569,7 +603,7 @@
                                   map { 'method' : 'xml', 'omit-xml-declaration' : true(), 'indent' : false() })))"/>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:sequence select="local:literal-property(local-name(), (), normalize-space(.))"/>
+        <xsl:sequence select="local:literal-property(local-name(), (), replace(string(.), '^\s+|\s+$', ''))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -592,7 +626,23 @@
     <xsl:apply-templates select="node()" mode="markup"/>
   </xsl:template>
 
-  <xsl:template match="text()[not(normalize-space())]" mode="markup"/>
+  <!-- White space between two pieces of inline content is the blank between two words ("<b>kern</b> <i>domein</i>");
+       elsewhere, as between two paragraphs, it is layout. -->
+  <xsl:template match="text()[not(normalize-space())]" mode="markup">
+    <xsl:if test="local:inline(preceding-sibling::node()[1]) and local:inline(following-sibling::node()[1])">
+      <xsl:text> </xsl:text>
+    </xsl:if>
+  </xsl:template>
+
+  <xsl:variable name="xhtml-blocks" as="xs:string+"
+                select="('body', 'div', 'p', 'ul', 'ol', 'li', 'dl', 'dt', 'dd', 'table', 'caption', 'thead', 'tbody',
+                         'tfoot', 'tr', 'td', 'th', 'h1', 'h2', 'h3', 'h4', 'h5', 'h6', 'pre', 'blockquote', 'hr', 'br')"/>
+
+  <xsl:function name="local:inline" as="xs:boolean">
+    <xsl:param name="node" as="node()?"/>
+    <xsl:sequence select="($node instance of text() and normalize-space($node) != '')
+                          or ($node instance of element() and not(local-name($node) = $xhtml-blocks))"/>
+  </xsl:function>
 
   <xsl:template match="text()" mode="markup">
     <xsl:copy/>

@@ -29,7 +29,8 @@
                 xmlns:mimv="http://modellen.mim-standaard.nl/def/mim#"
                 exclude-result-prefixes="#all">
 
-  <xsl:output method="xml" indent="yes" encoding="UTF-8"/>
+  <!-- No indentation inside rich text, where it would add or replace the blanks between inline elements. -->
+  <xsl:output method="xml" indent="yes" encoding="UTF-8" suppress-indentation="mim:definitie mim:toelichting"/>
 
   <xsl:variable name="vocabulary" as="xs:string" select="'http://modellen.mim-standaard.nl/def/mim#'"/>
   <xsl:variable name="mim-namespace" as="xs:string" select="'http://www.geostandaarden.nl/mim/mim-core/1.2'"/>
@@ -96,6 +97,8 @@
   <xsl:key name="descriptions-by-subtype" match="rdf:Description" use="mimv:subtype/@rdf:resource"/>
   <xsl:key name="descriptions-by-relatierol" match="rdf:Description" use="mimv:relatierol/@rdf:resource"/>
   <xsl:key name="descriptions-by-constructie" match="rdf:Description" use="mimv:constructie/@rdf:resource"/>
+  <xsl:key name="relations-by-contained" match="rdf:Description[local:kind(.) = 'Relatiesoort']"
+           use="mimv:bevatModelelement/@rdf:resource"/>
   <xsl:key name="resources" match="@rdf:resource" use="string(.)"/>
   <!-- Looked up once per relation: a scan of all descriptions there made imports slow down with the square of the
        number of relations. -->
@@ -583,18 +586,21 @@
     </xsl:call-template>
   </xsl:template>
 
-  <!-- An association class belongs to the relation whose target role it names in mim:relatiedoel. One that names
-       no known role is matched on source and target; when several relations match it goes with the first of them
-       only, so that no element of the model is written twice. -->
+  <!-- An association class belongs to the relation that contains it (mim:bevatModelelement, as this program
+       writes it), else to the relation whose target role it names in mim:relatiedoel. One that neither places is
+       matched on source and target; when several relations match it goes with the first of them only, so that no
+       element of the model is written twice. -->
   <xsl:template match="mim:relatieklasse" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="roles" select="$D/mimv:relatierol/@rdf:resource/string()"/>
     <xsl:variable name="bron" select="string($D/mimv:bron[1]/@rdf:resource)"/>
     <xsl:variable name="doel" select="string($D/mimv:doel[1]/@rdf:resource)"/>
     <xsl:variable name="classes" select="key('descriptions-by-kind', 'Relatieklasse', $validated)"/>
-    <xsl:variable name="by-role" select="$classes[mimv:relatiedoel/@rdf:resource = $roles]"/>
+    <xsl:variable name="contained" select="local:targets($D, 'bevatModelelement')[local:kind(.) = 'Relatieklasse']"/>
+    <xsl:variable name="by-role"
+                  select="$classes[not(local:is-contained(.))][mimv:relatiedoel/@rdf:resource = $roles]"/>
     <xsl:variable name="by-ends" as="element(rdf:Description)*">
-      <xsl:for-each select="$classes[not(local:has-known-role(.))]
+      <xsl:for-each select="$classes[not(local:is-contained(.))][not(local:has-known-role(.))]
                                     [string(mimv:bron[1]/@rdf:resource) = $bron]
                                     [string(mimv:doel[1]/@rdf:resource) = $doel]">
         <xsl:variable name="relations"
@@ -615,10 +621,15 @@
     </xsl:variable>
     <xsl:call-template name="if-any">
       <xsl:with-param name="content" as="node()*">
-        <xsl:apply-templates select="$by-role | $by-ends" mode="element"/>
+        <xsl:apply-templates select="$contained | $by-role | $by-ends" mode="element"/>
       </xsl:with-param>
     </xsl:call-template>
   </xsl:template>
+
+  <xsl:function name="local:is-contained" as="xs:boolean">
+    <xsl:param name="class" as="element(rdf:Description)"/>
+    <xsl:sequence select="exists(key('relations-by-contained', string($class/@rdf:about), $validated))"/>
+  </xsl:function>
 
   <xsl:function name="local:has-known-role" as="xs:boolean">
     <xsl:param name="class" as="element(rdf:Description)"/>
@@ -655,19 +666,18 @@
     </xsl:call-template>
   </xsl:template>
 
-  <!-- A begrip comes back from its term (mim:begripsterm) and from its URI (mim:begrip). -->
+  <!-- A begrip comes back from its terms (mim:begripsterm) and from its URIs (mim:begrip), each value an element of
+       its own. -->
   <xsl:template match="mim:begrip" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="values" as="xs:string*"
-                  select="$D/*[local-name() = 'begripsterm']/string(),
-                          $D/mimv:begrip/(@rdf:resource, text())[1]/string()"/>
-    <xsl:if test="@mm:minOccurs = '1' or exists($values[normalize-space()])">
-      <xsl:call-template name="always">
-        <xsl:with-param name="content" as="node()*">
-          <xsl:value-of select="string-join($values, ' ')"/>
-        </xsl:with-param>
-      </xsl:call-template>
-    </xsl:if>
+                  select="($D/*[local-name() = 'begripsterm']/string(),
+                           $D/mimv:begrip/(@rdf:resource, text())[1]/string())[normalize-space()]"/>
+    <xsl:for-each select="$values">
+      <xsl:element name="mim:begrip" namespace="{$mim-namespace}">
+        <xsl:value-of select="."/>
+      </xsl:element>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template match="mim:definitie | mim:toelichting" mode="entry">
@@ -696,17 +706,10 @@
               <xsl:when test="exists($markup)">
                 <xsl:apply-templates select="$markup/node()" mode="xhtml"/>
               </xsl:when>
-              <xsl:when test="not(matches($V, '[&#10;&#13;]'))">
-                <xsl:value-of select="$V"/>
-              </xsl:when>
+              <!-- Text without markup stays text, its line breaks with it: the plain definition a modeller
+                   entered comes back as it was, not as paragraphs whose text runs the lines together. -->
               <xsl:otherwise>
-                <xhtml:body>
-                  <xsl:for-each select="tokenize(replace($V, '&#13;&#10;?', '&#10;'), '&#10;')[normalize-space()]">
-                    <xhtml:p>
-                      <xsl:value-of select="."/>
-                    </xhtml:p>
-                  </xsl:for-each>
-                </xhtml:body>
+                <xsl:value-of select="$V"/>
               </xsl:otherwise>
             </xsl:choose>
           </xsl:if>

@@ -16,7 +16,9 @@
     xmlns:xhtml="http://www.w3.org/1999/xhtml"
     exclude-result-prefixes="#all">
 
-    <xsl:output method="xml" indent="yes" encoding="UTF-8"/>
+    <!-- Definitions and explanations hold rich text: indenting inside them would put line breaks between two inline
+         elements that had none, or replace the blank between them. -->
+    <xsl:output method="xml" indent="yes" encoding="UTF-8" suppress-indentation="mim:definitie mim:toelichting"/>
 
     <xsl:strip-space elements="*"/>
 

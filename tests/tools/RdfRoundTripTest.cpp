@@ -108,4 +108,59 @@ TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
     EXPECT_TRUE(dialogs.entries.isEmpty());
 }
 
+// The items of the fidelity fixture that a save in RDF used to change, as "what = value" lines; begrip values sorted,
+// since RDF keeps no order.
+QStringList enteredItems(const DomDocument& doc) {
+    const DomNode adres = doc.selectSingleNode("//mim:Objecttype[mim:naam = 'Adres']");
+    const DomNode definitie = adres.selectSingleNode("mim:definitie");
+    QStringList begrippen = SelectNodeTexts(adres, "mim:begrip");
+    begrippen.sort();
+    QStringList relations;
+    for (const DomNode& relation : adres.selectNodes("mim:relatiesoorten/mim:Relatiesoort")) {
+        relations.append(SelectNodeText(relation, "mim:naam") + " [" +
+                         SelectNodeTexts(relation, "mim:relatieklasse/mim:Relatieklasse/mim:naam").join(", ") + "]");
+    }
+    relations.sort();
+    return {
+        "begrip = " + begrippen.join(" | "),
+        "definitie = " + definitie.text() + (CountChildElements(definitie) > 0 ? " (markup)" : ""),
+        "toelichting = " + CollapseWhitespace(SelectNodeText(adres, "mim:toelichting")),
+        "eenheid = " + SelectNodeText(doc.asNode(), "//mim:ReferentieElement[mim:naam = 'inhoud']/mim:eenheid"),
+        "relaties = " + relations.join(" "),
+    };
+}
+
+TEST(RdfRoundTrip, WhatAModellerEnteredSurvivesEverySerialisation) {
+    test::RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QStringList expected = {
+        "begrip = http://begrippen.example.org/adres | http://begrippen.example.org/locatie | postadres",
+        "definitie = Eerste regel van de definitie.\nTweede regel.\n\nNa een lege regel.",
+        "toelichting = Het kern domein van het model.",
+        "eenheid = liter",
+        "relaties = bewoner [] eigenaar [Eigendom]",
+    };
+    const QString saved = dir.filePath("saved.xml");
+    QString errors;
+    ASSERT_EQ(test::Modelpipe({"save", test::FixturePath("roundtrip/fidelity.xml"), saved}, &errors), 0)
+        << errors.toStdString();
+    const DomDocument savedDoc = LoadDocumentFromFile(saved);
+    EXPECT_EQ(enteredItems(savedDoc), expected);
+    // Open and save keep each begrip value, in the modeller's order.
+    EXPECT_EQ(SelectNodeTexts(savedDoc.asNode(), "//mim:Objecttype[mim:naam = 'Adres']/mim:begrip"),
+              (QStringList{"http://begrippen.example.org/adres", "http://begrippen.example.org/locatie", "postadres"}));
+
+    for (const char* format : {"rdf-xml", "turtle", "n-triples", "json-ld", "n-quads", "trig"}) {
+        SCOPED_TRACE(format);
+        const QString rdf = dir.filePath(QStringLiteral("fidelity.%1").arg(format));
+        const QString back = dir.filePath(QStringLiteral("fidelity.%1.xml").arg(format));
+        ASSERT_EQ(test::Modelpipe({"export", saved, format, rdf}, &errors), 0) << errors.toStdString();
+        ASSERT_EQ(test::Modelpipe({"import", rdf, format, back}, &errors), 0) << errors.toStdString();
+        EXPECT_EQ(errors, "") << "the model's own RDF reads back without messages";
+        EXPECT_EQ(enteredItems(LoadDocumentFromFile(back)).join(u'\n').toStdString(),
+                  expected.join(u'\n').toStdString());
+    }
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
 } // namespace
