@@ -1,5 +1,7 @@
 #include "Dialogs.h"
 
+#include "Errors.h"
+
 #include <cstdio>
 
 namespace trevolo {
@@ -17,8 +19,15 @@ public:
     }
 };
 
+class StderrUrlOpener : public IUrlOpener {
+public:
+    void OpenUrl(const QUrl& url) override { std::fprintf(stderr, "%s\n", url.toString().toLocal8Bit().constData()); }
+};
+
 StderrDialogs fallback;
 IMessageDialogs* installed = nullptr;
+StderrUrlOpener fallbackOpener;
+IUrlOpener* installedOpener = nullptr;
 
 } // namespace
 
@@ -30,6 +39,27 @@ IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs) {
 
 IMessageDialogs& MessageDialogs() {
     return installed != nullptr ? *installed : fallback;
+}
+
+void Guarded(const std::function<void()>& work) {
+    try {
+        work();
+    } catch (const ETrevoloError& error) {
+        ShowError(error.message());
+    } catch (const std::exception& error) {
+        // Texts are UTF-8 throughout the program, what() included.
+        ShowError(QString::fromUtf8(error.what()));
+    }
+}
+
+IUrlOpener* SetUrlOpener(IUrlOpener* opener) {
+    IUrlOpener* previous = installedOpener;
+    installedOpener = opener;
+    return previous;
+}
+
+IUrlOpener& UrlOpener() {
+    return installedOpener != nullptr ? *installedOpener : fallbackOpener;
 }
 
 } // namespace trevolo

@@ -1,10 +1,14 @@
 #pragma once
 
-// Every message and question the program puts to the user goes through here, so that tests can answer them and
-// code below the widgets can report without knowing about windows. The editor installs dialogs that show
-// message boxes; until then messages go to stderr and every question is answered "Nee".
+// Every message and question the program puts to the user, and every web page it opens, goes through here, so that
+// tests can answer them and code below the widgets can report without knowing about windows. The editor installs
+// dialogs that show message boxes and an opener that asks the desktop; until then messages go to stderr, every
+// question is answered "Nee" and a page to open is only named on stderr.
 
 #include <QString>
+#include <QUrl>
+
+#include <functional>
 
 namespace trevolo {
 
@@ -32,5 +36,19 @@ inline void ShowInformation(const QString& text) {
 inline void ShowWarning(const QString& text) {
     MessageDialogs().ShowMessage(TMsgDlgType::mtWarning, text);
 }
+
+// Runs the work of a user's gesture. No exception may leave an event handler: a failure ends the work and is shown
+// as an error message.
+void Guarded(const std::function<void()>& work);
+
+// Opens a web page in the user's default browser.
+class IUrlOpener {
+public:
+    virtual ~IUrlOpener() = default;
+    virtual void OpenUrl(const QUrl& url) = 0;
+};
+// Installs an opener (not owned); nullptr restores the stderr fallback. Returns the previous one.
+IUrlOpener* SetUrlOpener(IUrlOpener* opener);
+IUrlOpener& UrlOpener();
 
 } // namespace trevolo

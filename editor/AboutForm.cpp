@@ -1,6 +1,6 @@
 #include "AboutForm.h"
 
-#include "Application.h"
+#include "Dialogs.h"
 #include "StartUp.h"
 
 #include <QGuiApplication>

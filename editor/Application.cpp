@@ -50,13 +50,6 @@ QString boxCaption(TMsgDlgType type) {
     return QString();
 }
 
-class TDesktopUrlOpener : public IUrlOpener {
-public:
-    void OpenUrl(const QUrl& url) override { QDesktopServices::openUrl(url); }
-};
-
-IUrlOpener* installedOpener = nullptr;
-
 } // namespace
 
 void TMessageBoxDialogs::ShowMessage(TMsgDlgType type, const QString& text) {
@@ -74,15 +67,8 @@ bool TMessageBoxDialogs::AskYesNo(TMsgDlgType type, const QString& text) {
     return box.clickedButton() == yes;
 }
 
-IUrlOpener* SetUrlOpener(IUrlOpener* opener) {
-    IUrlOpener* previous = installedOpener;
-    installedOpener = opener;
-    return previous;
-}
-
-IUrlOpener& UrlOpener() {
-    static TDesktopUrlOpener desktop;
-    return installedOpener != nullptr ? *installedOpener : desktop;
+void TDesktopUrlOpener::OpenUrl(const QUrl& url) {
+    QDesktopServices::openUrl(url);
 }
 
 void PrepareApplicationAttributes() {

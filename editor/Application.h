@@ -1,12 +1,11 @@
 #pragma once
 
-// The application around the main window: the message boxes behind IMessageDialogs, the way web pages are opened,
+// The application around the main window: the message boxes behind IMessageDialogs, the desktop behind IUrlOpener,
 // the browser engine's profile and the start-up sequence that main() runs.
 
 #include "Dialogs.h"
 
 #include <QString>
-#include <QUrl>
 
 #include <memory>
 
@@ -24,15 +23,11 @@ public:
     bool AskYesNo(TMsgDlgType type, const QString& text) override;
 };
 
-// Opens a web page in the user's default browser; tests install their own to see what would be opened.
-class IUrlOpener {
+// Web pages opened by the desktop, in the user's default browser.
+class TDesktopUrlOpener : public IUrlOpener {
 public:
-    virtual ~IUrlOpener() = default;
-    virtual void OpenUrl(const QUrl& url) = 0;
+    void OpenUrl(const QUrl& url) override;
 };
-// Installs an opener (not owned); nullptr restores the desktop's. Returns the previous one.
-IUrlOpener* SetUrlOpener(IUrlOpener* opener);
-IUrlOpener& UrlOpener();
 
 // Must run before the application object exists: the browser engine shares its graphics contexts.
 void PrepareApplicationAttributes();

@@ -1,22 +1,16 @@
 #pragma once
 
-// The main window: menus, tool bar, the 21 actions, the editing area above and the five view pages below, the
-// set-up when it is first shown and the closing sequence. What the actions do belongs to the model life cycle, the
-// views and the add-in host; their slots are here, named after the actions, and are filled where those are built.
+// The main window: what its actions, menus and pages do, the set-up when it is first shown and the closing
+// sequence. Its widgets are built in MainFrmUi; the open model, with everything that opens, saves and exports it,
+// is the TOpenModel the window holds. Slots of the views and the add-in host are here, named after their actions,
+// and are filled where those are built.
 
 #include "Constants.h"
-#include "ConversionReportForm.h"
-#include "JavaAPI.h"
-#include "ModelPipeline.h"
+#include "MainFrmUi.h"
+#include "OpenModel.h"
 
-#include <QAction>
-#include <QComboBox>
 #include <QList>
 #include <QMainWindow>
-#include <QMenu>
-#include <QStatusBar>
-#include <QTabWidget>
-#include <QToolBar>
 
 #include <functional>
 
@@ -28,8 +22,6 @@ namespace trevolo {
 class TImagesFrm;
 class TMRU;
 class TModelTreeFram;
-class TSplitter;
-class TValidationView;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -47,11 +39,16 @@ public:
 
     const QString& MainCaption() const { return FMainCaption; }
     const QString& WorkingFolder() const { return FWorkingFolder; }
-    bool IsModelOpen() const { return !FModelDoc.isNull(); }
-    const DomDocument& ModelDoc() const { return FModelDoc; }
-    const QString& FileName() const { return FFileName; }
-    TMIMSerializationType SerializationType() const { return FSerializationType; }
     TMRU* MRU() const { return FMRU; }
+
+    // The open model, for what shows or changes it (tree, grid, views, the add-in's package).
+    TOpenModel& Model() { return FModel; }
+    const TOpenModel& Model() const { return FModel; }
+    bool IsModelOpen() const { return FModel.IsOpen(); }
+    const DomDocument& ModelDoc() const { return FModel.ModelDoc(); }
+    const QString& FileName() const { return FModel.FileName(); }
+    TMIMSerializationType SerializationType() const { return FModel.SerializationType(); }
+    // The model's file name, shown in the caption.
     void SetFileName(const QString& fileName);
 
     // Loads, converts and shows a model; raises on unreadable input (no model is open then). A MIM 1.1 model is
@@ -66,7 +63,7 @@ public:
     // (the file is then as it was and the model still counts as changed).
     void SaveModel(const QString& fileName);
     // The model's text differs from the text after the last open or save.
-    bool IsModelChanged() const;
+    bool IsModelChanged() const { return FModel.IsChanged(); }
 
     // The open and recent-file road, as the action and the menu run it (after the dialog).
     void FileOpenActionAccept(const QString& fileName, int filterIndex);
@@ -74,75 +71,16 @@ public:
 
     // Shows a modal window (the new-model dialog, the conversion report) and gives its result; tests replace it.
     std::function<int(QDialog&)> ExecuteModal;
-    // The thirteen actions that are enabled exactly while a model is open.
-    const QList<QAction*>& ModelActions() const { return FModelActions; }
+    // All 21 actions in the order of the action table, and the thirteen enabled exactly while a model is open.
+    const QList<QAction*>& Actions() const { return FUi.Actions; }
+    const QList<QAction*>& ModelActions() const { return FUi.ModelActions; }
     void SetModelActionsEnabled(bool enabled);
 
-    // Actions, in the order of the action table.
-    QAction* FileNewAction = nullptr;
-    QAction* FileOpenAction = nullptr;
-    QAction* FileSaveAction = nullptr;
-    QAction* FileSaveAsAction = nullptr;
-    QAction* FileExportAction = nullptr;
-    QAction* FileExitAction = nullptr;
-    QAction* ValidateModelAction = nullptr;
-    QAction* ValidateGoToLocationAction = nullptr;
-    QAction* ToggleValdromeSaaSAction = nullptr;
-    QAction* UMLViewRefreshAction = nullptr;
-    QAction* UMLViewExportAction = nullptr;
-    QAction* XMLViewRefreshAction = nullptr;
-    QAction* XMLViewFindAction = nullptr;
-    QAction* CopyAllTextFromXMLView = nullptr;
-    QAction* XMLViewExportAction = nullptr;
-    QAction* RDFViewRefreshAction = nullptr;
-    QAction* RDFViewFindAction = nullptr;
-    QAction* CopyAllTextRDFView = nullptr;
-    QAction* RDFViewExportAction = nullptr;
-    QAction* ReferencesViewRefreshAction = nullptr;
-    QAction* ReferencesViewGoToLocationAction = nullptr;
-    QList<QAction*> Actions; // all 21
-
-    // Menus and their items.
-    QMenu* FileMenuItem = nullptr;
-    QMenu* RecentlyOpenedMenuItem = nullptr;
-    QMenu* ToolsMenuItem = nullptr;
-    QMenu* ValdromeMainMenuItem = nullptr;
-    QMenu* HelpMainMenuItem = nullptr;
-    QAction* MIMStandardSubMenuItem = nullptr;
-    QAction* MIMPrimerSubmenuItem = nullptr;
-    QAction* MIMOntologieSubMenuItem = nullptr;
-    QAction* AboutSubMenuItem = nullptr;
-
-    // Layout.
-    QToolBar* ToolBar = nullptr;
-    QWidget* TopPanel = nullptr;
-    QWidget* TopLeftPanel = nullptr;
-    QWidget* ModelTreeArea = nullptr;    // receives the model tree
-    QWidget* MetadataGridArea = nullptr; // receives the metadata grid
-    QWidget* TopPanelRight = nullptr;
-    QWidget* ValdromeAddInPanel = nullptr;
-    QWidget* TopPanelRightRight = nullptr;
-    TSplitter* Splitter2 = nullptr;
-    TSplitter* Splitter3 = nullptr;
-    TSplitter* Splitter4 = nullptr;
-    TSplitter* ValdromeAddInSplitter = nullptr;
-    QTabWidget* ViewPageControl = nullptr;
-    QWidget* UMLViewTabSheet = nullptr;
-    QWidget* XMLViewTabSheet = nullptr;
-    QWidget* RDFViewTabSheet = nullptr;
-    QWidget* ValidationTabSheet = nullptr;
-    QWidget* ReferencesTabSheet = nullptr;
-    QComboBox* RDFSelectionComboBox = nullptr;
-    QStatusBar* StatusBar = nullptr;
-    QWebEngineView* UMLWVBrowser = nullptr;
-    TModelTreeFram* ModelTree = nullptr;
-    TValidationView* ValidationView = nullptr;
-
     // Where the open, save-as, export and diagram-export dialogs start.
-    QString FileOpenDialogFolder;
-    QString FileSaveAsDialogFolder;
-    QString FileExportDialogFolder;
-    QString UMLViewExportDialogFolder;
+    const QString& FileOpenDialogFolder() const { return FFileOpenDialogFolder; }
+    const QString& FileSaveAsDialogFolder() const { return FFileSaveAsDialogFolder; }
+    const QString& FileExportDialogFolder() const { return FFileExportDialogFolder; }
+    const QString& UMLViewExportDialogFolder() const { return FUMLViewExportDialogFolder; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -176,16 +114,13 @@ private slots:
     void AboutSubMenuItemClick();
 
 private:
-    void CreateActions();
-    void CreateMenus();
-    void CreateToolBar();
-    void CreateLayout();
+    void ConnectActions();
     void FormCreate();
     void FormShow();
     void FormResize();
     void FormClose();
-    // Runs an action's work; a failure is shown as an error, never thrown out of the event handler.
-    void Guarded(const std::function<void()>& work);
+    // Shows the model that FModel has just opened or made: tree, model actions, add-in, conversion report.
+    void ShowOpenedModel();
     void ValidateModel();
     void ValidateGoToLocation();
     void FileNewModel();
@@ -198,32 +133,22 @@ private:
     void AddinModelOpened();
     void AddinModelClosed();
     // Makes a browser in the sheet; nothing when the browser already exists.
-    void CreateBrowser(QWidget* sheet, QWebEngineView*& browser);
+    void CreateBrowser(QWidget* sheet, const QString& name, QWebEngineView*& browser);
 
+    TMainFormUi FUi;
+    TOpenModel FModel;
     bool FCreateDiagramBrowser;
     bool FStartUpStopped = false;
     bool FShown = false;
     std::function<void()> FEndOfProcessTask;
-    QList<QAction*> FModelActions;
-
-    DomDocument FMetamodelDoc;
-    DomDocument FModelDoc;
-    // Conversion messages of an import; they stay until a report has shown them.
-    TMessageList FMessages;
-    QString FFileName;
-    TMIMSerializationType FSerializationType = mtXML;
-    QByteArray FHashCode;
-    TEditStructureTemplates FTemplates;
-    QString FXslToSaveStructure;
-    QString FXslMimXmlToRdfXml;
-    QString FXslRdfXmlToMimXml;
-    QString FXslMimToPuml;
-    QString FXslMimToPumlPreprocess;
-    QString FXslMim11ToMim12;
     QString FSVG;
     QString FPUML;
     QString FMainCaption;
     QString FWorkingFolder;
+    QString FFileOpenDialogFolder;
+    QString FFileSaveAsDialogFolder;
+    QString FFileExportDialogFolder;
+    QString FUMLViewExportDialogFolder;
     TMRU* FMRU = nullptr;
 };
 

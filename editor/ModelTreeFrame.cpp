@@ -8,7 +8,6 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
-#include <QDesktopServices>
 #include <QHeaderView>
 #include <QMenu>
 #include <QPainter>
@@ -89,8 +88,7 @@ private:
 
 } // namespace
 
-TModelTreeFram::TModelTreeFram(QWidget* parent)
-    : QWidget(parent), FUrlOpener([](const QUrl& url) { QDesktopServices::openUrl(url); }) {
+TModelTreeFram::TModelTreeFram(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -216,16 +214,6 @@ void TModelTreeFram::ApplyIcons() {
     MoveDownAction->setIcon(icon(46));
     HelpMenuItem->setIcon(icon(43));
     ModelTree->viewport()->update();
-}
-
-void TModelTreeFram::Guarded(const std::function<void()>& command) {
-    try {
-        command();
-    } catch (const ETrevoloError& error) {
-        ShowError(error.message());
-    } catch (const std::exception& error) {
-        ShowError(QString::fromUtf8(error.what()));
-    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -377,9 +365,7 @@ void TModelTreeFram::HelpMenuItemClick() {
         ShowInformation(QStringLiteral("Over dit item is geen help beschikbaar"));
         return;
     }
-    if (FUrlOpener) {
-        FUrlOpener(QUrl(MimDocumentationAddress(anchor)));
-    }
+    UrlOpener().OpenUrl(QUrl(MimDocumentationAddress(anchor)));
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -9,7 +9,6 @@
 
 #include <QIcon>
 #include <QList>
-#include <QUrl>
 #include <QWidget>
 
 #include <functional>
@@ -26,8 +25,6 @@ class TModelTreeFram : public QWidget {
 public:
     // Icons come by index from the shared icon list, whoever hosts the frame supplies it.
     using TIconProvider = std::function<QIcon(int)>;
-    // Opens an address in the user's browser; tests replace it.
-    using TUrlOpener = std::function<void(const QUrl&)>;
 
     explicit TModelTreeFram(QWidget* parent = nullptr);
     ~TModelTreeFram() override;
@@ -45,7 +42,6 @@ public:
 
     void SetIconProvider(TIconProvider provider);
     const TIconProvider& IconProvider() const { return FIconProvider; }
-    void SetUrlOpener(TUrlOpener opener) { FUrlOpener = std::move(opener); }
 
     TModelTreeModel* TreeModel() const { return FTreeModel; }
     const TModelTreeEditor& Editor() const { return FEditor; }
@@ -93,8 +89,6 @@ private:
     void UpdateNavigationButtons();
     void UpdateEditActions(const DomNode& element);
     void ApplyIcons();
-    // Runs a command; a failure becomes an error dialog, never an exception out of an event handler.
-    void Guarded(const std::function<void()>& command);
 
     DomDocument FModelDoc;
     DomDocument FMetamodelDoc;
@@ -106,7 +100,6 @@ private:
     QList<QAction*> FToevoegenItems;
     QList<DomNode> FToevoegenTemplates;
     TIconProvider FIconProvider;
-    TUrlOpener FUrlOpener;
 };
 
 } // namespace trevolo

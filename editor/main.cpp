@@ -24,6 +24,8 @@ int main(int argc, char* argv[]) {
     InitializeConstants();
     TMessageBoxDialogs dialogs;
     SetMessageDialogs(&dialogs);
+    TDesktopUrlOpener opener;
+    SetUrlOpener(&opener);
 
     // The two schema collections are part of the program's own start: without them models cannot be checked.
     try {
@@ -42,6 +44,7 @@ int main(int argc, char* argv[]) {
     const int status = app.exec();
     // Destroying the window stores the recent-files list; the end-of-process task cuts off whatever hangs.
     start.MainForm.reset();
+    SetUrlOpener(nullptr);
     SetMessageDialogs(nullptr);
     return status;
 }

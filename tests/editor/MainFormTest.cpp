@@ -1,10 +1,12 @@
 #include "AboutForm.h"
 #include "Application.h"
 #include "ConversionReportForm.h"
+#include "FileChooser.h"
 #include "GrabSplitter.h"
 #include "Helpers.h"
 #include "ImagesForm.h"
 #include "MainFrm.h"
+#include "ModelLifecycle.h"
 #include "NewModelForm.h"
 #include "RecordingDialogs.h"
 #include "SplashForm.h"
@@ -13,12 +15,16 @@
 #include "TestSupport.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMenuBar>
 #include <QSettings>
 #include <QTabBar>
+#include <QTabWidget>
+#include <QToolBar>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <gtest/gtest.h>
 
@@ -26,17 +32,6 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 namespace {
-
-class RecordingUrlOpener : public IUrlOpener {
-public:
-    RecordingUrlOpener() : m_previous(SetUrlOpener(this)) {}
-    ~RecordingUrlOpener() override { SetUrlOpener(m_previous); }
-    void OpenUrl(const QUrl& url) override { opened.append(url); }
-    QList<QUrl> opened;
-
-private:
-    IUrlOpener* m_previous;
-};
 
 // Each test starts the program's way from a clean user and clean resource state, without the splash wait.
 class MainForm : public ::testing::Test {
@@ -160,10 +155,10 @@ TEST_F(MainForm, ActionsMenusAndPages) {
         {"ReferencesViewRefreshAction", "Ververs Referenties", 18, "", true, "Ververs Referenties View"},
         {"ReferencesViewGoToLocationAction", "Ga naar locatie", 32, "", true, "Ga naar de locatie van de referentie"},
     };
-    ASSERT_EQ(window->Actions.size(), static_cast<qsizetype>(std::size(expected)));
+    ASSERT_EQ(window->Actions().size(), static_cast<qsizetype>(std::size(expected)));
     int modelActions = 0;
-    for (qsizetype i = 0; i < window->Actions.size(); ++i) {
-        const QAction* action = window->Actions[i];
+    for (qsizetype i = 0; i < window->Actions().size(); ++i) {
+        const QAction* action = window->Actions()[i];
         const Expected& e = expected[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(action->objectName(), QString::fromLatin1(e.name));
@@ -177,8 +172,8 @@ TEST_F(MainForm, ActionsMenusAndPages) {
         modelActions += e.needsModel ? 1 : 0;
     }
     EXPECT_EQ(window->ModelActions().size(), modelActions);
-    EXPECT_EQ(window->FileNewAction->statusTip(), QStringLiteral("Maakt een nieuw MIM model"));
-    EXPECT_TRUE(window->ToggleValdromeSaaSAction->isCheckable());
+    EXPECT_EQ(FindChild<QAction>(*window, "FileNewAction")->statusTip(), QStringLiteral("Maakt een nieuw MIM model"));
+    EXPECT_TRUE(FindChild<QAction>(*window, "ToggleValdromeSaaSAction")->isCheckable());
 
     QStringList menus;
     for (QAction* menu : window->menuBar()->actions()) {
@@ -186,19 +181,19 @@ TEST_F(MainForm, ActionsMenusAndPages) {
     }
     EXPECT_EQ(menus, (QStringList{"&MIM model", "&Tools", "&Valdrome SaaS (verborgen)", "&Help"}));
     QStringList fileItems;
-    for (QAction* item : window->FileMenuItem->actions()) {
+    for (QAction* item : FindChild<QMenu>(*window, "FileMenuItem")->actions()) {
         fileItems.append(item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     EXPECT_EQ(fileItems, (QStringList{"&Nieuw", "&Openen...", "Op&slaan", "Opslaan &als...", "-",
                                       "&Recent bewerkte modellen", "-", "&Exporteren", "-", "&Afsluiten"}));
     QStringList helpItems;
-    for (QAction* item : window->HelpMainMenuItem->actions()) {
+    for (QAction* item : FindChild<QMenu>(*window, "HelpMainMenuItem")->actions()) {
         helpItems.append(item->isSeparator() ? QStringLiteral("-") : item->text());
     }
     EXPECT_EQ(helpItems,
               (QStringList{"&MIM 1.2 &Standaard", "MIM 1.2 &Primer", "MIM 1.2 &Ontologie", "-", "Over &Trevolo"}));
     QStringList buttons;
-    for (QAction* item : window->ToolBar->actions()) {
+    for (QAction* item : FindChild<QToolBar>(*window, "ToolBar")->actions()) {
         buttons.append(item->isSeparator() ? QStringLiteral("-") : item->objectName());
     }
     EXPECT_EQ(buttons, (QStringList{"FileNewAction", "FileOpenAction", "FileSaveAction", "FileSaveAsAction", "-",
@@ -206,27 +201,35 @@ TEST_F(MainForm, ActionsMenusAndPages) {
                                     "FileExitAction"}));
 
     QStringList pages;
-    for (int i = 0; i < window->ViewPageControl->count(); ++i) {
-        pages.append(window->ViewPageControl->tabText(i));
-        EXPECT_FALSE(window->ViewPageControl->tabIcon(i).isNull()) << i;
+    const QTabWidget* pageControl = FindChild<QTabWidget>(*window, "ViewPageControl");
+    for (int i = 0; i < pageControl->count(); ++i) {
+        pages.append(pageControl->tabText(i));
+        EXPECT_FALSE(pageControl->tabIcon(i).isNull()) << i;
     }
     EXPECT_EQ(pages, (QStringList{" UML ", " XML ", " RDF ", " Validatie ", "Referenties"}));
-    EXPECT_EQ(window->ViewPageControl->currentIndex(), 0);
+    EXPECT_EQ(pageControl->currentIndex(), 0);
 
     QStringList formats;
-    for (int i = 0; i < window->RDFSelectionComboBox->count(); ++i) {
-        formats.append(window->RDFSelectionComboBox->itemText(i) + u'=' +
-                       window->RDFSelectionComboBox->itemData(i).toString());
+    const QComboBox* rdfFormats = FindChild<QComboBox>(*window, "RDFSelectionComboBox");
+    for (int i = 0; i < rdfFormats->count(); ++i) {
+        formats.append(rdfFormats->itemText(i) + u'=' + rdfFormats->itemData(i).toString());
     }
     EXPECT_EQ(formats, (QStringList{"RDF/XML=rdf-xml", "Turtle (TTL)=turtle", "N-Triples (NT)=n-triples",
                                     "N-Quads (NQ)=n-quads", "TriG=trig"}));
-    EXPECT_EQ(window->RDFSelectionComboBox->currentIndex(), 0);
+    EXPECT_EQ(rdfFormats->currentIndex(), 0);
     QApplication::processEvents();
-    EXPECT_FALSE(window->ValdromeAddInSplitter->handle(1)->isVisible());
+    EXPECT_FALSE(FindChild<TSplitter>(*window, "ValdromeAddInSplitter")->handle(1)->isVisible());
     EXPECT_EQ(window->WorkingFolder(), home.path() + QStringLiteral("/Documents/Trevolo"))
         << window->windowTitle().toStdString();
-    EXPECT_EQ(window->FileOpenDialogFolder, window->WorkingFolder());
+    EXPECT_EQ(window->FileOpenDialogFolder(), window->WorkingFolder());
     window->close();
+}
+
+// The dialogs' filters as the file dialog lists them.
+TEST(FileChooser, DialogFiltersAsNameFilters) {
+    EXPECT_EQ(NameFiltersOf(OpenDialogFilter).size(), 7);
+    EXPECT_EQ(NameFiltersOf(OpenDialogFilter).at(1), QStringLiteral("MIM RDF/XML (*.rdf) (*.rdf *.rdfs *.xml *.owl)"));
+    EXPECT_EQ(NameFiltersOf(ExportDialogFilter).size(), ExportDefaultExtensions().size());
 }
 
 TEST_F(MainForm, EveryIconIndexHasAPicture) {
@@ -279,9 +282,9 @@ TEST_F(MainForm, HelpItemsAndAboutLinkOpenTheirPages) {
     RecordingUrlOpener opener;
     auto window = start();
     window->show();
-    window->MIMStandardSubMenuItem->trigger();
-    window->MIMPrimerSubmenuItem->trigger();
-    window->MIMOntologieSubMenuItem->trigger();
+    FindChild<QAction>(*window, "MIMStandardSubMenuItem")->trigger();
+    FindChild<QAction>(*window, "MIMPrimerSubmenuItem")->trigger();
+    FindChild<QAction>(*window, "MIMOntologieSubMenuItem")->trigger();
     TAboutFrm about(window.get());
     about.setAttribute(Qt::WA_DeleteOnClose, false);
     emit about.LinkLabel1->linkActivated(MakerHomePageUrl.toString());
@@ -342,7 +345,7 @@ TEST_F(MainForm, Screenshots) {
     EXPECT_EQ(QWebEngineProfile::defaultProfile()->persistentStoragePath(), WebEngineStorageFolder());
     window->resize(1400, 800);
     window->show();
-    ASSERT_NE(window->UMLWVBrowser, nullptr);
+    ASSERT_NE(window->findChild<QWebEngineView*>("UMLWVBrowser"), nullptr);
     QApplication::processEvents();
     EXPECT_TRUE(window->grab().save(screenshotFolder() + QStringLiteral("/main-window.png")));
 

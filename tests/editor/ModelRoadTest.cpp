@@ -41,8 +41,7 @@ QStringList enabledModelActions(const TMainForm& window) {
 // (a fresh UUID each run) replaced by one placeholder.
 QStringList graphOf(const QString& text, const QString& format, const QSet<QString>& modelIds) {
     QString problem;
-    QStringList lines =
-        CanonicalTriples(GetJavaAPI().ConvertRDF(text, format, QStringLiteral("n-triples")), &problem);
+    QStringList lines = CanonicalTriples(GetJavaAPI().ConvertRDF(text, format, QStringLiteral("n-triples")), &problem);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
     static const QRegularExpression uuid(QStringLiteral("urn:uuid:([0-9a-f-]{36})"));
     for (QString& line : lines) {
@@ -77,7 +76,7 @@ QString textOf(const QString& path) {
 }
 
 const TValidationItem* itemAt(const TMainForm& window, int row) {
-    return static_cast<const TValidationItem*>(window.ValidationView->ValidationResultsListView->topLevelItem(row));
+    return static_cast<const TValidationItem*>(ValidationViewOf(window)->ValidationResultsListView->topLevelItem(row));
 }
 
 } // namespace
@@ -126,8 +125,8 @@ TEST_F(RoadTest, OpensEachPublishedModelThroughTheDialog) {
             EXPECT_EQ(window->windowTitle(), MainCaption + QStringLiteral(" - []"));
             EXPECT_TRUE(enabledModelActions(*window).isEmpty());
             EXPECT_TRUE(ValidationRows(*window).isEmpty());
-            EXPECT_FALSE(window->ValidationView->ErrorCountLabel->isVisible());
-            EXPECT_TRUE(window->ModelTree->ModelDoc().isNull());
+            EXPECT_FALSE(ValidationViewOf(*window)->ErrorCountLabel->isVisible());
+            EXPECT_TRUE(ModelTreeOf(*window)->ModelDoc().isNull());
             closeQuestion.clear();
             continue;
         }
@@ -135,13 +134,13 @@ TEST_F(RoadTest, OpensEachPublishedModelThroughTheDialog) {
         EXPECT_EQ(enabledModelActions(*window).size(), 13);
         EXPECT_EQ(window->SerializationType(), mtXML);
         EXPECT_FALSE(window->IsModelChanged());
-        EXPECT_EQ(window->ModelTree->ModelDoc(), window->ModelDoc());
-        EXPECT_EQ(window->ModelTree->SelectedElement(), window->ModelDoc().documentElement());
+        EXPECT_EQ(ModelTreeOf(*window)->ModelDoc(), window->ModelDoc());
+        EXPECT_EQ(ModelTreeOf(*window)->SelectedElement(), window->ModelDoc().documentElement());
 
         // The validation page is shown and filled: the modelpipe's findings, critical ones first, in red and bold.
-        EXPECT_EQ(window->ViewPageControl->currentWidget(), window->ValidationTabSheet);
-        EXPECT_TRUE(window->ValidationView->ErrorCountLabel->isVisible());
-        EXPECT_EQ(window->ValidationView->ErrorCountLabel->text(),
+        EXPECT_EQ(ViewPagesOf(*window)->currentWidget(), ValidationPageOf(*window));
+        EXPECT_TRUE(ValidationViewOf(*window)->ErrorCountLabel->isVisible());
+        EXPECT_EQ(ValidationViewOf(*window)->ErrorCountLabel->text(),
                   QStringLiteral("Kritische fouten: %1, niet kritische fouten: %2").arg(c.critical).arg(c.nonCritical));
         const QStringList rows = ValidationRows(*window);
         ASSERT_EQ(rows.size(), c.critical + c.nonCritical);
@@ -152,8 +151,9 @@ TEST_F(RoadTest, OpensEachPublishedModelThroughTheDialog) {
             EXPECT_EQ(item->foreground(3).color() == QColor(Qt::red), item->IsCritical());
         }
         for (int i = 1; i < rows.size(); ++i) {
-            EXPECT_LE(CompareValidationKeys(ValidationSortKey(itemAt(*window, i - 1)->text(1), itemAt(*window, i - 1)->text(0)),
-                                            ValidationSortKey(itemAt(*window, i)->text(1), itemAt(*window, i)->text(0))),
+            EXPECT_LE(CompareValidationKeys(
+                          ValidationSortKey(itemAt(*window, i - 1)->text(1), itemAt(*window, i - 1)->text(0)),
+                          ValidationSortKey(itemAt(*window, i)->text(1), itemAt(*window, i)->text(0))),
                       0)
                 << rows[i].toStdString();
         }
@@ -195,12 +195,11 @@ TEST_F(RoadTest, OwnTurtleAndJsonLdExportsOpenAsTheSameModel) {
     const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel-relatiesoort.xml"));
     openThroughDialog(*window, source);
     ASSERT_TRUE(window->IsModelOpen());
-    const QStringList names =
-        SelectNodeTexts(window->ModelDoc().asNode(), QStringLiteral("//mim:Objecttype/mim:naam"));
+    const QStringList names = SelectNodeTexts(window->ModelDoc().asNode(), QStringLiteral("//mim:Objecttype/mim:naam"));
     ASSERT_EQ(names.size(), 11);
 
     chooser.answers.append({out(QStringLiteral("model.ttl")), 3});
-    window->FileExportAction->trigger();
+    ActionOf(*window, "FileExportAction")->trigger();
     EXPECT_TRUE(takeDialogTexts().isEmpty());
     ASSERT_EQ(Modelpipe({"export", source, "json-ld", out(QStringLiteral("model.jsonld"))}), 0);
 
@@ -226,12 +225,12 @@ TEST_F(RoadTest, OwnTurtleAndJsonLdExportsOpenAsTheSameModel) {
         EXPECT_EQ(window->MRU()->Items().first(), file);
         EXPECT_EQ(SelectNodeTexts(window->ModelDoc().asNode(), QStringLiteral("//mim:Objecttype/mim:naam")), names);
         // (The RDF round trip fills one empty mandatory "authentiek" with "Overig": one finding fewer than 68.)
-        EXPECT_TRUE(window->ValidationView->ErrorCountLabel->text().startsWith(
+        EXPECT_TRUE(ValidationViewOf(*window)->ErrorCountLabel->text().startsWith(
             QStringLiteral("Kritische fouten: 0, niet kritische fouten: 6")));
         EXPECT_GE(ValidationRows(*window).size(), 60);
 
         // "Opslaan als" offers only the model's own format; cancelling changes nothing.
-        window->FileSaveAsAction->trigger();
+        ActionOf(*window, "FileSaveAsAction")->trigger();
         EXPECT_EQ(chooser.requests.last().Title, QStringLiteral("Opslaan als"));
         EXPECT_EQ(chooser.requests.last().Filter, QString::fromLatin1(c.saveAsFilter));
         EXPECT_EQ(chooser.requests.last().DefaultExt, QString::fromLatin1(c.saveAsExt));
@@ -249,7 +248,7 @@ TEST_F(RoadTest, OwnTurtleAndJsonLdExportsOpenAsTheSameModel) {
     // Saving writes Turtle back, UTF-8 with a byte-order mark.
     window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Fietsenwinkel TTL"));
     EXPECT_TRUE(window->IsModelChanged());
-    window->FileSaveAction->trigger();
+    ActionOf(*window, "FileSaveAction")->trigger();
     EXPECT_TRUE(takeDialogTexts().isEmpty());
     EXPECT_FALSE(window->IsModelChanged());
     const QByteArray bytes = ReadBytes(out(QStringLiteral("model.ttl")));
@@ -267,14 +266,14 @@ TEST_F(RoadTest, SaveAsThenOpenGivesTheSameModel) {
     ASSERT_TRUE(window->IsModelOpen());
     const QString saved = out(QStringLiteral("saved.xml"));
     chooser.answers.append({saved, 0});
-    window->FileSaveAsAction->trigger();
+    ActionOf(*window, "FileSaveAsAction")->trigger();
     EXPECT_TRUE(takeDialogTexts().isEmpty());
     EXPECT_EQ(chooser.requests.last().Filter, QStringLiteral("MIM XML (*.xml)|*.XML"));
     EXPECT_EQ(chooser.requests.last().DefaultExt, QStringLiteral("xml"));
     EXPECT_EQ(window->FileName(), saved);
     EXPECT_EQ(window->windowTitle(), MainCaption + QStringLiteral(" - [") + saved + u']');
     EXPECT_EQ(window->MRU()->Items(), (QStringList{saved, source}));
-    EXPECT_EQ(window->FileSaveAsDialogFolder, dir.path());
+    EXPECT_EQ(window->FileSaveAsDialogFolder(), dir.path());
     EXPECT_FALSE(window->IsModelChanged());
     const QByteArray savedBytes = ReadBytes(saved);
     EXPECT_TRUE(savedBytes.startsWith("\xEF\xBB\xBF<?xml"));
@@ -288,11 +287,11 @@ TEST_F(RoadTest, SaveAsThenOpenGivesTheSameModel) {
     EXPECT_EQ(takeDialogTexts(), QStringList{CloseCriticalQuestion});
     ASSERT_TRUE(window->IsModelOpen());
     chooser.answers.append({out(QStringLiteral("again.xml")), 0});
-    window->FileSaveAsAction->trigger();
+    ActionOf(*window, "FileSaveAsAction")->trigger();
     EXPECT_EQ(ReadBytes(out(QStringLiteral("again.xml"))), savedBytes);
     window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Fietsen & zo"));
     EXPECT_TRUE(window->IsModelChanged());
-    window->FileSaveAction->trigger();
+    ActionOf(*window, "FileSaveAction")->trigger();
     EXPECT_FALSE(window->IsModelChanged());
     const QString before = window->ModelDoc().xml();
     dialogs.answers = {true};
@@ -330,18 +329,15 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
         const char* rdfFormat; // empty: compare bytes
         const char* writtenAs;
     } cases[] = {
-        {1, "export.xml", "xml", "", "export.xml"},
-        {2, "export.rdf", "rdf-xml", "rdf-xml", "export.rdf"},
-        {3, "export.TTL", "turtle", "turtle", "export.ttl"},
-        {4, "export.nq", "n-quads", "n-quads", "export.nq"},
-        {5, "export.trig", "trig", "trig", "export.trig"},
-        {6, "Export.NT", "n-triples", "n-triples", "Export.nt"},
+        {1, "export.xml", "xml", "", "export.xml"},          {2, "export.rdf", "rdf-xml", "rdf-xml", "export.rdf"},
+        {3, "export.TTL", "turtle", "turtle", "export.ttl"}, {4, "export.nq", "n-quads", "n-quads", "export.nq"},
+        {5, "export.trig", "trig", "trig", "export.trig"},   {6, "Export.NT", "n-triples", "n-triples", "Export.nt"},
         {3, "turtle.XML", "turtle", "turtle", "turtle.xml"}, // the entry decides, not the name
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         chooser.answers.append({out(QString::fromLatin1(c.file)), c.entry});
-        window->FileExportAction->trigger();
+        ActionOf(*window, "FileExportAction")->trigger();
         EXPECT_TRUE(takeDialogTexts().isEmpty());
         const TFileDialogRequest& request = chooser.requests.last();
         EXPECT_EQ(request.Title, QStringLiteral("Exporteren MIM model"));
@@ -375,7 +371,7 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
     openThroughDialog(*window, realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml")));
     takeDialogTexts();
     chooser.answers.append({out(QStringLiteral("refused.ttl")), 3});
-    window->FileExportAction->trigger();
+    ActionOf(*window, "FileExportAction")->trigger();
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
     EXPECT_EQ(dialogs.entries[0].text, ExportRefusedMessage);
@@ -437,8 +433,8 @@ TEST_F(RoadTest, CloseAsksAboutFindingsThenChangesAndNeeKeepsTheModel) {
     EXPECT_EQ(window->windowTitle(), MainCaption + QStringLiteral(" - []"));
     EXPECT_TRUE(enabledModelActions(*window).isEmpty());
     EXPECT_TRUE(ValidationRows(*window).isEmpty());
-    EXPECT_FALSE(window->ValidationView->ErrorCountLabel->isVisible());
-    EXPECT_TRUE(window->ModelTree->ModelDoc().isNull());
+    EXPECT_FALSE(ValidationViewOf(*window)->ErrorCountLabel->isVisible());
+    EXPECT_TRUE(ModelTreeOf(*window)->ModelDoc().isNull());
     // Without a model nothing is asked.
     EXPECT_TRUE(window->CloseModel());
     EXPECT_TRUE(dialogs.entries.isEmpty());
@@ -448,8 +444,7 @@ TEST_F(RoadTest, CloseAsksAboutFindingsThenChangesAndNeeKeepsTheModel) {
 // "Opslaan als" in the chosen format; the template file is gone afterwards.
 TEST_F(RoadTest, NewModelFromTheTemplate) {
     auto window = start();
-    const QStringList templatesBefore =
-        QDir::temp().entryList({QStringLiteral("new-model-template*")}, QDir::Files);
+    const QStringList templatesBefore = QDir::temp().entryList({QStringLiteral("new-model-template*")}, QDir::Files);
 
     int shown = 0;
     modal = [&shown](QDialog& dialog) {
@@ -461,7 +456,7 @@ TEST_F(RoadTest, NewModelFromTheTemplate) {
         }
         return int(QDialog::Rejected);
     };
-    window->FileNewAction->trigger();
+    ActionOf(*window, "FileNewAction")->trigger();
     EXPECT_EQ(shown, 1);
     EXPECT_FALSE(window->IsModelOpen());
 
@@ -472,7 +467,7 @@ TEST_F(RoadTest, NewModelFromTheTemplate) {
         newModel.SerializationTypeComboBox->setCurrentIndex(2);
         return int(QDialog::Accepted);
     };
-    window->FileNewAction->trigger();
+    ActionOf(*window, "FileNewAction")->trigger();
     EXPECT_TRUE(takeDialogTexts().isEmpty());
     ASSERT_TRUE(window->IsModelOpen());
     EXPECT_EQ(window->windowTitle(), MainCaption + QStringLiteral(" - []"));
@@ -490,20 +485,20 @@ TEST_F(RoadTest, NewModelFromTheTemplate) {
     // The first save asks for a name, in the model's own format.
     const QString file = out(QStringLiteral("nieuw.ttl"));
     chooser.answers.append({file, 0});
-    window->FileSaveAction->trigger();
+    ActionOf(*window, "FileSaveAction")->trigger();
     EXPECT_EQ(chooser.requests.last().Filter, QStringLiteral("MIM RDF/Turtle (*.ttl)|*.TTL"));
     EXPECT_EQ(window->FileName(), file);
     EXPECT_FALSE(window->IsModelChanged());
     EXPECT_TRUE(ReadBytes(file).contains("Mijn <model>") || ReadBytes(file).contains("Mijn &lt;model>"));
     // From then on "Opslaan" writes without asking.
     const qsizetype requests = chooser.requests.size();
-    window->FileSaveAction->trigger();
+    ActionOf(*window, "FileSaveAction")->trigger();
     EXPECT_EQ(chooser.requests.size(), requests);
 
     // A new model closed at once asks about its unsaved changes (after its findings).
     modal = [](QDialog&) { return int(QDialog::Accepted); };
     dialogs.answers = {true, true};
-    window->FileNewAction->trigger();
+    ActionOf(*window, "FileNewAction")->trigger();
     takeDialogTexts();
     ASSERT_TRUE(window->IsModelOpen());
     dialogs.answers = {true, false};
@@ -516,20 +511,20 @@ TEST_F(RoadTest, GoToLocationSelectsTheFindingsModelElement) {
     auto window = start();
     openThroughDialog(*window, realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml")));
     ASSERT_GT(ValidationRows(*window).size(), 10);
-    window->ValidateGoToLocationAction->trigger();
+    ActionOf(*window, "ValidateGoToLocationAction")->trigger();
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtInformation);
     EXPECT_EQ(dialogs.entries[0].text, QStringLiteral("Selecteer eerst een validatie resultaat"));
     dialogs.entries.clear();
 
-    QTreeWidget* list = window->ValidationView->ValidationResultsListView;
+    QTreeWidget* list = ValidationViewOf(*window)->ValidationResultsListView;
     int checked = 0;
     for (int row : {0, 5, list->topLevelItemCount() - 1}) {
         const TValidationItem* item = itemAt(*window, row);
         list->setCurrentItem(list->topLevelItem(row));
-        window->ValidateGoToLocationAction->trigger();
+        ActionOf(*window, "ValidateGoToLocationAction")->trigger();
         EXPECT_TRUE(dialogs.entries.isEmpty()) << item->text(0).toStdString();
-        const DomNode selected = window->ModelTree->SelectedElement();
+        const DomNode selected = ModelTreeOf(*window)->SelectedElement();
         ASSERT_FALSE(selected.isNull()) << item->text(0).toStdString();
         EXPECT_EQ(selected, ValidationGoToTarget(item->Data().Intf()));
         EXPECT_TRUE(item->Data().Intf().isSameOrDescendantOf(selected));
@@ -540,13 +535,13 @@ TEST_F(RoadTest, GoToLocationSelectsTheFindingsModelElement) {
     EXPECT_EQ(checked, 3);
 
     // Selecting the page validates again; the validate action itself shows the page.
-    window->ViewPageControl->setCurrentIndex(0);
+    ViewPagesOf(*window)->setCurrentIndex(0);
     list->clear();
-    window->ViewPageControl->setCurrentWidget(window->ValidationTabSheet);
+    ViewPagesOf(*window)->setCurrentWidget(ValidationPageOf(*window));
     EXPECT_EQ(list->topLevelItemCount(), 139);
-    window->ViewPageControl->setCurrentIndex(0);
-    window->ValidateModelAction->trigger();
-    EXPECT_EQ(window->ViewPageControl->currentWidget(), window->ValidationTabSheet);
+    ViewPagesOf(*window)->setCurrentIndex(0);
+    ActionOf(*window, "ValidateModelAction")->trigger();
+    EXPECT_EQ(ViewPagesOf(*window)->currentWidget(), ValidationPageOf(*window));
     EXPECT_EQ(list->topLevelItemCount(), 139);
     // The column proportions hold after a resize.
     window->resize(1200, 700);
@@ -602,7 +597,7 @@ TEST_F(RoadTest, FailuresAreReportedAndLeaveNoHalfState) {
     window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Gewijzigd"));
     QDir(dir.path()).mkdir(QStringLiteral("map.xml"));
     chooser.answers.append({out(QStringLiteral("map.xml")), 0});
-    window->FileSaveAsAction->trigger();
+    ActionOf(*window, "FileSaveAsAction")->trigger();
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE(dialogs.entries[0].text.contains(QStringLiteral("kon niet worden geschreven")))
@@ -619,7 +614,7 @@ TEST_F(RoadTest, ScreenshotWithAModelOpen) {
     window->resize(1600, 1000);
     openThroughDialog(*window, realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml")));
     ASSERT_TRUE(window->IsModelOpen());
-    QTreeView* tree = window->ModelTree->ModelTree;
+    QTreeView* tree = ModelTreeOf(*window)->ModelTree;
     QList<QModelIndex> level{tree->model()->index(0, 0)};
     for (int depth = 0; depth < 3; ++depth) {
         QList<QModelIndex> next;
@@ -632,9 +627,9 @@ TEST_F(RoadTest, ScreenshotWithAModelOpen) {
         }
         level = next;
     }
-    QTreeWidget* list = window->ValidationView->ValidationResultsListView;
+    QTreeWidget* list = ValidationViewOf(*window)->ValidationResultsListView;
     list->setCurrentItem(list->topLevelItem(2));
-    window->ValidateGoToLocationAction->trigger();
+    ActionOf(*window, "ValidateGoToLocationAction")->trigger();
     QApplication::processEvents();
     const QString folder = QStringLiteral(TREVOLO_BINARY_DIR "/screenshots");
     QDir().mkpath(folder);

@@ -2,7 +2,6 @@
 // the close questions, the dialogs' filters, the export name, the change test and the new-model template file.
 
 #include "Errors.h"
-#include "FileChooser.h"
 #include "ModelIO.h"
 #include "ModelLifecycle.h"
 #include "ModelPipeline.h"
@@ -109,9 +108,6 @@ TEST(ModelLifecycle, DialogFiltersAndExportName) {
     EXPECT_EQ(SaveAsFilter(mtRDFJsonLd).DefaultExt, QStringLiteral("jsonld"));
     EXPECT_EQ(SaveAsFilter(mtRDFTriX).DefaultExt, QStringLiteral("trix"));
     EXPECT_EQ(SaveAsFilter(mtXMLorRDFXML).Filter, QStringLiteral("MIM modellen (*.xml)|*.xml"));
-    EXPECT_EQ(NameFiltersOf(OpenDialogFilter).size(), 7);
-    EXPECT_EQ(NameFiltersOf(OpenDialogFilter).at(1), QStringLiteral("MIM RDF/XML (*.rdf) (*.rdf *.rdfs *.xml *.owl)"));
-    EXPECT_EQ(NameFiltersOf(ExportDialogFilter).size(), ExportDefaultExtensions().size());
 
     EXPECT_EQ(ExportFileName("/Map.Met.Punt/Model.TTL"), QStringLiteral("/Map.Met.Punt/Model.ttl"));
     EXPECT_EQ(ExportFileName("/a/B"), QStringLiteral("/a/B"));

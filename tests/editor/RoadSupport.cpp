@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "Helpers.h"
+#include "ModelTreeFrame.h"
 #include "StartUp.h"
 #include "ValidationView.h"
 
@@ -46,7 +47,7 @@ std::unique_ptr<TMainForm> RoadTest::start() {
 
 void RoadTest::openThroughDialog(TMainForm& window, const QString& fileName, int filterIndex) {
     chooser.answers.append({fileName, filterIndex});
-    window.FileOpenAction->trigger();
+    ActionOf(window, "FileOpenAction")->trigger();
 }
 
 QStringList RoadTest::takeDialogTexts() {
@@ -60,12 +61,32 @@ QStringList RoadTest::takeDialogTexts() {
 
 QStringList ValidationRows(const TMainForm& window) {
     QStringList rows;
-    const QTreeWidget* list = window.ValidationView->ValidationResultsListView;
+    const QTreeWidget* list = ValidationViewOf(window)->ValidationResultsListView;
     for (int i = 0; i < list->topLevelItemCount(); ++i) {
         const QTreeWidgetItem* item = list->topLevelItem(i);
         rows.append(QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u'|'));
     }
     return rows;
+}
+
+QAction* ActionOf(const TMainForm& window, const QString& name) {
+    return FindChild<QAction>(window, name);
+}
+
+TModelTreeFram* ModelTreeOf(const TMainForm& window) {
+    return FindChild<TModelTreeFram>(window, QStringLiteral("ModelTree"));
+}
+
+TValidationView* ValidationViewOf(const TMainForm& window) {
+    return FindChild<TValidationView>(window, QStringLiteral("ValidationView"));
+}
+
+QTabWidget* ViewPagesOf(const TMainForm& window) {
+    return FindChild<QTabWidget>(window, QStringLiteral("ViewPageControl"));
+}
+
+QWidget* ValidationPageOf(const TMainForm& window) {
+    return FindChild<QWidget>(window, QStringLiteral("ValidationTabSheet"));
 }
 
 } // namespace trevolo::test

@@ -3,13 +3,16 @@
 // What the tests of the main road share: a started main window with the dialogs, file choosers and modal windows
 // answered by the test, and the test tool that runs the same pipeline in a process of its own.
 
-#include "FileChooser.h"
+#include "FakeFileChooser.h"
 #include "MainFrm.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
 
+#include <QAction>
 #include <QByteArray>
+#include <QDialog>
 #include <QList>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -22,37 +25,12 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
 
+namespace trevolo {
+class TModelTreeFram;
+class TValidationView;
+} // namespace trevolo
+
 namespace trevolo::test {
-
-// Chooses files from a queue (an empty queue cancels) and records every dialog it was asked to show.
-class FakeFileChooser : public IFileChooser {
-public:
-    struct Answer {
-        QString FileName;
-        int FilterIndex = 0; // 0: leave the entry the dialog started with
-    };
-    FakeFileChooser() : m_previous(SetFileChooser(this)) {}
-    ~FakeFileChooser() override { SetFileChooser(m_previous); }
-
-    bool Execute(TFileDialogRequest& request, QWidget*) override {
-        requests.append(request);
-        if (answers.isEmpty()) {
-            return false;
-        }
-        const Answer answer = answers.takeFirst();
-        request.FileName = answer.FileName;
-        if (answer.FilterIndex > 0) {
-            request.FilterIndex = answer.FilterIndex;
-        }
-        return true;
-    }
-
-    QList<Answer> answers;
-    QList<TFileDialogRequest> requests;
-
-private:
-    IFileChooser* m_previous;
-};
 
 class RoadTest : public ::testing::Test {
 protected:
@@ -79,5 +57,12 @@ protected:
 
 // The visible rows of the validation view as "location|Ja/Nee|source|message".
 QStringList ValidationRows(const TMainForm& window);
+
+// The parts of the window the road tests use, found by their object names.
+QAction* ActionOf(const TMainForm& window, const QString& name);
+TModelTreeFram* ModelTreeOf(const TMainForm& window);
+TValidationView* ValidationViewOf(const TMainForm& window);
+QTabWidget* ViewPagesOf(const TMainForm& window);
+QWidget* ValidationPageOf(const TMainForm& window);
 
 } // namespace trevolo::test

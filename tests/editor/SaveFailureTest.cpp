@@ -13,9 +13,9 @@ using namespace trevolo::test;
 namespace {
 
 // Well-formed XML, but no stylesheet Saxon can compile.
-const QString BrokenStylesheet = QStringLiteral(
-    "<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-    "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template></xsl:stylesheet>");
+const QString BrokenStylesheet =
+    QStringLiteral("<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template></xsl:stylesheet>");
 
 } // namespace
 
@@ -35,7 +35,7 @@ TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
 
     // From here the MIM-to-RDF step of saving fails.
     DownloadedResources().insert(QStringLiteral("XSLT_MIM_XML_TO_RDF_XML"), BrokenStylesheet);
-    window->FileSaveAction->trigger();
+    ActionOf(*window, "FileSaveAction")->trigger();
     ASSERT_GE(dialogs.entries.size(), 2);
     EXPECT_TRUE(dialogs.entries.first().text.startsWith(QStringLiteral("EJavaThrowable")))
         << dialogs.entries.first().text.toStdString();
@@ -48,7 +48,7 @@ TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
     // Save as to a new name: nothing is made there, and the model keeps its file.
     dialogs.entries.clear();
     chooser.answers.append({out(QStringLiteral("nieuw.ttl")), 0});
-    window->FileSaveAsAction->trigger();
+    ActionOf(*window, "FileSaveAsAction")->trigger();
     EXPECT_FALSE(dialogs.entries.isEmpty());
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("nieuw.ttl"))));
     EXPECT_EQ(window->FileName(), file);
@@ -58,7 +58,7 @@ TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
     // Export fails alike and writes nothing.
     dialogs.entries.clear();
     chooser.answers.append({out(QStringLiteral("export.rdf")), 2});
-    window->FileExportAction->trigger();
+    ActionOf(*window, "FileExportAction")->trigger();
     EXPECT_FALSE(dialogs.entries.isEmpty());
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("export.rdf"))));
     dialogs.answers = {true, true};

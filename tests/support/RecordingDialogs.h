@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUrl>
 
 namespace trevolo::test {
 
@@ -29,6 +30,19 @@ public:
 
 private:
     IMessageDialogs* m_previous;
+};
+
+// Records the web pages that would have been opened; installed for its own lifetime.
+class RecordingUrlOpener : public IUrlOpener {
+public:
+    RecordingUrlOpener() : m_previous(SetUrlOpener(this)) {}
+    ~RecordingUrlOpener() override { SetUrlOpener(m_previous); }
+    void OpenUrl(const QUrl& url) override { opened.append(url); }
+
+    QList<QUrl> opened;
+
+private:
+    IUrlOpener* m_previous;
 };
 
 } // namespace trevolo::test

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <stdexcept>
 
 namespace trevolo::test {
 
@@ -27,6 +30,15 @@ private:
     QByteArray m_oldConfig;
     QByteArray m_oldData;
 };
+
+// The child of `parent` of this type and object name; a test that looks for one that is not there fails with its name.
+template <typename T> T* FindChild(const QObject& parent, const QString& name) {
+    T* child = parent.findChild<T*>(name);
+    if (child == nullptr) {
+        throw std::runtime_error("no child named " + name.toStdString());
+    }
+    return child;
+}
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

@@ -8,8 +8,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Helpers.h"
-#include "ModelIO.h"
-#include "ModelPipeline.h"
+#include "OpenModel.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -55,14 +54,12 @@ TMIMSerializationType format(const QString& name) {
     return it.value();
 }
 
-// Open as File > Open does: read (converting where needed), then the edit structure.
-DomDocument open(const QString& fileName, TMIMSerializationType type, TMessageList* messages) {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    const DomDocument mimXml = ReadModelFile(fileName, type, messages, [] { return true; });
-    if (mimXml.isNull()) {
+// Opens as File > Open does, through the object the main window holds; the model is then open in it. A file that is
+// no model, or a conversion the user declined, opens nothing.
+void open(TOpenModel& model, const QString& fileName, TMIMSerializationType type) {
+    if (!model.Open(fileName, type)) {
         throw ETrevoloError(QStringLiteral("het model is niet geopend"));
     }
-    return ToModelDocument(mimXml, templates);
 }
 
 void printMessages(const TMessageList& messages) {
@@ -84,21 +81,22 @@ int usage() {
 }
 
 // One finding a line: location, critical (Ja/Nee), source, message; then the two counts.
-void validate(const QString& in) {
-    TCombinedValidator validator(open(in, mtXMLorRDFXML, nullptr),
-                                 GetResourceText(QStringLiteral("XSLT_TO_SAVE_STRUCTURE")));
-    validator.ValidateAll();
+void validate(TOpenModel& model) {
+    const std::unique_ptr<TCombinedValidator> validator = model.Validate();
     QTextStream out(stdout);
-    for (const TValidationResult& result : validator.ValidationResults()) {
+    for (const TValidationResult& result : validator->ValidationResults()) {
         out << ValidationResultLocation(result) << '\t' << (result.IsCritical() ? "Ja" : "Nee") << '\t'
             << result.Source() << '\t' << result.Msg() << '\n';
     }
-    out << validator.CriticalErrorCount() << '\t' << validator.NonCriticalErrorCount() << '\n';
+    out << validator->CriticalErrorCount() << '\t' << validator->NonCriticalErrorCount() << '\n';
 }
 
 int run(const QStringList& args, PipeDialogs& dialogs) {
+    TOpenModel model;
+    model.LoadResources();
     if (args.size() == 2 && args.at(0) == "validate") {
-        validate(args.at(1));
+        open(model, args.at(1), mtXMLorRDFXML);
+        validate(model);
         return dialogs.failed ? 1 : 0;
     }
     if (args.size() < 3) {
@@ -107,26 +105,28 @@ int run(const QStringList& args, PipeDialogs& dialogs) {
     const QString command = args.at(0);
     const QString in = args.at(1);
     if (command == "edit" && args.size() == 3) {
-        WriteUserFile(args.at(2), open(in, mtXML, nullptr).xml(), false);
+        open(model, in, mtXML);
+        WriteUserFile(args.at(2), model.ModelDoc().xml(), false);
     } else if (command == "save" && args.size() == 3) {
-        WriteModelFile(open(in, mtXML, nullptr), args.at(2), mtXML);
+        open(model, in, mtXML);
+        model.Save(args.at(2));
     } else if (command == "export" && args.size() == 4) {
-        WriteModelFile(open(in, mtXMLorRDFXML, nullptr), args.at(3), format(args.at(2)));
+        const TMIMSerializationType type = format(args.at(2));
+        open(model, in, mtXMLorRDFXML);
+        model.Export(args.at(3), type);
     } else if (command == "diagram" && args.size() == 3) {
-        const QString puml = MakeDiagram(open(in, mtXMLorRDFXML, nullptr));
-        ExportDiagram(puml, args.at(2), DiagramFormatFromExtension(args.at(2)));
+        open(model, in, mtXMLorRDFXML);
+        ExportDiagram(MakeDiagram(model.ModelDoc()), args.at(2), DiagramFormatFromExtension(args.at(2)));
     } else if (command == "import" && args.size() == 4) {
         const TMIMSerializationType type = args.at(2) == "mim11" ? mtXML : format(args.at(2));
-        TMessageList messages;
-        DomDocument model;
         try {
-            model = open(in, type, &messages);
+            open(model, in, type);
         } catch (...) {
-            printMessages(messages);
+            printMessages(model.TakeMessages());
             throw;
         }
-        printMessages(messages);
-        WriteModelFile(model, args.at(3), mtXML);
+        printMessages(model.TakeMessages());
+        model.Export(args.at(3), mtXML);
     } else {
         return usage();
     }

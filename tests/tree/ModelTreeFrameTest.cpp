@@ -11,7 +11,6 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
-#include <QIdentityProxyModel>
 #include <QMenu>
 #include <QTreeView>
 
@@ -34,7 +33,6 @@ struct Frame {
                              selections.append(node);
                              nodeTypes.append(nodeType);
                          });
-        frame.SetUrlOpener([this](const QUrl& url) { opened.append(url); });
         frame.resize(600, 800);
     }
     void open(const DomDocument& doc) {
@@ -52,31 +50,7 @@ struct Frame {
     TModelTreeFram frame;
     DomNodeList selections;
     QStringList nodeTypes;
-    QList<QUrl> opened;
 };
-
-// Qt 6.4's tester fetches more from inside its rowsInserted handler and then reports its own nested insertion as
-// an error; behind this proxy it checks every signal and row of the tree without fetching anything itself.
-class NoFetchProxy : public QIdentityProxyModel {
-public:
-    bool canFetchMore(const QModelIndex&) const override { return false; }
-};
-
-// Every node whose children were made stands for the elements that TreeChildElements picks, in order.
-void expectTreeMirrorsDocument(const TModelTreeModel& model, const QModelIndex& parent = QModelIndex()) {
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        const DomNode element = model.ElementAt(child);
-        if (!model.canFetchMore(child)) {
-            const DomNodeList expected = TreeChildElements(element);
-            ASSERT_EQ(model.rowCount(child), expected.size()) << element.nodeName().toStdString();
-            for (int i = 0; i < expected.size(); ++i) {
-                ASSERT_EQ(model.ElementAt(model.index(i, 0, child)), expected[i]);
-            }
-        }
-        expectTreeMirrorsDocument(model, child);
-    }
-}
 
 TEST(ModelTreeFrame, OpensWithTheRootSelectedOnceAndGrowsLazily) {
     Frame f;
@@ -107,7 +81,7 @@ TEST(ModelTreeFrame, OpensWithTheRootSelectedOnceAndGrowsLazily) {
     // The tester reads every level; the deep element and the history then work on a fully grown tree.
     {
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-        expectTreeMirrorsDocument(model);
+        ExpectTreeMirrorsDocument(model);
         const DomNode deep = doc.selectNodes("//mim:Relatiesoort/mim:relatierollen/mim:Doel").value(1);
         f.frame.SelectElement(deep, true);
         EXPECT_EQ(f.frame.SelectedElement(), deep);
@@ -221,7 +195,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     QAbstractItemModelTester tester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
     TModelTreeModel& model = *f.frame.TreeModel();
     model.FetchAll();
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
 
     // Add an object type through the pop-up menu of the first domain's object types.
     const DomNode objecttypen = doc.selectNodes("//mim:Domein/mim:objecttypen").value(0);
@@ -238,7 +212,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     EXPECT_EQ(f.frame.SelectedElement(), added);
     EXPECT_TRUE(f.frame.ModelTree->isExpanded(f.index(added)));
     EXPECT_TRUE(UuidForm.match(added.attribute("id")).hasMatch());
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
 
     // Move it up twice, then down once.
     f.frame.MoveUpActionExecute();
@@ -247,7 +221,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     EXPECT_EQ(f.frame.SelectedElement(), added);
     f.frame.MoveDownActionExecute();
     EXPECT_EQ(objecttypen.childElements().value(count - 1), added);
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
 
     // Copy it into the second domain, then cut it over there as well.
     const DomNode otherObjecttypen = doc.selectNodes("//mim:Domein/mim:objecttypen").value(1);
@@ -258,7 +232,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     f.frame.PasteActionExecute();
     EXPECT_EQ(otherObjecttypen.lastChild().localName(), "Objecttype");
     EXPECT_NE(otherObjecttypen.lastChild().attribute("id"), added.attribute("id"));
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
 
     f.frame.SelectElement(added, false);
     f.frame.CutActionExecute();
@@ -267,7 +241,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     EXPECT_EQ(otherObjecttypen.lastChild(), added);
     EXPECT_FALSE(objecttypen.childElements().contains(added));
     EXPECT_TRUE(f.index(added).isValid());
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
     // Paste still shows enabled (the selection did not change) but the cut was used up.
     f.frame.PasteActionExecute();
     EXPECT_EQ(otherObjecttypen.lastChild(), added);
@@ -279,7 +253,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     f.frame.DeleteActionExecute();
     EXPECT_TRUE(added.parentNode().isNull());
     EXPECT_FALSE(f.index(added).isValid());
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
 
     // A referenced object type is refused with the message; nothing changes.
     const DomNode referenced = ResolveHref(doc.selectNodes("//mim-ref:ObjecttypeRef[@xlink:href]").value(0));
@@ -291,7 +265,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     ASSERT_EQ(dialogs.entries.size(), 2);
     EXPECT_EQ(dialogs.entries[1].text, DeleteReferencedMessage);
     EXPECT_FALSE(referenced.parentNode().isNull());
-    expectTreeMirrorsDocument(model);
+    ExpectTreeMirrorsDocument(model);
 }
 
 TEST(ModelTreeFrame, ToevoegenItemsComeInReverseTemplateOrder) {
@@ -318,17 +292,18 @@ TEST(ModelTreeFrame, HelpOpensTheAnchorOrSaysThereIsNone) {
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
     RecordingDialogs dialogs;
+    RecordingUrlOpener opener;
     f.frame.HelpMenuItem->trigger();
-    ASSERT_EQ(f.opened.size(), 1);
+    ASSERT_EQ(opener.opened.size(), 1);
     // The page of the Help menu's "MIM 1.2 Standaard", at the element's anchor.
-    EXPECT_EQ(f.opened[0].toString(), "https://docs.geostandaarden.nl/mim/def-st-mim-20240613/#informatiemodel-0");
-    EXPECT_EQ(f.opened[0].adjusted(QUrl::RemoveFragment).toString(), MimStandardUrl.toString());
+    EXPECT_EQ(opener.opened[0].toString(), "https://docs.geostandaarden.nl/mim/def-st-mim-20240613/#informatiemodel-0");
+    EXPECT_EQ(opener.opened[0].adjusted(QUrl::RemoveFragment).toString(), MimStandardUrl.toString());
 
     f.frame.SelectElement(doc.selectSingleNode("/*/mim:domeinen"), false);
     f.frame.HelpMenuItem->trigger();
     f.frame.SelectElement(DomNode(), false);
     f.frame.HelpMenuItem->trigger();
-    EXPECT_EQ(f.opened.size(), 1);
+    EXPECT_EQ(opener.opened.size(), 1);
     ASSERT_EQ(dialogs.entries.size(), 2);
     for (const auto& entry : dialogs.entries) {
         EXPECT_EQ(entry.type, TMsgDlgType::mtInformation);

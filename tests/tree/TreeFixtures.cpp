@@ -92,6 +92,21 @@ DomNode One(const DomDocument& doc, const QString& xpath) {
     return found.value(0);
 }
 
+void ExpectTreeMirrorsDocument(const TModelTreeModel& model, const QModelIndex& parent) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+        const QModelIndex child = model.index(row, 0, parent);
+        const DomNode element = model.ElementAt(child);
+        if (!model.canFetchMore(child)) {
+            const DomNodeList expected = TreeChildElements(element);
+            ASSERT_EQ(model.rowCount(child), expected.size()) << element.nodeName().toStdString();
+            for (int i = 0; i < expected.size(); ++i) {
+                ASSERT_EQ(model.ElementAt(model.index(i, 0, child)), expected[i]);
+            }
+        }
+        ExpectTreeMirrorsDocument(model, child);
+    }
+}
+
 QStringList ChildNames(const DomNode& node) {
     QStringList names;
     for (const DomNode& child : node.childElements()) {

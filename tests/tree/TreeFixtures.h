@@ -4,8 +4,10 @@
 // ids normalised), so that the tree sees exactly what it sees in the program.
 
 #include "ModelPipeline.h"
+#include "ModelTreeModel.h"
 #include "XmlHelpers.h"
 
+#include <QIdentityProxyModel>
 #include <QRegularExpression>
 #include <QString>
 
@@ -29,6 +31,16 @@ DomDocument OpenModelText(const QString& mimXml);
 DomNode One(const DomDocument& doc, const QString& xpath);
 // Names (mim:naam) of the element children of a node, in order.
 QStringList ChildNames(const DomNode& node);
+
+// Every node whose children were made stands for the elements that TreeChildElements picks, in order.
+void ExpectTreeMirrorsDocument(const TModelTreeModel& model, const QModelIndex& parent = QModelIndex());
+
+// Qt 6.4's tester fetches more from inside its rowsInserted handler and then reports its own nested insertion as
+// an error; behind this proxy it checks every signal and row of the tree without fetching anything itself.
+class NoFetchProxy : public QIdentityProxyModel {
+public:
+    bool canFetchMore(const QModelIndex&) const override { return false; }
+};
 
 inline const QRegularExpression
     UuidForm(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$"));

@@ -1,0 +1,163 @@
+#include "OpenModel.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Helpers.h"
+#include "ModelIO.h"
+#include "ModelLifecycle.h"
+
+#include <QFileInfo>
+
+#include <utility>
+
+namespace trevolo {
+
+void TOpenModel::LoadResources() {
+    FTemplates = TEditStructureTemplates::Load();
+    FXslToSaveStructure = GetResourceText(QStringLiteral("XSLT_TO_SAVE_STRUCTURE"));
+}
+
+void TOpenModel::Release() {
+    Close();
+    FMessages.clear();
+    FTemplates = TEditStructureTemplates();
+    FXslToSaveStructure.clear();
+}
+
+bool TOpenModel::Open(const QString& fileName, TMIMSerializationType type) {
+    FFileName = fileName;
+    FModelDoc = DomDocument();
+    if (!Load(fileName, type)) {
+        FFileName.clear();
+        return false;
+    }
+    return true;
+}
+
+bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype, TMIMSerializationType type) {
+    FFileName.clear();
+    FModelDoc = DomDocument();
+    {
+        const TNewModelTemplateFile templateFile;
+        if (!Load(templateFile.FileName(), mtXML)) {
+            return false;
+        }
+    }
+    // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
+    FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
+    FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype")).setText(relatiemodelleringstype);
+    FSerializationType = type;
+    return true;
+}
+
+bool TOpenModel::Load(const QString& fileName, TMIMSerializationType type) {
+    if (!QFileInfo(fileName).isFile()) {
+        throw EInOutError(QStringLiteral("Het bestand %1 bestaat niet (meer).").arg(fileName));
+    }
+    TMIMSerializationType actualType = type;
+    DomDocument mimXml;
+    try {
+        mimXml = ReadModelFile(fileName, actualType, &FMessages, [] {
+            return MessageDialogs().AskYesNo(TMsgDlgType::mtConfirmation, ConvertMim11Question);
+        });
+    } catch (const EModelError& error) {
+        ShowError(error.message());
+        return false;
+    } catch (const EXmlLoadError& error) {
+        throw EXmlLoadError(
+            QStringLiteral("Het bestand %1 kon niet worden gelezen als model: %2").arg(fileName, error.message()));
+    }
+    if (mimXml.isNull()) {
+        return false; // the MIM 1.1 conversion was declined
+    }
+    const DomDocument modelDoc = ToModelDocument(mimXml, FTemplates);
+    FSerializationType = actualType;
+    FModelDoc = modelDoc;
+    FHashCode = DocumentHash(FModelDoc);
+    return true;
+}
+
+bool TOpenModel::ConfirmClose() const {
+    if (!IsOpen()) {
+        return true;
+    }
+    bool critical = false;
+    bool nonCritical = false;
+    try {
+        HasValidationErrors(critical, nonCritical);
+    } catch (const ETrevoloError& error) {
+        // A run that broke off vouches for nothing: the user is told, and asked as for critical findings.
+        ShowError(error.message());
+        critical = true;
+    }
+    for (const TQuestion& question : CloseQuestions(critical, nonCritical, IsChanged())) {
+        if (!MessageDialogs().AskYesNo(question.Warning ? TMsgDlgType::mtWarning : TMsgDlgType::mtConfirmation,
+                                       question.Text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void TOpenModel::Close() {
+    FFileName.clear();
+    FModelDoc = DomDocument();
+}
+
+void TOpenModel::RequireOpen() const {
+    if (!IsOpen()) {
+        throw ETrevoloError(NoModelOpenMessage);
+    }
+}
+
+QString TOpenModel::SerializeModel(TMIMSerializationType type) const {
+    RequireOpen();
+    return trevolo::SerializeModel(FModelDoc, type);
+}
+
+void TOpenModel::Save(const QString& fileName) {
+    RequireOpen();
+    WriteModelFile(FModelDoc, fileName, FSerializationType);
+    FHashCode = DocumentHash(FModelDoc);
+}
+
+void TOpenModel::Export(const QString& fileName, TMIMSerializationType type) const {
+    RequireOpen();
+    WriteModelFile(FModelDoc, fileName, type);
+}
+
+bool TOpenModel::IsChanged() const {
+    return IsOpen() && DocumentHash(FModelDoc) != FHashCode;
+}
+
+std::unique_ptr<TCombinedValidator> TOpenModel::Validate() const {
+    if (!IsOpen()) {
+        return nullptr;
+    }
+    auto validator = std::make_unique<TCombinedValidator>(FModelDoc, FXslToSaveStructure);
+    const auto run = [&validator] { validator->ValidateAll(); };
+    if (FBusyScope) {
+        FBusyScope(run);
+    } else {
+        run();
+    }
+    return validator;
+}
+
+bool TOpenModel::HasValidationErrors(bool& critical, bool& nonCritical) const {
+    critical = false;
+    nonCritical = false;
+    const std::unique_ptr<TCombinedValidator> validator = Validate();
+    if (!validator) {
+        return false;
+    }
+    critical = validator->CriticalErrorCount() > 0;
+    nonCritical = validator->NonCriticalErrorCount() > 0;
+    return critical || nonCritical;
+}
+
+TMessageList TOpenModel::TakeMessages() {
+    return std::exchange(FMessages, TMessageList());
+}
+
+} // namespace trevolo
