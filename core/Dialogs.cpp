@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <cstdio>
+#include <utility>
 
 namespace trevolo {
 
@@ -32,9 +33,7 @@ IUrlOpener* installedOpener = nullptr;
 } // namespace
 
 IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs) {
-    IMessageDialogs* previous = installed;
-    installed = dialogs;
-    return previous;
+    return std::exchange(installed, dialogs);
 }
 
 IMessageDialogs& MessageDialogs() {
@@ -53,9 +52,7 @@ void Guarded(const std::function<void()>& work) {
 }
 
 IUrlOpener* SetUrlOpener(IUrlOpener* opener) {
-    IUrlOpener* previous = installedOpener;
-    installedOpener = opener;
-    return previous;
+    return std::exchange(installedOpener, opener);
 }
 
 IUrlOpener& UrlOpener() {

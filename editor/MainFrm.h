@@ -76,11 +76,9 @@ public:
     const QList<QAction*>& ModelActions() const { return FUi.ModelActions; }
     void SetModelActionsEnabled(bool enabled);
 
-    // Where the open, save-as, export and diagram-export dialogs start.
+    // Where the open and save-as dialogs start.
     const QString& FileOpenDialogFolder() const { return FFileOpenDialogFolder; }
     const QString& FileSaveAsDialogFolder() const { return FFileSaveAsDialogFolder; }
-    const QString& FileExportDialogFolder() const { return FFileExportDialogFolder; }
-    const QString& UMLViewExportDialogFolder() const { return FUMLViewExportDialogFolder; }
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -39,7 +39,7 @@ template <typename Operation> QString Guarded(Operation&& operation) {
     } catch (const ETrevoloError& e) {
         ShowError(e.className() + QStringLiteral(": ") + e.message());
     } catch (const std::exception& e) {
-        ShowError(DemangledClassName(e) + QStringLiteral(": ") + QString::fromLocal8Bit(e.what()));
+        ShowError(DemangledClassName(e) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     } catch (...) {
         ShowError(QStringLiteral("Exception: Unknown exception"));
     }

@@ -37,7 +37,6 @@ public:
     void SetFileName(const QString& fileName) { FFileName = fileName; }
     // The serialisation the model is saved in: that of the last model opened or created.
     TMIMSerializationType SerializationType() const { return FSerializationType; }
-    const QString& XslToSaveStructure() const { return FXslToSaveStructure; }
 
     // Reads the file as `type` (mtXMLorRDFXML lets the document element decide), converting MIM 1.1 after the user
     // agreed and RDF always, and makes it the open model, unchanged from here. False, with the file name emptied,

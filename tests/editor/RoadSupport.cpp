@@ -51,10 +51,7 @@ void RoadTest::openThroughDialog(TMainForm& window, const QString& fileName, int
 }
 
 QStringList RoadTest::takeDialogTexts() {
-    QStringList texts;
-    for (const RecordingDialogs::Entry& entry : std::as_const(dialogs.entries)) {
-        texts.append(entry.text);
-    }
+    const QStringList texts = dialogs.texts();
     dialogs.entries.clear();
     return texts;
 }

@@ -2,6 +2,7 @@
 
 #include "JavaAPI.h"
 #include "RecordingDialogs.h"
+#include "TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,20 +19,9 @@ protected:
         EXPECT_FALSE(JavaBridgeInstance->ExceptionCheck()) << "a Java exception was left pending";
     }
 
-    QStringList DialogTexts() const {
-        QStringList texts;
-        for (const RecordingDialogs::Entry& entry : dialogs.entries) {
-            texts.append(entry.text);
-        }
-        return texts;
-    }
+    QStringList DialogTexts() const { return dialogs.texts(); }
 
     RecordingDialogs dialogs;
 };
 
 } // namespace trevolo::test
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace trevolo::test {
@@ -23,6 +24,14 @@ public:
     bool AskYesNo(TMsgDlgType type, const QString& text) override {
         entries.append({type, text});
         return answers.isEmpty() ? false : answers.takeFirst();
+    }
+    // The texts of the entries, in order.
+    QStringList texts() const {
+        QStringList result;
+        for (const Entry& entry : entries) {
+            result.append(entry.text);
+        }
+        return result;
     }
 
     QList<Entry> entries;

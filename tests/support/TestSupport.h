@@ -5,7 +5,13 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <ostream>
 #include <stdexcept>
+
+// Failures show texts as text.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
 
 namespace trevolo::test {
 
