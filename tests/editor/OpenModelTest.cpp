@@ -1,0 +1,142 @@
+// The open model without a window and without Java: what each way an open can end leaves behind, the new model,
+// the change test, and what needs a model when none is open.
+
+#include "OpenModel.h"
+#include "Errors.h"
+#include "ModelIO.h"
+#include "RecordingDialogs.h"
+#include "TestSupport.h"
+#include "XmlHelpers.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+class OpenModelTest : public ::testing::Test {
+protected:
+    void SetUp() override { model.LoadResources(); }
+    QString write(const QString& name, const QString& text) {
+        const QString path = dir.filePath(name);
+        WriteTextFile(path, text);
+        return path;
+    }
+
+    QTemporaryDir dir;
+    RecordingDialogs dialogs;
+    TOpenModel model;
+};
+
+const QString Minimal = FixturePath(QStringLiteral("xsd/minimaal-relatiesoort.xml"));
+
+} // namespace
+
+// Every open begins by dropping the model before it; how it ends decides the file name and what the user was told.
+TEST_F(OpenModelTest, WhatEachOpenLeaves) {
+    const QString mim11 = write(QStringLiteral("oud.xml"),
+                                QStringLiteral("<Informatiemodel xmlns='http://www.geostandaarden.nl/mim/mim-core/1.1'>"
+                                               "<naam>Oud</naam></Informatiemodel>"));
+    const QString foreign =
+        write(QStringLiteral("vreemd.xml"), QStringLiteral("<Informatiemodel xmlns='urn:iets-anders'><naam>x</naam>"
+                                                           "</Informatiemodel>"));
+    const QString broken = write(QStringLiteral("kapot.xml"), QStringLiteral("dit is <geen xml"));
+    const QString missing = dir.filePath(QStringLiteral("weg.xml"));
+    struct Case {
+        const char* name;
+        QString file;
+        bool opens;
+        QString fileNameAfter;
+        QString told;   // the one message or question, empty for none
+        QString raises; // the start of the exception's message, empty when nothing is raised
+    } cases[] = {
+        {"MIM 1.2", Minimal, true, Minimal, {}, {}},
+        {"MIM 1.1, conversion declined", mim11, false, {}, ConvertMim11Question, {}},
+        {"no MIM model", foreign, false, {}, NotAMimModelMessage, {}},
+        {"not XML", broken, false, broken, {}, QStringLiteral("Het bestand %1 kon niet worden gelezen als model")},
+        {"missing", missing, false, missing, {}, QStringLiteral("Het bestand %1 bestaat niet (meer).")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(model.Open(Minimal, mtXML));
+        dialogs.entries.clear();
+        dialogs.answers = {false};
+        bool opened = false;
+        QString raised;
+        try {
+            opened = model.Open(c.file, mtXMLorRDFXML);
+        } catch (const ETrevoloError& error) {
+            raised = error.message();
+        }
+        EXPECT_EQ(opened, c.opens);
+        EXPECT_EQ(model.IsOpen(), c.opens);
+        EXPECT_EQ(model.FileName(), c.fileNameAfter);
+        EXPECT_EQ(dialogs.texts(), c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        if (c.raises.isEmpty()) {
+            EXPECT_TRUE(raised.isEmpty()) << raised.toStdString();
+        } else {
+            EXPECT_TRUE(raised.startsWith(c.raises.arg(c.file))) << raised.toStdString();
+        }
+    }
+}
+
+TEST_F(OpenModelTest, OpenedModelIsUnchangedUntilItsTextChanges) {
+    ASSERT_TRUE(model.Open(Minimal, mtXMLorRDFXML));
+    EXPECT_EQ(model.SerializationType(), mtXML);
+    EXPECT_FALSE(model.MetamodelDoc().isNull());
+    EXPECT_FALSE(model.IsChanged());
+    DomNode name = model.ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam"));
+    name.setText(QStringLiteral("Anders"));
+    EXPECT_TRUE(model.IsChanged());
+    name.setText(QStringLiteral("Winkel"));
+    EXPECT_FALSE(model.IsChanged());
+
+    model.Close();
+    EXPECT_FALSE(model.IsOpen());
+    EXPECT_TRUE(model.FileName().isEmpty());
+    EXPECT_FALSE(model.IsChanged());
+    EXPECT_TRUE(model.ConfirmClose());
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
+TEST_F(OpenModelTest, NewModelHasNoFileAndCountsAsChanged) {
+    ASSERT_TRUE(model.Open(Minimal, mtXML));
+    ASSERT_TRUE(model.New(QStringLiteral("Mijn <model>"), QStringLiteral("Relatierol leidend"), mtRDFTurtle));
+    EXPECT_TRUE(model.FileName().isEmpty());
+    EXPECT_EQ(model.SerializationType(), mtRDFTurtle);
+    EXPECT_TRUE(model.IsChanged());
+    EXPECT_EQ(SelectNodeText(model.ModelDoc().documentElement(), QStringLiteral("mim:naam")),
+              QStringLiteral("Mijn <model>"));
+    EXPECT_EQ(SelectNodeText(model.ModelDoc().documentElement(), QStringLiteral("mim:relatiemodelleringstype")),
+              QStringLiteral("Relatierol leidend"));
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
+// The add-in's project export and every writer go through these: without a model they refuse instead of writing.
+TEST_F(OpenModelTest, WithoutAModelNothingIsSerialisedOrWritten) {
+    const QString target = dir.filePath(QStringLiteral("model.xml"));
+    const std::function<void()> attempts[] = {
+        [&] { model.SerializeModel(mtXML); },
+        [&] { model.Save(target); },
+        [&] { model.Export(target, mtRDFTurtle); },
+    };
+    for (const auto& attempt : attempts) {
+        try {
+            attempt();
+            ADD_FAILURE() << "no error";
+        } catch (const ETrevoloError& error) {
+            EXPECT_EQ(error.message(), NoModelOpenMessage);
+        }
+    }
+    EXPECT_FALSE(QFile::exists(target));
+    EXPECT_EQ(model.Validate(), nullptr);
+    bool critical = true;
+    bool nonCritical = true;
+    EXPECT_FALSE(model.HasValidationErrors(critical, nonCritical));
+    EXPECT_FALSE(critical);
+    EXPECT_FALSE(nonCritical);
+}
