@@ -2,7 +2,6 @@
 
 #include "Constants.h"
 #include "Helpers.h"
-#include "MSXSLExtensions.h"
 #include "XmlErrors.h"
 
 #include <QFile>
@@ -539,12 +538,23 @@ const SchemaCollection& RelatierolSchemas() {
 
 namespace trevolo {
 
+QString MapIdToUuid(QHash<QString, QString>& map, const QString& id) {
+    if (IsGuidString(u'{' + id + u'}')) {
+        return id;
+    }
+    auto it = map.constFind(id);
+    if (it == map.constEnd()) {
+        it = map.insert(id, NewUuidString());
+    }
+    return it.value();
+}
+
 void NormalizeIds(const DomDocument& doc) {
     // One map for the run: an element and every reference to it get the same UUID.
-    TMSXSLExtensions map;
+    QHash<QString, QString> map;
     for (DomNode element : doc.selectNodes(QStringLiteral("//*[@me:hasIdAttr='true']"))) {
         const QString id = GetAttributeText(element, QStringLiteral("id"));
-        element.setAttribute(QStringLiteral("id"), id.isEmpty() ? NewUuidString() : map.GetUUID(id));
+        element.setAttribute(QStringLiteral("id"), id.isEmpty() ? NewUuidString() : MapIdToUuid(map, id));
     }
     for (DomNode identificatie : doc.selectNodes(QStringLiteral("//mim:identificatie"))) {
         const QString text = identificatie.text();
@@ -554,11 +564,11 @@ void NormalizeIds(const DomDocument& doc) {
         const QString parentId = GetAttributeText(identificatie.parentNode(), QStringLiteral("id"));
         // An element without id (a constraint) gets an identification of its own; mapping the empty id would give
         // all of them one and the same URN.
-        const QString uuid = parentId.isEmpty() ? NewUuidString() : map.GetUUID(parentId);
+        const QString uuid = parentId.isEmpty() ? NewUuidString() : MapIdToUuid(map, parentId);
         identificatie.setText(QStringLiteral("urn:uuid:") + uuid);
     }
     for (DomNode href : doc.selectNodes(QStringLiteral("//@xlink:href[starts-with(., '#')]"))) {
-        href.setText(u'#' + map.GetUUID(href.text().mid(1)));
+        href.setText(u'#' + MapIdToUuid(map, href.text().mid(1)));
     }
 }
 

@@ -1,7 +1,6 @@
 #include "Constants.h"
 #include "Errors.h"
 #include "Helpers.h"
-#include "MSXSLExtensions.h"
 #include "ModelPipeline.h"
 #include "TestSupport.h"
 #include "XmlHelpers.h"
@@ -157,18 +156,20 @@ TEST(NormalizeIds, MapsIdsReferencesAndIdentifications) {
     EXPECT_NE(constraints.at(0), constraints.at(1));
 }
 
-TEST(NormalizeIds, TwoRunsGiveDifferentUuidsAndGetUUIDKeepsItsMap) {
+TEST(NormalizeIds, TwoRunsGiveDifferentUuidsAndAMapKeepsItsUuids) {
     const DomDocument a = LoadDocumentFromString(IdsModel);
     const DomDocument b = LoadDocumentFromString(IdsModel);
     NormalizeIds(a);
     NormalizeIds(b);
     EXPECT_NE(GetAttributeText(a.documentElement(), "id"), GetAttributeText(b.documentElement(), "id"));
 
-    TMSXSLExtensions one, two;
-    EXPECT_EQ(one.GetUUID("x"), one.GetUUID("x"));
-    EXPECT_NE(one.GetUUID("x"), two.GetUUID("x"));
-    EXPECT_TRUE(UuidForm.match(one.GetUUID("x")).hasMatch());
-    EXPECT_EQ(one.GetUUID("6f9619ff-8b86-d011-b42d-00c04fc964ff"), "6f9619ff-8b86-d011-b42d-00c04fc964ff");
+    QHash<QString, QString> one, two;
+    EXPECT_EQ(MapIdToUuid(one, "x"), MapIdToUuid(one, "x"));
+    EXPECT_NE(MapIdToUuid(one, "x"), MapIdToUuid(two, "x"));
+    EXPECT_TRUE(UuidForm.match(MapIdToUuid(one, "x")).hasMatch());
+    EXPECT_EQ(MapIdToUuid(one, "6F9619FF-8b86-d011-b42d-00c04fc964ff"), "6F9619FF-8b86-d011-b42d-00c04fc964ff");
+    EXPECT_NE(MapIdToUuid(one, "{6f9619ff-8b86-d011-b42d-00c04fc964ff}"), "{6f9619ff-8b86-d011-b42d-00c04fc964ff}")
+        << "an id in braces is no bare GUID";
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -1,0 +1,173 @@
+#include "ComServer.h"
+
+#include "ComObj.h"
+#include "ComPlugin.h"
+#include "Constants.h"
+#include "MSXSLExtensions.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QList>
+#include <QLoggingCategory>
+#include <QPluginLoader>
+
+namespace trevolo {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcComServer, "trevolo.comserver")
+
+struct TRegistration {
+    QUuid ClassId;
+    QString ProgId;
+    ComPtr<IClassFactory> Factory;
+};
+
+QList<TRegistration>& registrations() {
+    static QList<TRegistration> list = {{CLASS_MSXSLExtensions, MSXSLExtensionsProgID, MSXSLExtensionsFactory()}};
+    return list;
+}
+
+QString& addinFolderSetting() {
+    static QString folder;
+    return folder;
+}
+
+const TRegistration* findRegistration(const QUuid& clsid) {
+    for (const TRegistration& registration : registrations()) {
+        if (registration.ClassId == clsid) {
+            return &registration;
+        }
+    }
+    return nullptr;
+}
+
+struct TPluginClass {
+    QString FileName;
+    QUuid ClassId;
+    QString ProgId;
+};
+
+// The classes that the plugins in the add-in folder list in their metadata, in the order of their file names. Reading
+// the metadata loads no library.
+QList<TPluginClass> pluginClasses() {
+    QList<TPluginClass> classes;
+    const QDir folder(AddinFolder());
+    for (const QFileInfo& file : folder.entryInfoList(QDir::Files, QDir::Name)) {
+        if (!QLibrary::isLibrary(file.fileName())) {
+            continue;
+        }
+        const QJsonObject metaData = QPluginLoader(file.absoluteFilePath()).metaData();
+        if (metaData.value(QStringLiteral("IID")).toString() != QLatin1String(TrevoloComPlugin_iid)) {
+            continue;
+        }
+        const QJsonArray list =
+            metaData.value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Classes")).toArray();
+        for (const QJsonValue& entry : list) {
+            const QJsonObject object = entry.toObject();
+            const QUuid clsid = QUuid::fromString(object.value(QStringLiteral("ClassID")).toString());
+            if (!clsid.isNull()) {
+                classes.append({file.absoluteFilePath(), clsid, object.value(QStringLiteral("ProgID")).toString()});
+            }
+        }
+    }
+    return classes;
+}
+
+HRESULT pluginClassObject(const QString& fileName, const QUuid& clsid, const QUuid& iid, void** object) {
+    QPluginLoader loader(fileName);
+    // Objects of the plugin may outlive every reference the program keeps to the plugin itself: its code stays.
+    loader.setLoadHints(QLibrary::PreventUnloadHint);
+    auto* plugin = qobject_cast<IComPlugin*>(loader.instance());
+    if (plugin == nullptr) {
+        qCWarning(lcComServer, "%s", qPrintable(loader.errorString()));
+        return CO_E_ERRORINDLL;
+    }
+    return plugin->GetClassObject(clsid, iid, object);
+}
+
+} // namespace
+
+QString AddinFolder() {
+    const QString& folder = addinFolderSetting();
+    return folder.isEmpty() ? ProgramFolder() + QStringLiteral("addins") : folder;
+}
+
+void SetAddinFolder(const QString& folder) {
+    addinFolderSetting() = folder;
+}
+
+HRESULT CoGetClassObject(const QUuid& clsid, const QUuid& iid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    if (const TRegistration* registration = findRegistration(clsid)) {
+        return registration->Factory->QueryInterface(iid, object);
+    }
+    for (const TPluginClass& pluginClass : pluginClasses()) {
+        if (pluginClass.ClassId == clsid) {
+            return pluginClassObject(pluginClass.FileName, clsid, iid, object);
+        }
+    }
+    return REGDB_E_CLASSNOTREG;
+}
+
+HRESULT CoCreateInstance(const QUuid& clsid, IUnknown* outer, const QUuid& iid, void** object) {
+    if (object == nullptr) {
+        return E_POINTER;
+    }
+    *object = nullptr;
+    void* raw = nullptr;
+    const HRESULT hr = CoGetClassObject(clsid, IClassFactory::IID, &raw);
+    if (Failed(hr)) {
+        return hr;
+    }
+    const ComPtr<IClassFactory> factory = AdoptInterface<IClassFactory>(raw);
+    return factory->CreateInstance(outer, iid, object);
+}
+
+HRESULT CLSIDFromProgID(const QString& progId, QUuid* clsid) {
+    *clsid = QUuid();
+    if (progId.isEmpty()) {
+        return CO_E_CLASSSTRING;
+    }
+    for (const TRegistration& registration : registrations()) {
+        if (registration.ProgId == progId) {
+            *clsid = registration.ClassId;
+            return S_OK;
+        }
+    }
+    for (const TPluginClass& pluginClass : pluginClasses()) {
+        if (pluginClass.ProgId == progId) {
+            *clsid = pluginClass.ClassId;
+            return S_OK;
+        }
+    }
+    return CO_E_CLASSSTRING;
+}
+
+ComPtr<IOleObject> CreateOleObject(const QString& progId) {
+    QUuid clsid;
+    if (const HRESULT hr = CLSIDFromProgID(progId, &clsid); Failed(hr)) {
+        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(SysErrorMessage(hr), progId));
+    }
+    void* raw = nullptr;
+    if (const HRESULT hr = CoCreateInstance(clsid, nullptr, IOleObject::IID, &raw); Failed(hr)) {
+        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(SysErrorMessage(hr), progId));
+    }
+    return AdoptInterface<IOleObject>(raw);
+}
+
+void RegisterClassObject(const QUuid& clsid, const QString& progId, ComPtr<IClassFactory> factory) {
+    RevokeClassObject(clsid);
+    registrations().append({clsid, progId, std::move(factory)});
+}
+
+void RevokeClassObject(const QUuid& clsid) {
+    registrations().removeIf([&](const TRegistration& registration) { return registration.ClassId == clsid; });
+}
+
+} // namespace trevolo

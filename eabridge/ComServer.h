@@ -1,0 +1,33 @@
+#pragma once
+
+// The class registry: where a class id, or a control's ProgID, leads to an object. Classes that this process
+// registered come first (the program's own MSXSLExtensions, and stand-ins that tests install); then the add-in
+// plugins in the add-in folder, looked up afresh on every request, so that a failure is never remembered.
+
+#include "Com.h"
+#include "OleControl.h"
+
+#include <QString>
+
+namespace trevolo {
+
+// The folder searched for add-in plugins: the program folder's addins/ unless another was set (empty: the default).
+QString AddinFolder();
+void SetAddinFolder(const QString& folder);
+
+HRESULT CoGetClassObject(const QUuid& clsid, const QUuid& iid, void** object);
+// REGDB_E_CLASSNOTREG when no registration and no plugin serves the class; CO_E_ERRORINDLL when the plugin that names
+// it cannot be loaded.
+HRESULT CoCreateInstance(const QUuid& clsid, IUnknown* outer, const QUuid& iid, void** object);
+// CO_E_CLASSSTRING when nothing serves the ProgID.
+HRESULT CLSIDFromProgID(const QString& progId, QUuid* clsid);
+
+// A new control object of the ProgID; raises EOleSysError when it cannot be made.
+ComPtr<IOleObject> CreateOleObject(const QString& progId);
+
+// Registers a class object for this process, replacing an earlier one of the same class; RevokeClassObject removes
+// it again.
+void RegisterClassObject(const QUuid& clsid, const QString& progId, ComPtr<IClassFactory> factory);
+void RevokeClassObject(const QUuid& clsid);
+
+} // namespace trevolo
