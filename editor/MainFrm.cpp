@@ -1,6 +1,7 @@
 #include "MainFrm.h"
 
 #include "AboutForm.h"
+#include "AddinHost.h"
 #include "ConversionReportForm.h"
 #include "Dialogs.h"
 #include "Errors.h"
@@ -53,6 +54,10 @@ TMainForm::TMainForm(bool createDiagramBrowser, QWidget* parent)
       FCreateDiagramBrowser(createDiagramBrowser) {
     FUi.Setup(*this);
     ConnectActions();
+    FAddinHost = std::make_unique<TAddinHost>(TAddinHost::TParts{FUi.ToggleValdromeSaaSAction, FUi.ValdromeMainMenuItem,
+                                                                 FUi.ValdromeAddInPanel, FUi.ValdromeAddInSplitter,
+                                                                 FUi.Splitter2, FUi.ViewPageControl},
+                                              FModel);
     FModel.SetBusyScope([](const std::function<void()>& work) {
         TWaitCursor wait;
         work();
@@ -193,9 +198,14 @@ void TMainForm::FormResize() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-    if (!CloseModel()) {
-        event->ignore();
-        return;
+    try {
+        if (!CloseModel()) {
+            event->ignore();
+            return;
+        }
+    } catch (const ETrevoloError& error) {
+        // Only telling the add-in comes after the model was let go: the window closes all the same.
+        ShowError(error.message());
     }
     FormClose();
     event->accept();
@@ -203,6 +213,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
 
 void TMainForm::FormClose() {
     // From here the process has 2000 ms; the task was prepared by main() and starts last.
+    FAddinHost->StopAddinOnClose();
     FModel.Release();
     FUi.ModelTree->SetModelDoc(DomDocument());
     FUi.RDFSelectionComboBox->clear();
@@ -285,13 +296,11 @@ void TMainForm::SaveModel(const QString& fileName) {
 }
 
 void TMainForm::AddinModelOpened() {
-    // With the add-in host: IAddin::ContextItemChanged(repository, "", 5) when the add-in runs, and the package
-    // object's PackageElement := the model's document element.
+    FAddinHost->AddinModelOpened();
 }
 
 void TMainForm::AddinModelClosed() {
-    // With the add-in host: the package object's PackageElement := nothing, and
-    // IAddin::ContextItemChanged(repository, "", 0) when the add-in runs.
+    FAddinHost->AddinModelClosed();
 }
 
 void TMainForm::CreateBrowser(QWidget* sheet, const QString& name, QWebEngineView*& browser) {
@@ -501,9 +510,15 @@ void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode&, const QS
 }
 
 // ---------------------------------------------------------------------------------------------------------------
-// Filled by the views and the add-in host.
+// The hosted add-in
 
-void TMainForm::ToggleValdromeSaaSActionExecute() {}
+void TMainForm::ToggleValdromeSaaSActionExecute() {
+    Guarded([this] { FAddinHost->ToggleValdromeSaaSActionExecute(); });
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Filled by the views.
+
 void TMainForm::UMLViewRefreshActionExecute() {}
 void TMainForm::UMLViewExportActionExecute() {}
 void TMainForm::XMLViewRefreshActionExecute() {}

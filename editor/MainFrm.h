@@ -13,12 +13,14 @@
 #include <QMainWindow>
 
 #include <functional>
+#include <memory>
 
 class QDialog;
 class QWebEngineView;
 
 namespace trevolo {
 
+class TAddinHost;
 class TImagesFrm;
 class TMRU;
 class TModelTreeFram;
@@ -76,6 +78,9 @@ public:
     const QList<QAction*>& ModelActions() const { return FUi.ModelActions; }
     void SetModelActionsEnabled(bool enabled);
 
+    // The hosted add-in's side of the window.
+    TAddinHost* AddinHost() const { return FAddinHost.get(); }
+
     // Where the open and save-as dialogs start.
     const QString& FileOpenDialogFolder() const { return FFileOpenDialogFolder; }
     const QString& FileSaveAsDialogFolder() const { return FFileSaveAsDialogFolder; }
@@ -126,8 +131,8 @@ private:
     void FileExport();
     void ShowConversionReport();
     void ModelTreeSelectElement(TModelTreeFram* sender, const DomNode& node, const QString& nodeType);
-    // The two add-in steps of opening and closing a model: telling the running add-in that the context changed
-    // and pointing the modelling-tool package at the model (or at nothing). They come with the add-in host.
+    // The two add-in steps of opening and closing a model: pointing the modelling-tool package at the model (or at
+    // nothing) and telling the running add-in that the context changed.
     void AddinModelOpened();
     void AddinModelClosed();
     // Makes a browser in the sheet; nothing when the browser already exists.
@@ -148,6 +153,8 @@ private:
     QString FFileExportDialogFolder;
     QString FUMLViewExportDialogFolder;
     TMRU* FMRU = nullptr;
+    // Last, so that it goes first, while the window's parts it uses still exist.
+    std::unique_ptr<TAddinHost> FAddinHost;
 };
 
 } // namespace trevolo

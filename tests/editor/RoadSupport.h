@@ -49,6 +49,12 @@ protected:
     std::function<int(QDialog&)> modal;
 };
 
+// Well-formed XML, but no stylesheet Saxon can compile: put in place of an embedded one (as a downloaded copy) before
+// the Java side first compiles that one, it makes every transformation with it fail.
+inline const QString BrokenStylesheet =
+    QStringLiteral("<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+                   "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template></xsl:stylesheet>");
+
 // The visible rows of the validation view as "location|Ja/Nee|source|message".
 QStringList ValidationRows(const TMainForm& window);
 

@@ -10,15 +10,6 @@
 using namespace trevolo;
 using namespace trevolo::test;
 
-namespace {
-
-// Well-formed XML, but no stylesheet Saxon can compile.
-const QString BrokenStylesheet =
-    QStringLiteral("<xsl:stylesheet version=\"3.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
-                   "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template></xsl:stylesheet>");
-
-} // namespace
-
 TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
     const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel-relatiesoort.xml"));
     const QString file = out(QStringLiteral("model.ttl"));

@@ -1,0 +1,414 @@
+// The main window's side of the add-in protocol, against a scripted stand-in for the add-in and stand-in controls:
+// the calls in their order, the menu, the side window and the pages, and failures on either side.
+
+#include "AddinHost.h"
+#include "ComServer.h"
+#include "Constants.h"
+#include "EAValdromeAddin.h"
+#include "RoadSupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPointer>
+#include <QSplitter>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+constexpr QUuid CLASS_FakeControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F01");
+constexpr QUuid CLASS_BrokenControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F02");
+const QString FakeControlProgId = QStringLiteral("Test.Venster");
+const QString BrokenControlProgId = QStringLiteral("Test.Kapot");
+
+// What the stand-in add-in answers; set before it is started.
+struct TScript {
+    TSafeArray Menu{0, {QStringLiteral("&About"), QStringLiteral("-&Utilities"), QStringLiteral("&Settings")}};
+    QString Failing;            // the member that fails
+    QString FailureDescription; // the description it leaves; empty: no error record
+};
+
+class TFakeAddin final : public TComObject<IAddin> {
+public:
+    explicit TFakeAddin(const TScript& script) : FScript(script) {}
+
+    HRESULT GetTypeInfoCount(std::uint32_t* count) override {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT GetTypeInfo(std::uint32_t, const TTypeInfo**) override { return DISP_E_BADINDEX; }
+    HRESULT GetIDsOfNames(const QString&, std::int32_t*) override { return DISP_E_UNKNOWNNAME; }
+    HRESULT Invoke(std::int32_t, QVariantList&, QVariant*) override { return DISP_E_MEMBERNOTFOUND; }
+
+    HRESULT Connect(IDualRepository* repository, QString* result) override {
+        Repository = ComPtr<IDualRepository>(repository);
+        *result = QStringLiteral("genegeerd");
+        return record(QStringLiteral("Connect"), {});
+    }
+    HRESULT Disconnect() override {
+        const HRESULT hr = record(QStringLiteral("Disconnect"), {});
+        Repository = nullptr;
+        return hr;
+    }
+    HRESULT GetMenuItems(IDualRepository*, const QString& location, const QString& menuName, QVariant* items) override {
+        *items = QVariant::fromValue(FScript.Menu);
+        return record(QStringLiteral("GetMenuItems"), {location, menuName});
+    }
+    HRESULT Reserved10(IDualRepository*) override { return record(QStringLiteral("Reserved10"), {}); }
+    HRESULT MenuItemClick(IDualRepository*, const QString& location, const QString& menuName,
+                          const QString& item) override {
+        return record(QStringLiteral("MenuItemClick"), {location, menuName, item});
+    }
+    HRESULT Reserved12(IDualRepository*) override { return record(QStringLiteral("Reserved12"), {}); }
+    HRESULT NotifyStarted(IDualRepository*) override { return record(QStringLiteral("NotifyStarted"), {}); }
+    HRESULT NotifyStopping(IDualRepository*) override { return record(QStringLiteral("NotifyStopping"), {}); }
+    HRESULT ContextItemChanged(IDualRepository* repository, const QString& guid, std::int32_t type) override {
+        // Reads the package at once, as an add-in does.
+        IDispatch* item = nullptr;
+        std::int32_t itemType = 0;
+        QString name;
+        if (Succeeded(repository->GetContextItem(&item, &itemType)) && item != nullptr) {
+            ComPtr<IDispatch>::Adopt(item).As<IDualPackage>()->GetName(&name);
+        }
+        return record(QStringLiteral("ContextItemChanged"), {guid, QString::number(type)}, u' ' + name);
+    }
+
+    QStringList Calls;
+    ComPtr<IDualRepository> Repository;
+
+private:
+    ~TFakeAddin() override = default;
+    HRESULT record(const QString& name, const QStringList& arguments, const QString& suffix = QString()) {
+        Calls.append(name + u'(' + arguments.join(u'|') + u')' + suffix);
+        if (name != FScript.Failing) {
+            return S_OK;
+        }
+        if (!FScript.FailureDescription.isEmpty()) {
+            SetErrorInfo(TErrorInfo{IAddin::IID, QString(), FScript.FailureDescription, QString(), 0});
+        }
+        return E_FAIL;
+    }
+    const TScript& FScript;
+};
+
+// A control that draws a label, or that refuses to be shown.
+class TFakeControl final : public TComObject<IOleObject> {
+public:
+    explicit TFakeControl(bool broken) : FBroken(broken) {}
+    HRESULT DoVerb(std::int32_t, QWidget* site) override {
+        if (FBroken) {
+            SetErrorInfo(TErrorInfo{IOleObject::IID, QString(), QStringLiteral("Het besturingselement laadt niet"),
+                                    QString(), 0});
+            return E_FAIL;
+        }
+        if (!FWidget) {
+            FWidget = new QLabel(QStringLiteral("besturingselement"), site);
+            FWidget->setObjectName(QStringLiteral("FakeControl"));
+        }
+        FWidget->show();
+        return S_OK;
+    }
+    HRESULT Close() override {
+        ++Closed;
+        delete FWidget.data();
+        return S_OK;
+    }
+    static inline int Closed = 0;
+
+private:
+    ~TFakeControl() override { delete FWidget.data(); }
+    bool FBroken;
+    QPointer<QLabel> FWidget;
+};
+
+class TFactory final : public TComObject<IClassFactory> {
+public:
+    explicit TFactory(std::function<IUnknown*()> make) : FMake(std::move(make)) {}
+    HRESULT CreateInstance(IUnknown*, const QUuid& iid, void** object) override {
+        const ComPtr<IUnknown> instance(FMake());
+        return instance->QueryInterface(iid, object);
+    }
+    HRESULT LockServer(bool) override { return S_OK; }
+
+private:
+    std::function<IUnknown*()> FMake;
+};
+
+} // namespace
+
+class AddinHostTest : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        RegisterClassObject(CLASS_CoAddin64, QString(), ComPtr<IClassFactory>(new TFactory([this] {
+                                return static_cast<IAddin*>(new TFakeAddin(script));
+                            })));
+        RegisterClassObject(CLASS_FakeControl, FakeControlProgId, ComPtr<IClassFactory>(new TFactory([] {
+                                return static_cast<IOleObject*>(new TFakeControl(false));
+                            })));
+        RegisterClassObject(CLASS_BrokenControl, BrokenControlProgId, ComPtr<IClassFactory>(new TFactory([] {
+                                return static_cast<IOleObject*>(new TFakeControl(true));
+                            })));
+        TFakeControl::Closed = 0;
+        window = start();
+        ASSERT_TRUE(window);
+        toggle = window->findChild<QAction*>("ToggleValdromeSaaSAction");
+        menu = window->findChild<QMenu*>("ValdromeMainMenuItem");
+        panel = window->findChild<QWidget*>("ValdromeAddInPanel");
+        pages = window->findChild<QTabWidget*>("ViewPageControl");
+        ASSERT_TRUE(toggle && menu && panel && pages);
+    }
+    void TearDown() override {
+        window.reset();
+        for (const QUuid& clsid : {CLASS_CoAddin64, CLASS_FakeControl, CLASS_BrokenControl}) {
+            RevokeClassObject(clsid);
+        }
+        ReleaseAddin();
+        SetAddinFolder(QString());
+        RoadTest::TearDown();
+    }
+
+    TFakeAddin* addin() const { return static_cast<TFakeAddin*>(AddinInstance.get()); }
+    QStringList takeCalls() const { return std::exchange(addin()->Calls, QStringList()); }
+    QList<TOleContainer*> containers(QWidget* parent) const {
+        return parent->findChildren<TOleContainer*>(Qt::FindDirectChildrenOnly);
+    }
+    // A window or tab request as the add-in makes it; the control it gives.
+    ComPtr<IUnknown> request(bool tab, const QString& name, const QString& progId, HRESULT expected = S_OK) {
+        IUnknown* control = nullptr;
+        SetErrorInfo(std::nullopt);
+        const HRESULT hr = tab ? addin()->Repository->AddTab(name, progId, &control)
+                               : addin()->Repository->AddWindow(name, progId, &control);
+        EXPECT_EQ(hr, expected) << name.toStdString();
+        return ComPtr<IUnknown>::Adopt(control);
+    }
+    void openModel() { window->OpenModel(FixturePath("editstructure/open-save.in.xml"), mtXML); }
+
+    TScript script;
+    std::unique_ptr<TMainForm> window;
+    QAction* toggle = nullptr;
+    QMenu* menu = nullptr;
+    QWidget* panel = nullptr;
+    QTabWidget* pages = nullptr;
+};
+
+TEST_F(AddinHostTest, WithoutTheAddinInstalledTheLoaderSaysSoOnceAndNothingChanges) {
+    RevokeClassObject(CLASS_CoAddin64);
+    QTemporaryDir empty;
+    SetAddinFolder(empty.path());
+    toggle->trigger();
+    const QStringList texts = takeDialogTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts.first().startsWith(AddinLoadErrorMessage)) << texts.first().toStdString();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_FALSE(IsAddinLoaded());
+
+    // The editor works on.
+    openModel();
+    EXPECT_TRUE(window->IsModelOpen());
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(AddinHostTest, StartCallsTheAddinInOrderAndBuildsItsMenuByArrayIndex) {
+    struct Case {
+        int lowerBound;
+        QStringList names;
+    };
+    for (const Case& c : {Case{0, {"ValdromeMenuItem_0", "ValdromeMenuItem_2"}},
+                          Case{1, {"ValdromeMenuItem_1", "ValdromeMenuItem_3"}}}) {
+        SCOPED_TRACE(c.lowerBound);
+        script.Menu.LowerBound = c.lowerBound;
+        toggle->trigger();
+        ASSERT_TRUE(toggle->isChecked());
+        EXPECT_EQ(takeCalls(), QStringList({"Connect()", "GetMenuItems(|-&Valdrome SaaS (Quorvant))", "NotifyStarted()",
+                                            "MenuItemClick(||)", "ContextItemChanged(|0) Informatiemodel"}));
+        EXPECT_TRUE(menu->menuAction()->isVisible());
+        EXPECT_TRUE(panel->isVisible());
+        QStringList names;
+        QStringList texts;
+        for (QAction* item : menu->actions()) {
+            names << item->objectName();
+            texts << item->text();
+        }
+        EXPECT_EQ(names, c.names) << "a left-out item leaves a gap";
+        EXPECT_EQ(texts, QStringList({"&About", "&Settings"}));
+
+        menu->actions().at(1)->trigger();
+        EXPECT_EQ(takeCalls(), QStringList({"MenuItemClick(_|-&Valdrome SaaS (Quorvant)|&Settings)"}));
+
+        toggle->trigger();
+        EXPECT_FALSE(toggle->isChecked());
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(AddinHostTest, OpeningAndClosingAModelPointTheAddinAtItBeforeTellingIt) {
+    openModel();
+    toggle->trigger();
+    EXPECT_EQ(takeCalls().last(), "ContextItemChanged(|5) Heen en terug") << "a start with a model open";
+
+    dialogs.answers = {true, true}; // the questions about findings and changes
+    ASSERT_TRUE(window->CloseModel());
+    dialogs.answers.clear();
+    EXPECT_EQ(takeCalls(), QStringList({"ContextItemChanged(|0) Informatiemodel"}));
+    openModel();
+    // The package already stands for the model when the add-in hears of it.
+    EXPECT_EQ(takeCalls(), QStringList({"ContextItemChanged(|5) Heen en terug"}));
+    EXPECT_EQ(ModelPackage->PackageElement().localName(), "Informatiemodel");
+}
+
+TEST_F(AddinHostTest, OneSideWindowWhateverIsAskedAndPagesAfterTheFixedOnes) {
+    toggle->trigger();
+    const ComPtr<IUnknown> none = request(false, "Venster", "Bestaat.Niet");
+    EXPECT_FALSE(none) << "a control that cannot be made gives nothing";
+    QStringList texts = takeDialogTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first(), AddinControlErrorMessage + "\n\nOngeldige klassetekenreeks (Bestaat.Niet)");
+    EXPECT_TRUE(containers(panel).isEmpty());
+
+    const ComPtr<IUnknown> window1 = request(false, "Venster", FakeControlProgId);
+    const ComPtr<IUnknown> window2 = request(false, "Ander", BrokenControlProgId);
+    ASSERT_TRUE(window1);
+    EXPECT_EQ(window1.get(), window2.get()) << "a later request gives the first control and makes nothing";
+    EXPECT_EQ(containers(panel).size(), 1);
+    EXPECT_NE(panel->findChild<QLabel*>("FakeControl"), nullptr);
+
+    const int fixed = pages->count();
+    ASSERT_EQ(fixed, 5);
+    const ComPtr<IUnknown> tab = request(true, "Blad", FakeControlProgId);
+    ASSERT_TRUE(tab);
+    EXPECT_EQ(pages->count(), 6);
+    EXPECT_EQ(pages->currentIndex(), 5);
+    EXPECT_EQ(pages->tabText(5), "Blad");
+
+    pages->setCurrentIndex(0);
+    EXPECT_EQ(request(true, "Blad", BrokenControlProgId).get(), tab.get()) << "the existing page's control";
+    EXPECT_EQ(pages->currentIndex(), 5);
+    EXPECT_EQ(pages->count(), 6);
+
+    // A fixed page holds no control of the add-in; the add-in hears of it as a failure.
+    request(true, " UML ", FakeControlProgId, E_UNEXPECTED);
+    const std::optional<TErrorInfo> info = GetErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Description, "Het tabblad \" UML \" bevat geen venster van de add-in.");
+    EXPECT_EQ(pages->count(), 6);
+
+    // A control that fails to show leaves its page empty; asking for that page again fails.
+    EXPECT_FALSE(request(true, "Kapot", BrokenControlProgId));
+    texts = takeDialogTexts();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_EQ(texts.first(), AddinControlErrorMessage + "\n\nHet besturingselement laadt niet");
+    EXPECT_EQ(pages->count(), 7);
+    request(true, "Kapot", FakeControlProgId, E_UNEXPECTED);
+}
+
+TEST_F(AddinHostTest, ThePagePopUpClosesOnlyAddinPages) {
+    toggle->trigger();
+    TAddinHost* host = window->AddinHost();
+    for (int fixed : {0, 4}) {
+        pages->setCurrentIndex(fixed);
+        EXPECT_FALSE(host->TabClosePopupMenuPopup()) << pages->tabText(fixed).toStdString();
+    }
+    request(true, "Blad", FakeControlProgId);
+    request(true, "Leeg", BrokenControlProgId);
+    takeDialogTexts();
+    ASSERT_EQ(pages->count(), 7);
+    EXPECT_TRUE(host->TabClosePopupMenuPopup());
+    EXPECT_EQ(host->TabClosePopupMenu->defaultAction()->text(), "Sluiten");
+
+    host->TabCloseMenuItem->trigger(); // the empty page
+    pages->setCurrentIndex(5);
+    host->TabCloseMenuItem->trigger();
+    EXPECT_EQ(pages->count(), 5);
+    EXPECT_EQ(TFakeControl::Closed, 1) << "the page's control was closed with it";
+}
+
+TEST_F(AddinHostTest, StoppingEndsTheAddinAndItsWindowButLeavesItsPages) {
+    toggle->trigger();
+    request(false, "Venster", FakeControlProgId);
+    request(true, "Blad", FakeControlProgId);
+    const ComPtr<IAddin> first = AddinInstance;
+    takeCalls();
+
+    toggle->trigger();
+    EXPECT_EQ(static_cast<TFakeAddin*>(first.get())->Calls, QStringList({"NotifyStopping()", "Disconnect()"}));
+    EXPECT_FALSE(IsAddinLoaded());
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+    EXPECT_TRUE(menu->actions().isEmpty());
+    EXPECT_FALSE(panel->isVisible());
+    EXPECT_TRUE(containers(panel).isEmpty());
+    EXPECT_EQ(TFakeControl::Closed, 1) << "the side window's control";
+    EXPECT_EQ(window->AddinHost()->Repository(), nullptr);
+    ASSERT_EQ(pages->count(), 6) << "the add-in's page stays until the user closes it";
+
+    // A new start is a new add-in; its first window request hosts a new control, a known page is found again.
+    toggle->trigger();
+    EXPECT_NE(AddinInstance.get(), first.get());
+    request(false, "Venster", FakeControlProgId);
+    EXPECT_EQ(containers(panel).size(), 1);
+    request(true, "Blad", FakeControlProgId);
+    EXPECT_EQ(pages->count(), 6);
+
+    // Stopping what does not run only clears.
+    toggle->trigger();
+    window->AddinHost()->StopAddin();
+    EXPECT_FALSE(menu->menuAction()->isVisible());
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(AddinHostTest, AFailingCallEndsTheStartThereAndTheUserSeesTheAddinsDescription) {
+    script.Failing = "NotifyStarted";
+    script.FailureDescription = "De licentie is verlopen";
+    toggle->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList({"De licentie is verlopen"}));
+    EXPECT_EQ(takeCalls(), QStringList({"Connect()", "GetMenuItems(|-&Valdrome SaaS (Quorvant))", "NotifyStarted()"}));
+    // What was done stays: the action is checked, the menu shown, the repository made.
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(menu->menuAction()->isVisible());
+    EXPECT_NE(window->AddinHost()->Repository(), nullptr);
+
+    script.Failing = "MenuItemClick";
+    script.FailureDescription.clear();
+    menu->actions().first()->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList({"Onbekende fout"})) << "no description: the system's text";
+
+    const ComPtr<IAddin> addinThen = AddinInstance;
+    toggle->trigger();
+    EXPECT_EQ(static_cast<TFakeAddin*>(addinThen.get())->Calls.mid(1),
+              QStringList({"NotifyStopping()", "Disconnect()"}));
+    EXPECT_FALSE(IsAddinLoaded());
+}
+
+TEST_F(AddinHostTest, AFailingStopOnCloseIsReportedOnceAndTheWindowCloses) {
+    toggle->trigger();
+    script.Failing = "Disconnect";
+    script.FailureDescription = "De verbinding is al verbroken";
+    takeDialogTexts();
+    EXPECT_TRUE(window->close());
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(takeDialogTexts(), QStringList({"De verbinding is al verbroken"}));
+    EXPECT_FALSE(IsAddinLoaded());
+    window.reset();
+    EXPECT_TRUE(takeDialogTexts().isEmpty()) << "reported once";
+}
+
+TEST_F(AddinHostTest, AnExportWithoutAModelFailsAndWritesNothing) {
+    toggle->trigger();
+    IDualProject* raw = nullptr;
+    ASSERT_EQ(addin()->Repository->GetProject(&raw), S_OK);
+    const ComPtr<IDualProject> project = ComPtr<IDualProject>::Adopt(raw);
+    QString result;
+    SetErrorInfo(std::nullopt);
+    EXPECT_EQ(project->ExportPackage(out("export.xml"), &result), E_UNEXPECTED);
+    const std::optional<TErrorInfo> info = GetErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Description, NoModelOpenMessage);
+    EXPECT_FALSE(QFile::exists(out("export.xml")));
+}
