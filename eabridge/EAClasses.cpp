@@ -37,7 +37,8 @@ template <class T> T& out(TMemberArgs& args, int position) {
     return *variable;
 }
 
-// Hands an interface to an out argument with a reference of the caller's own.
+// Hands an interface to an out argument with a reference of the caller's own. Members take their out variables
+// before they count anything, so that a wrong argument leaves no reference behind.
 template <class I> void* counted(I* object) {
     object->AddRef();
     return object;
@@ -100,7 +101,8 @@ const TMemberTable<TEADualRepository>& TEADualRepository::Members() {
 }
 
 void TEADualRepository::GetProjectMember(TMemberArgs& args) {
-    out<void*>(args, 1) = counted<IDualProject>(FProject);
+    void*& result = out<void*>(args, 1);
+    result = counted<IDualProject>(FProject);
 }
 
 void TEADualRepository::CloseAddinsMember(TMemberArgs&) {
@@ -143,8 +145,9 @@ void TEADualRepository::GetContextItemMember(TMemberArgs& args) {
     void*& item = out<void*>(args, 1);
     item = nullptr;
     if (FContextItem) {
+        std::int32_t& objectType = out<std::int32_t>(args, 2);
         item = counted(FContextItem.get());
-        out<std::int32_t>(args, 2) = PackageObjectType;
+        objectType = PackageObjectType;
     }
 }
 
@@ -196,7 +199,8 @@ void TEADualPackage::GetPackageGuidMember(TMemberArgs& args) {
 }
 
 void TEADualPackage::GetElementMember(TMemberArgs& args) {
-    out<void*>(args, 1) = counted(FElement.get());
+    void*& result = out<void*>(args, 1);
+    result = counted(FElement.get());
 }
 
 void TEADualPackage::GetKeywordListMember(TMemberArgs& args) {
@@ -256,7 +260,8 @@ const TMemberTable<TEADualElement>& TEADualElement::Members() {
 }
 
 void TEADualElement::GetCollectionMember(TMemberArgs& args) {
-    out<void*>(args, 1) = counted<IDualCollection>(new TEADualCollection);
+    void*& result = out<void*>(args, 1);
+    result = counted<IDualCollection>(new TEADualCollection);
 }
 
 const TMemberTable<TEADualCollection>& TEADualCollection::Members() {

@@ -20,10 +20,6 @@ template <class I> ComPtr<I> adopt(void* raw) {
     return AdoptInterface<I>(raw);
 }
 
-ComPtr<IDualRepository> newRepository() {
-    return ComPtr<IDualRepository>(new TEADualRepository);
-}
-
 // Out variables of every kind in positions 1 to 10, each holding a value of its own, so that a test sees which ones
 // a member wrote. The kinds repeat: out interface, out text, out VARIANT, out 32-bit and out 16-bit integer.
 class TProbe {
@@ -299,9 +295,12 @@ TEST(MemberTables, EveryIndexOfTheFiveInterfacesAnswersAsItsTableSays) {
     }
 }
 
-TEST(MemberTables, ArgumentsOfTheWrongKindFailWithoutCrossingTheInterface) {
-    const ComPtr<IDualRepository> repository = newRepository();
+TEST(MemberTables, ArgumentsOfTheWrongKindFailWithoutCrossingTheInterfaceOrCountingAnything) {
+    auto* raw = new TEADualRepository;
+    const ComPtr<IDualRepository> repository(raw);
+    raw->SetContextItem(ModelPackageIntf.As<IDispatch>());
     std::int32_t notAPointer = 0;
+    void* item = nullptr;
     struct Case {
         const char* name;
         int index;
@@ -313,6 +312,7 @@ TEST(MemberTables, ArgumentsOfTheWrongKindFailWithoutCrossingTheInterface) {
         {"text where an interface goes", 16, {QStringLiteral("x")}, DISP_E_TYPEMISMATCH},
         {"null out variable", 82, {static_cast<std::int32_t*>(nullptr)}, E_POINTER},
         {"clearing member without its argument", 88, {&notAPointer}, DISP_E_BADPARAMCOUNT},
+        {"text where the object type goes", 58, {&item, QStringLiteral("5")}, DISP_E_TYPEMISMATCH},
     };
     for (Case c : cases) {
         SetErrorInfo(std::nullopt);
@@ -321,6 +321,7 @@ TEST(MemberTables, ArgumentsOfTheWrongKindFailWithoutCrossingTheInterface) {
         ASSERT_TRUE(info) << c.name;
         EXPECT_EQ(info->Guid, IEADualRepository::IID) << c.name;
     }
+    EXPECT_EQ(item, nullptr) << "no item handed out by a call that failed";
 }
 
 TEST(AutomationFrame, LateBindingFindsNoMemberOnAnyOfTheFiveObjects) {
