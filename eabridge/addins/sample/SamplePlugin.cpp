@@ -188,7 +188,12 @@ private:
             FCalls.append(QStringLiteral("Geen venster: ") + (Failed(hr) ? failure(hr) : QString()));
             return;
         }
+        const bool first = !FWindow;
         FWindow = control.As<ISampleControl>();
+        // A new window shows what the add-in noted before it was open.
+        for (const QString& note : first&& FWindow ? FNotes : QStringList()) {
+            FWindow->AppendLine(note);
+        }
     }
     void OpenTab(IDualRepository* repository) {
         IUnknown* raw = nullptr;
@@ -223,6 +228,7 @@ private:
     }
     // A line in the window and on the page, where they are open.
     void Write(const QString& line) {
+        FNotes.append(line);
         for (const ComPtr<ISampleControl>& control : {FWindow, FTab}) {
             if (control) {
                 control->AppendLine(line);
@@ -231,6 +237,7 @@ private:
     }
 
     QStringList FCalls;
+    QStringList FNotes;
     QString FExportFileName;
     ComPtr<IDualRepository> FRepository;
     ComPtr<ISampleControl> FWindow;
