@@ -37,38 +37,28 @@ namespace {
 constexpr QUuid LIBID_StdOle = Guid("00020430-0000-0000-C000-000000000046");
 constexpr QUuid LIBID_ModellingTool = Guid("64FB2BF4-9EFA-11D2-8307-C45586000000");
 
-constexpr std::uint32_t DualFlags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
-
-TTypeInfo dualInterface(const QString& name, const QUuid& guid, const QString& help) {
+// A type description; its flags follow from its kind, and an interface names the interface it extends.
+TTypeInfo describe(TTypeKind kind, const QString& name, const QUuid& guid, const QString& help,
+                   QList<TImplTypeDesc> implemented = {}) {
     TTypeInfo info;
-    info.Kind = TTypeKind::DualInterface;
+    info.Kind = kind;
     info.Name = name;
     info.Guid = guid;
-    info.TypeFlags = DualFlags;
     info.HelpString = help;
-    info.ImplTypes = {{QStringLiteral("IDispatch"), IDispatch::IID, false}};
-    return info;
-}
-
-TTypeInfo plainInterface(const QString& name, const QUuid& guid, const QString& help) {
-    TTypeInfo info;
-    info.Kind = TTypeKind::Interface;
-    info.Name = name;
-    info.Guid = guid;
-    info.TypeFlags = TYPEFLAG_FOLEAUTOMATION;
-    info.HelpString = help;
-    info.ImplTypes = {{QStringLiteral("IUnknown"), IUnknown::IID, false}};
-    return info;
-}
-
-TTypeInfo coClass(const QString& name, const QUuid& guid, const QString& help, QList<TImplTypeDesc> implemented) {
-    TTypeInfo info;
-    info.Kind = TTypeKind::CoClass;
-    info.Name = name;
-    info.Guid = guid;
-    info.TypeFlags = TYPEFLAG_FCANCREATE;
-    info.HelpString = help;
-    info.ImplTypes = std::move(implemented);
+    switch (kind) {
+    case TTypeKind::DualInterface:
+        info.TypeFlags = TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE;
+        info.ImplTypes = {{QStringLiteral("IDispatch"), IDispatch::IID, false}};
+        break;
+    case TTypeKind::Interface:
+        info.TypeFlags = TYPEFLAG_FOLEAUTOMATION;
+        info.ImplTypes = {{QStringLiteral("IUnknown"), IUnknown::IID, false}};
+        break;
+    case TTypeKind::CoClass:
+        info.TypeFlags = TYPEFLAG_FCANCREATE;
+        info.ImplTypes = std::move(implemented);
+        break;
+    }
     return info;
 }
 
@@ -85,8 +75,8 @@ TTypeLib makeLibrary() {
         {QStringLiteral("EA.TLB"), LIBID_ModellingTool, 2, 10},
     };
 
-    TTypeInfo msxsl = dualInterface(QStringLiteral("IMSXSLExtensions"), IMSXSLExtensions::IID,
-                                    QStringLiteral("Dispatch interface for MSXSLExtensions Object"));
+    TTypeInfo msxsl = describe(TTypeKind::DualInterface, QStringLiteral("IMSXSLExtensions"), IMSXSLExtensions::IID,
+                               QStringLiteral("Dispatch interface for MSXSLExtensions Object"));
     msxsl.Funcs = {{QStringLiteral("GetUUID"),
                     IMSXSLExtensions::DISPID_GetUUID,
                     7,
@@ -94,30 +84,33 @@ TTypeLib makeLibrary() {
                     QStringLiteral("VARIANT")}};
 
     lib.TypeInfos = {
-        dualInterface(QStringLiteral("IEADualRepository"), IEADualRepository::IID,
-                      QStringLiteral("Dispatch interface for DualRepository Object")),
-        coClass(QStringLiteral("EADualRepository"), CLASS_EADualRepository, QStringLiteral("DualRepository Object"),
-                {{QStringLiteral("IEADualRepository"), IEADualRepository::IID, true},
-                 {QStringLiteral("IDualRepository"), IDualRepository::IID, false}}),
-        plainInterface(QStringLiteral("IEADualPackage"), IEADualPackage::IID,
-                       QStringLiteral("Interface for EADualPackage Object")),
-        coClass(QStringLiteral("EADualPackage"), CLASS_EADualPackage, QStringLiteral("EADualPackage"),
-                {{QStringLiteral("IEADualPackage"), IEADualPackage::IID, true}}),
-        plainInterface(QStringLiteral("IEADualProject"), IEADualProject::IID,
-                       QStringLiteral("Interface for EADualProject Object")),
-        coClass(QStringLiteral("EADualProject"), CLASS_EADualProject, QStringLiteral("EADualProject"),
-                {{QStringLiteral("IEADualProject"), IEADualProject::IID, true}}),
+        describe(TTypeKind::DualInterface, QStringLiteral("IEADualRepository"), IEADualRepository::IID,
+                 QStringLiteral("Dispatch interface for DualRepository Object")),
+        describe(TTypeKind::CoClass, QStringLiteral("EADualRepository"), CLASS_EADualRepository,
+                 QStringLiteral("DualRepository Object"),
+                 {{QStringLiteral("IEADualRepository"), IEADualRepository::IID, true},
+                  {QStringLiteral("IDualRepository"), IDualRepository::IID, false}}),
+        describe(TTypeKind::Interface, QStringLiteral("IEADualPackage"), IEADualPackage::IID,
+                 QStringLiteral("Interface for EADualPackage Object")),
+        describe(TTypeKind::CoClass, QStringLiteral("EADualPackage"), CLASS_EADualPackage,
+                 QStringLiteral("EADualPackage"), {{QStringLiteral("IEADualPackage"), IEADualPackage::IID, true}}),
+        describe(TTypeKind::Interface, QStringLiteral("IEADualProject"), IEADualProject::IID,
+                 QStringLiteral("Interface for EADualProject Object")),
+        describe(TTypeKind::CoClass, QStringLiteral("EADualProject"), CLASS_EADualProject,
+                 QStringLiteral("EADualProject"), {{QStringLiteral("IEADualProject"), IEADualProject::IID, true}}),
         msxsl,
-        coClass(QStringLiteral("MSXSLExtensions"), CLASS_MSXSLExtensions, QStringLiteral("MSXSLExtensions Object"),
-                {{QStringLiteral("IMSXSLExtensions"), IMSXSLExtensions::IID, true}}),
-        dualInterface(QStringLiteral("IEADualElement"), IEADualElement::IID,
-                      QStringLiteral("Dispatch interface for EADualElement Object")),
-        coClass(QStringLiteral("EADualElement"), CLASS_EADualElement, QStringLiteral("EADualElement Object"),
-                {{QStringLiteral("IEADualElement"), IEADualElement::IID, true}}),
-        dualInterface(QStringLiteral("IEADualCollection"), IEADualCollection::IID,
-                      QStringLiteral("Dispatch interface for EADualCollection Object")),
-        coClass(QStringLiteral("EADualCollection"), CLASS_EADualCollection, QString(),
-                {{QStringLiteral("IDualCollection"), IDualCollection::IID, true}}),
+        describe(TTypeKind::CoClass, QStringLiteral("MSXSLExtensions"), CLASS_MSXSLExtensions,
+                 QStringLiteral("MSXSLExtensions Object"),
+                 {{QStringLiteral("IMSXSLExtensions"), IMSXSLExtensions::IID, true}}),
+        describe(TTypeKind::DualInterface, QStringLiteral("IEADualElement"), IEADualElement::IID,
+                 QStringLiteral("Dispatch interface for EADualElement Object")),
+        describe(TTypeKind::CoClass, QStringLiteral("EADualElement"), CLASS_EADualElement,
+                 QStringLiteral("EADualElement Object"),
+                 {{QStringLiteral("IEADualElement"), IEADualElement::IID, true}}),
+        describe(TTypeKind::DualInterface, QStringLiteral("IEADualCollection"), IEADualCollection::IID,
+                 QStringLiteral("Dispatch interface for EADualCollection Object")),
+        describe(TTypeKind::CoClass, QStringLiteral("EADualCollection"), CLASS_EADualCollection, QString(),
+                 {{QStringLiteral("IDualCollection"), IDualCollection::IID, true}}),
     };
     return lib;
 }
