@@ -180,30 +180,30 @@ public:
 private:
     ~TSampleAddin() override = default;
 
-    void OpenWindow(IDualRepository* repository) {
+    // A window or page of the host holding one of the sample's controls; null (noted) when the host gives none.
+    ComPtr<ISampleControl> RequestControl(IDualRepository* repository, bool tab) {
         IUnknown* raw = nullptr;
-        const HRESULT hr = repository->AddWindow(WindowName, WindowProgID, &raw);
-        const ComPtr<IUnknown> control = ComPtr<IUnknown>::Adopt(raw);
+        const HRESULT hr =
+            tab ? repository->AddTab(TabName, TabProgID, &raw) : repository->AddWindow(WindowName, WindowProgID, &raw);
+        const ComPtr<ISampleControl> control = ComPtr<IUnknown>::Adopt(raw).As<ISampleControl>();
         if (Failed(hr) || !control) {
-            FCalls.append(QStringLiteral("Geen venster: ") + (Failed(hr) ? failure(hr) : QString()));
-            return;
+            FCalls.append((tab ? QStringLiteral("Geen tabblad: ") : QStringLiteral("Geen venster: ")) +
+                          (Failed(hr) ? failure(hr) : QString()));
         }
-        const bool first = !FWindow;
-        FWindow = control.As<ISampleControl>();
-        // A new window shows what the add-in noted before it was open.
-        for (const QString& note : first&& FWindow ? FNotes : QStringList()) {
-            FWindow->AppendLine(note);
+        return control;
+    }
+    void OpenWindow(IDualRepository* repository) {
+        const bool wasOpen = bool(FWindow);
+        FWindow = RequestControl(repository, false);
+        if (FWindow && !wasOpen) {
+            // A new window shows what the add-in noted before it was open.
+            for (const QString& note : std::as_const(FNotes)) {
+                FWindow->AppendLine(note);
+            }
         }
     }
     void OpenTab(IDualRepository* repository) {
-        IUnknown* raw = nullptr;
-        const HRESULT hr = repository->AddTab(TabName, TabProgID, &raw);
-        const ComPtr<IUnknown> control = ComPtr<IUnknown>::Adopt(raw);
-        if (Failed(hr) || !control) {
-            FCalls.append(QStringLiteral("Geen tabblad: ") + (Failed(hr) ? failure(hr) : QString()));
-            return;
-        }
-        FTab = control.As<ISampleControl>();
+        FTab = RequestControl(repository, true);
         if (FTab) {
             FTab->AppendLine(QStringLiteral("Tabblad van de voorbeeld-add-in"));
         }
