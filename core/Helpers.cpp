@@ -13,15 +13,23 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSet>
 #include <QSettings>
 #include <QUuid>
 
 #include <libxml/parser.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <new>
+#include <utility>
 
 namespace trevolo {
 
@@ -307,11 +315,231 @@ void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder) 
     }
 }
 
+namespace {
+
+QString systemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : m_fd(fd) {}
+    ~FileDescriptor() {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
+    int get() const { return m_fd; }
+    // Closes now, reporting the failure that some file systems only report here.
+    bool close() {
+        const int fd = std::exchange(m_fd, -1);
+        return fd < 0 || ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+QString megabytes(qint64 bytes) {
+    return QString::number((bytes + (1 << 20) - 1) >> 20);
+}
+
+// Opens a file for reading without ever blocking (a FIFO without writer would block a plain open) and checks that
+// it is a regular file within the size limit; -1 with the reason when not.
+int openUserFile(const QString& fileName, qint64& size, QString& reason) {
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        reason = systemReason(errno);
+        return -1;
+    }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0) {
+        reason = systemReason(errno);
+    } else if (S_ISDIR(status.st_mode)) {
+        reason = QStringLiteral("het is een map");
+    } else if (!S_ISREG(status.st_mode)) {
+        reason = QStringLiteral("het is geen gewoon bestand");
+    } else if (status.st_size > MaxUserFileSize) {
+        reason = QStringLiteral("het is %1 MB groot, meer dan de %2 MB die het programma kan inlezen")
+                     .arg(megabytes(status.st_size), megabytes(MaxUserFileSize));
+    } else {
+        size = status.st_size;
+        return fd;
+    }
+    ::close(fd);
+    return -1;
+}
+
+QString readFailure(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Het bestand %1 kon niet worden gelezen: %2").arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+QString writeFailure(const QString& fileName, const QString& reason) {
+    return QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
+        .arg(QDir::toNativeSeparators(fileName), reason);
+}
+
+// The file that writing to fileName changes: a symbolic link is written through to its target, as the user sees one
+// file, and a dangling link creates its target.
+QString writeTarget(const QString& fileName) {
+    QString target = QFileInfo(fileName).absoluteFilePath();
+    for (int hops = 0; hops < 40; ++hops) {
+        const QFileInfo info(target);
+        if (!info.isSymLink()) {
+            return target;
+        }
+        target = QDir(info.absolutePath()).absoluteFilePath(info.symLinkTarget());
+    }
+    return target;
+}
+
+bool writeAll(int fd, const QByteArray& bytes) {
+    const char* data = bytes.constData();
+    qint64 left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(std::min<qint64>(left, 1 << 30)));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ReadUserFile(const QString& fileName, QByteArray& bytes, QString& reason) {
+    qint64 size = 0;
+    FileDescriptor fd(openUserFile(fileName, size, reason));
+    if (fd.get() < 0) {
+        return false;
+    }
+    try {
+        // One byte more than the size: a file that grows while it is read is noticed, not cut off.
+        bytes.resize(size + 1);
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t got = ::read(fd.get(), bytes.data() + done, static_cast<size_t>(bytes.size() - done));
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got < 0) {
+                reason = systemReason(errno);
+                bytes = QByteArray();
+                return false;
+            }
+            if (got == 0) {
+                break;
+            }
+            done += got;
+        }
+        if (done > size) {
+            reason = QStringLiteral("het veranderde terwijl het werd gelezen");
+            bytes = QByteArray();
+            return false;
+        }
+        bytes.resize(done);
+    } catch (const std::bad_alloc&) {
+        bytes = QByteArray();
+        reason = QStringLiteral("er is niet genoeg geheugen om het te lezen");
+        return false;
+    }
+    return true;
+}
+
+QByteArray ReadUserFile(const QString& fileName) {
+    QByteArray bytes;
+    QString reason;
+    if (!ReadUserFile(fileName, bytes, reason)) {
+        throw EInOutError(readFailure(fileName, reason));
+    }
+    return bytes;
+}
+
+void CheckUserFile(const QString& fileName) {
+    qint64 size = 0;
+    QString reason;
+    FileDescriptor fd(openUserFile(fileName, size, reason));
+    if (fd.get() < 0) {
+        throw EInOutError(readFailure(fileName, reason));
+    }
+}
+
 void WriteUserFile(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw EInOutError(QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
-                              .arg(QDir::toNativeSeparators(fileName), file.errorString()));
+    const QString target = writeTarget(fileName);
+    const QByteArray targetPath = QFile::encodeName(target);
+    struct stat existing {};
+    const bool exists = ::stat(targetPath.constData(), &existing) == 0;
+    if (exists) {
+        if (S_ISDIR(existing.st_mode)) {
+            throw EInOutError(writeFailure(fileName, QStringLiteral("er staat een map met die naam")));
+        }
+        if (!S_ISREG(existing.st_mode)) {
+            throw EInOutError(writeFailure(fileName, QStringLiteral("het is geen gewoon bestand")));
+        }
+        // Read-only means read-only for everyone, the administrator included, who could otherwise replace it.
+        if (::access(targetPath.constData(), W_OK) != 0 || (existing.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+            throw EInOutError(writeFailure(fileName, QStringLiteral("het bestand is alleen-lezen")));
+        }
+    }
+    const QFileInfo info(target);
+    const auto uniqueName = [&info] {
+        return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
+                                 NewUuidString().left(8) + QStringLiteral(".tmp"));
+    };
+    // An unnamed file needs no clean-up: if the program dies before the rename, nothing of it remains. It gets a
+    // name only at the end, a unique one beside the target, which the rename then moves over the target.
+    QByteArray temporary;
+    bool named = false;
+    FileDescriptor fd(
+        ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+        // A file system without unnamed files: a named one, removed again on every failure.
+        named = true;
+        do {
+            temporary = uniqueName();
+            fd = FileDescriptor(::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        } while (fd.get() < 0 && errno == EEXIST);
+    }
+    const auto fail = [&](int error) {
+        if (named || !temporary.isEmpty()) {
+            ::unlink(temporary.constData());
+        }
+        return EInOutError(writeFailure(fileName, systemReason(error)));
+    };
+    if (fd.get() < 0) {
+        throw EInOutError(writeFailure(fileName, systemReason(errno)));
+    }
+    if (!writeAll(fd.get(), bytes) || (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)) {
+        throw fail(errno);
+    }
+    if (!named) {
+        const QByteArray source = "/proc/self/fd/" + QByteArray::number(fd.get());
+        for (int attempt = 0;; ++attempt) {
+            temporary = uniqueName();
+            if (::linkat(AT_FDCWD, source.constData(), AT_FDCWD, temporary.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                break;
+            }
+            if (errno != EEXIST || attempt == 10) {
+                const int error = errno;
+                temporary.clear();
+                throw fail(error);
+            }
+        }
+    }
+    if (!fd.close() || ::rename(temporary.constData(), targetPath.constData()) != 0) {
+        throw fail(errno);
     }
 }
 

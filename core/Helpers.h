@@ -73,8 +73,21 @@ bool InterfaceListContains(const QList<DomNode>& list, const DomNode& node);
 bool ReadModuleVersion(const QString& modulePath, int& major, int& minor, int& release, int& build);
 // Copies what the target lacks, recursively, never overwriting. Raises EInOutError with the system's message.
 void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder);
-// Writes a user file as UTF-8 (with a byte-order mark unless told otherwise) through a temporary file that replaces
-// the target only when everything was written: a failure leaves the old file as it was and raises EInOutError.
+// The largest file the program reads as a model: what both parsers take in one piece (libxml2 counts bytes in an int,
+// and the Java side receives the text as UTF-16 with an int length).
+constexpr qint64 MaxUserFileSize = qint64(1) << 30;
+// Reads a file that a user named, whole. Only a regular file of at most MaxUserFileSize bytes is read, so a device,
+// a FIFO or a huge file can neither block the program nor exhaust its memory. False with the reason (in Dutch)
+// when it can't be read.
+bool ReadUserFile(const QString& fileName, QByteArray& bytes, QString& reason);
+// The same, raising EInOutError "Het bestand ... kon niet worden gelezen: <reason>".
+QByteArray ReadUserFile(const QString& fileName);
+// Raises as ReadUserFile would, without reading: for a file whose path goes to the Java side.
+void CheckUserFile(const QString& fileName);
+// Writes a user file as UTF-8 (with a byte-order mark unless told otherwise). A symbolic link is written through, a
+// read-only or non-regular target is refused, and the bytes go to an unnamed temporary file beside the target that
+// replaces it only when everything was written: a failure leaves the old file as it was and raises EInOutError with
+// the system's reason, and a process that is killed on the way leaves no file behind.
 void WriteUserFile(const QString& fileName, const QString& text, bool byteOrderMark = true);
 void WriteUserFile(const QString& fileName, const QByteArray& bytes);
 // A debugger (any tracer) is attached to this process.

@@ -23,7 +23,11 @@ void structuredHandler(void* context, xmlErrorPtr error) {
         }
         message += u')';
     }
-    capture->addLine(message);
+    if (error->level == XML_ERR_WARNING) {
+        capture->addWarning(message);
+    } else {
+        capture->addLine(message);
+    }
 }
 
 // libxslt reports through printf-style callbacks, often in pieces; pieces are joined until a line ends.
@@ -72,7 +76,27 @@ void XmlErrorCapture::addLine(const QString& line) {
     const QString trimmed = line.trimmed();
     if (!trimmed.isEmpty()) {
         m_messages.append(trimmed);
+        if (m_firstError.isEmpty()) {
+            m_firstError = trimmed;
+        }
     }
+}
+
+void XmlErrorCapture::addWarning(const QString& line) {
+    const QString trimmed = line.trimmed();
+    if (!trimmed.isEmpty()) {
+        m_messages.append(trimmed);
+        if (m_firstWarning.isEmpty()) {
+            m_firstWarning = trimmed;
+        }
+    }
+}
+
+QString XmlErrorCapture::firstError() const {
+    if (!m_firstError.isEmpty()) {
+        return m_firstError;
+    }
+    return m_pending.trimmed().isEmpty() ? m_firstWarning : m_pending.trimmed();
 }
 
 QStringList XmlErrorCapture::messages() const {

@@ -17,13 +17,19 @@ public:
 
     void add(const QString& fragment);
     void addLine(const QString& line);
+    // A warning of the library: reported with the rest, but never taken for the reason of a failure.
+    void addWarning(const QString& line);
     bool isEmpty() const { return messages().isEmpty(); }
     QStringList messages() const;
+    // The first message that is not a warning; the first warning when there is nothing else.
+    QString firstError() const;
     // The messages, one a line.
     QString text() const { return messages().join(u'\n'); }
 
 private:
     QStringList m_messages;
+    QString m_firstError;
+    QString m_firstWarning;
     QString m_pending;
     void* m_previousStructured = nullptr;
     void* m_previousStructuredContext = nullptr;

@@ -22,6 +22,7 @@
 #include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -33,9 +34,23 @@ const xmlChar* X(const char* text) {
     return reinterpret_cast<const xmlChar*>(text);
 }
 
-// Documents never reach the network and never expand external entities: a model file can't make the program read
-// other files or hosts.
-constexpr int ParseOptions = XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
+// Internal entities are expanded, within libxml2's limits on expansion, so that their text is part of the model.
+// Nothing outside the document is read: the loader below refuses every external entity while a document is parsed
+// (with XML_PARSE_NOENT libxml2 would otherwise read them), and the network stays out of reach altogether.
+constexpr int ParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCDATA | XML_PARSE_BIG_LINES;
+
+// The external resources a document being parsed on this thread asked for; null while no document is parsed, so
+// that the stylesheets can still load the documents the program serves them.
+thread_local QStringList* RefusedResources = nullptr;
+xmlExternalEntityLoader DefaultEntityLoader = nullptr;
+
+xmlParserInputPtr guardedEntityLoader(const char* url, const char* id, xmlParserCtxtPtr context) {
+    if (RefusedResources != nullptr) {
+        RefusedResources->append(QString::fromUtf8(url != nullptr ? url : id != nullptr ? id : ""));
+        return nullptr;
+    }
+    return DefaultEntityLoader(url, id, context);
+}
 
 const char* const ParameterFunction = "trevolo-parameter";
 
@@ -43,6 +58,8 @@ void initializeOnce() {
     static std::once_flag once;
     std::call_once(once, [] {
         xmlInitParser();
+        DefaultEntityLoader = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(guardedEntityLoader);
         exsltRegisterAll();
         // Stylesheets written for other processors use msxsl:node-set; it does what exsl:node-set does.
         xsltRegisterExtModuleFunction(X("node-set"), X("urn:schemas-microsoft-com:xslt"), xsltFunctionNodeSet);
@@ -100,14 +117,28 @@ using XmlDocOwner = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
 // Parses bytes into a libxml2 document; null with the parser's reason in `reason` when it fails.
 XmlDocOwner parse(const QByteArray& bytes, const QString& url, const char* encoding, QString& reason) {
     initializeOnce();
+    if (bytes.size() > std::numeric_limits<int>::max()) {
+        // The parser counts in an int; a larger document would be cut off silently.
+        reason = QStringLiteral("het document is groter dan 2 GB");
+        return XmlDocOwner(nullptr, xmlFreeDoc);
+    }
     XmlErrorCapture errors;
+    QStringList refused;
+    RefusedResources = &refused;
     std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
     const QByteArray urlBytes = url.toUtf8();
     XmlDocOwner doc(xmlCtxtReadMemory(context.get(), bytes.constData(), static_cast<int>(bytes.size()),
                                       url.isEmpty() ? nullptr : urlBytes.constData(), encoding, ParseOptions),
                     xmlFreeDoc);
+    RefusedResources = nullptr;
+    if (!refused.isEmpty()) {
+        reason = QStringLiteral("het document verwijst naar een externe bron (%1), die om veiligheidsredenen niet "
+                                "wordt gelezen")
+                     .arg(refused.first());
+        return XmlDocOwner(nullptr, xmlFreeDoc);
+    }
     if (!doc || !context->wellFormed) {
-        reason = errors.isEmpty() ? QStringLiteral("the document is not well-formed") : errors.messages().first();
+        reason = errors.isEmpty() ? QStringLiteral("the document is not well-formed") : errors.firstError();
         return XmlDocOwner(nullptr, xmlFreeDoc);
     }
     if (xmlDocGetRootElement(doc.get()) == nullptr) {
@@ -130,13 +161,12 @@ DomDocument wrapParsed(XmlDocOwner doc) {
 // Loading
 
 DomDocument LoadDocumentFromFile(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EXmlLoadError(
-            QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, file.errorString()));
-    }
+    QByteArray bytes;
     QString reason;
-    XmlDocOwner doc = parse(file.readAll(), QFileInfo(fileName).absoluteFilePath(), nullptr, reason);
+    if (!ReadUserFile(fileName, bytes, reason)) {
+        throw EXmlLoadError(QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, reason));
+    }
+    XmlDocOwner doc = parse(bytes, QFileInfo(fileName).absoluteFilePath(), nullptr, reason);
     if (!doc) {
         throw EXmlLoadError(QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, reason));
     }

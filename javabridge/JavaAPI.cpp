@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <cxxabi.h>
 
@@ -36,6 +37,9 @@ template <typename Operation> QString Guarded(Operation&& operation) {
     }
     try {
         return operation();
+    } catch (const EJavaThrowable& e) {
+        const QString known = KnownJavaFailure(e.message());
+        ShowError(known.isEmpty() ? e.className() + QStringLiteral(": ") + e.message() : known);
     } catch (const ETrevoloError& e) {
         ShowError(e.className() + QStringLiteral(": ") + e.message());
     } catch (const std::exception& e) {
@@ -47,6 +51,63 @@ template <typename Operation> QString Guarded(Operation&& operation) {
 }
 
 } // namespace
+
+QString KnownJavaFailure(const QString& throwableText) {
+    static const QRegularExpression input(
+        QStringLiteral("^nl\\.quorvant\\.xml\\.InputException: ([A-Z_]+)(?: at line (\\d+))?: (.*)$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch match = input.match(throwableText);
+    QString sentence;
+    qint64 line = 0;
+    // A syntax error is told with the parser's own words after the sentence: they say what to mend.
+    QString detail;
+    if (match.hasMatch()) {
+        const QString kind = match.captured(1);
+        line = match.captured(2).toLongLong();
+        detail = match.captured(3).trimmed();
+        if (kind == QStringLiteral("EXTERNAL")) {
+            sentence = QStringLiteral("Het bestand verwijst naar iets buiten het bestand (een externe entiteit, DTD of "
+                                      "JSON-LD-context), dat om veiligheidsredenen niet wordt gelezen");
+        } else if (kind == QStringLiteral("ENTITY_LIMIT")) {
+            sentence = QStringLiteral("Het bestand bevat entiteiten die uitgevouwen te groot worden en wordt daarom "
+                                      "niet ingelezen");
+        } else if (kind == QStringLiteral("NESTING")) {
+            sentence = QStringLiteral("Het bestand is te diep genest om in te lezen");
+        } else if (kind == QStringLiteral("NO_MODEL")) {
+            const int count = detail.toInt();
+            sentence = count > 1
+                           ? QStringLiteral("Het bestand bevat %1 informatiemodellen in plaats van één").arg(count)
+                           : QStringLiteral("Het bestand bevat geen MIM informatiemodel");
+        } else if (kind == QStringLiteral("NOT_RDF")) {
+            sentence = QStringLiteral("Het bestand is geen geldige RDF in het gekozen formaat");
+        } else if (kind == QStringLiteral("MALFORMED_JSON")) {
+            sentence = QStringLiteral("Het bestand is geen geldige JSON");
+        } else if (kind == QStringLiteral("MALFORMED_XML")) {
+            sentence = QStringLiteral("Het bestand is geen goedgevormde XML");
+        } else if (kind == QStringLiteral("NOT_A_FILE")) {
+            sentence = QStringLiteral("Het bestand is geen gewoon bestand en wordt niet gelezen");
+        }
+    } else if (throwableText.startsWith(QStringLiteral("java.lang.StackOverflowError"))) {
+        sentence = QStringLiteral("Het bestand is te diep genest om in te lezen");
+    } else if (throwableText.startsWith(QStringLiteral("java.lang.OutOfMemoryError"))) {
+        sentence = QStringLiteral("Er is niet genoeg geheugen voor deze bewerking");
+    }
+    if (sentence.isEmpty()) {
+        return {};
+    }
+    if (line > 0) {
+        sentence += QStringLiteral(" (regel %1)").arg(line);
+    }
+    static const QRegularExpression position(QStringLiteral("\\s*\\[line \\d+(, column \\d+)?\\]\\s*$"));
+    detail.remove(position);
+    const bool syntax = match.captured(1) == QStringLiteral("NOT_RDF") ||
+                        match.captured(1) == QStringLiteral("MALFORMED_JSON") ||
+                        match.captured(1) == QStringLiteral("MALFORMED_XML");
+    if (!syntax || detail.isEmpty()) {
+        return sentence + u'.';
+    }
+    return sentence + QStringLiteral(": ") + detail + (detail.endsWith(u'.') ? QString() : QStringLiteral("."));
+}
 
 Ijava_util_HashMap JavaStringMap(const QMap<QString, QString>* map) {
     if (!map) {
@@ -126,7 +187,9 @@ QString TJavaAPI::ConvertPUMLToSVG(const QString& pUml) {
 
 void TJavaAPI::ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format) {
     Guarded([&] {
-        Tnl_quorvant_plantuml_PlantUMLAPI::Create()->exportToFile(pUml, filePath, format);
+        // Rendered on the Java side, written here: every file the program writes goes through WriteUserFile.
+        const QString image = Tnl_quorvant_plantuml_PlantUMLAPI::Create()->renderToBase64(pUml, format);
+        WriteUserFile(filePath, QByteArray::fromBase64(image.toLatin1()));
         return QString();
     });
 }

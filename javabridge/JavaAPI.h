@@ -30,7 +30,7 @@ public:
     QString ConvertRDFXML(const QString& xml, const QString& format);
     QString ConvertRDF(const QString& fromRDF, const QString& fromFormat, const QString& toFormat);
     QString ConvertPUMLToSVG(const QString& pUml);
-    // format "SVG" or "PNG"; a failure is reported in the dialog only.
+    // format "SVG" or "PNG", written through WriteUserFile; a failure is reported in the dialog only.
     void ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format);
     // Empty for a valid Java regular expression, else the description of its syntax error.
     QString GetRegExSyntaxError(const QString& regEx);
@@ -45,6 +45,11 @@ TJavaAPI& GetJavaAPI();
 // A Java HashMap of the entries as Java strings that keep every UTF-16 code unit; nullptr for no map, so that
 // Java sees null for a missing map and an empty map for an empty one.
 Ijava_util_HashMap JavaStringMap(const QMap<QString, QString>* map);
+
+// The one Dutch sentence for a failure of the Java side that a modeller can act on (a refused or unreadable model
+// file, with its line where known), from the throwable's text "ClassName: message"; empty for any other failure,
+// which is shown as it is.
+QString KnownJavaFailure(const QString& throwableText);
 
 // The class-path option for the files directly in folder, joined with ":"; the bare option when there are none.
 QString JavaClassPathOption(const QString& folder);

@@ -227,8 +227,8 @@ Tnl_quorvant_regex_RegExUtilsClass::Tnl_quorvant_regex_RegExUtilsClass()
 Tnl_quorvant_plantuml_PlantUMLAPIClass::Tnl_quorvant_plantuml_PlantUMLAPIClass()
     : Tjava_lang_ObjectClass("nl/quorvant/plantuml/PlantUMLAPI", "()V") {
     FconvertToSVGID = GetJavaMethodID(FJavaClass, "convertToSVG", "(Ljava/lang/String;)Ljava/lang/String;");
-    FexportToFileID =
-        GetJavaMethodID(FJavaClass, "exportToFile", "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V");
+    FrenderToBase64ID =
+        GetJavaMethodID(FJavaClass, "renderToBase64", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
 }
 
 Tnl_quorvant_xerces_XercesAPIClass::Tnl_quorvant_xerces_XercesAPIClass()
@@ -573,9 +573,8 @@ QString Tnl_quorvant_plantuml_PlantUMLAPI::convertToSVG(const QString& puml) {
     return CallString(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FconvertToSVGID, puml);
 }
 
-void Tnl_quorvant_plantuml_PlantUMLAPI::exportToFile(const QString& puml, const QString& filePath,
-                                                     const QString& format) {
-    CallVoid(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FexportToFileID, puml, filePath, format);
+QString Tnl_quorvant_plantuml_PlantUMLAPI::renderToBase64(const QString& puml, const QString& format) {
+    return CallString(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FrenderToBase64ID, puml, format);
 }
 
 Tnl_quorvant_xerces_XercesAPI::Tnl_quorvant_xerces_XercesAPI(jobject javaObject)

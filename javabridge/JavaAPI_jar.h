@@ -119,7 +119,7 @@ class Tnl_quorvant_plantuml_PlantUMLAPIClass : public Tjava_lang_ObjectClass {
 public:
     Tnl_quorvant_plantuml_PlantUMLAPIClass();
     jmethodID FconvertToSVGID = nullptr;
-    jmethodID FexportToFileID = nullptr;
+    jmethodID FrenderToBase64ID = nullptr;
 };
 
 class Tnl_quorvant_xerces_XercesAPIClass : public Tjava_lang_ObjectClass {
@@ -294,7 +294,7 @@ public:
     static Inl_quorvant_plantuml_PlantUMLAPI Create(jobject javaObject);
 
     QString convertToSVG(const QString& puml);
-    void exportToFile(const QString& puml, const QString& filePath, const QString& format);
+    QString renderToBase64(const QString& puml, const QString& format);
 
 protected:
     Tjava_lang_ObjectClass& ObjectClass() const override;

@@ -4,8 +4,8 @@
 #include "Helpers.h"
 #include "ModelPipeline.h"
 
-#include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 namespace trevolo {
 
@@ -32,17 +32,91 @@ QString transform(int mode, const QString& input, const QString& key, const QMap
     return TransformResource(mode, input, key, parameters, externalDocs, messages, ConversionFailed);
 }
 
-QString readUtf8(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw EInOutError(
-            QStringLiteral("Het bestand %1 kon niet worden gelezen: %2").arg(fileName, file.errorString()));
+// The line (from 1) of the first byte that is not part of valid UTF-8, or 0 when all of it is valid.
+qsizetype invalidUtf8Line(const QByteArray& bytes) {
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype line = 1;
+    for (qsizetype i = 0; i < size;) {
+        const unsigned char c = data[i];
+        if (c < 0x80) {
+            line += c == '\n';
+            ++i;
+            continue;
+        }
+        // The lead byte gives the length and the range of the second byte, which excludes overlong forms,
+        // surrogates and code points above U+10FFFF.
+        int length = 0;
+        unsigned char low = 0x80, high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            low = c == 0xE0 ? 0xA0 : 0x80;
+            high = c == 0xED ? 0x9F : 0xBF;
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            low = c == 0xF0 ? 0x90 : 0x80;
+            high = c == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return line;
+        }
+        if (i + length > size || data[i + 1] < low || data[i + 1] > high) {
+            return line;
+        }
+        for (int k = 2; k < length; ++k) {
+            if (data[i + k] < 0x80 || data[i + k] > 0xBF) {
+                return line;
+            }
+        }
+        i += length;
     }
-    QString text = QString::fromUtf8(file.readAll());
+    return 0;
+}
+
+// The RDF formats other than RDF/XML are UTF-8 by definition; bytes that are not are refused, as the XML parser
+// refuses them, rather than decoded into replacement characters.
+QString readUtf8(const QString& fileName) {
+    const QByteArray bytes = ReadUserFile(fileName);
+    if (const qsizetype line = invalidUtf8Line(bytes)) {
+        throw EInOutError(QStringLiteral("Het bestand %1 kon niet worden gelezen: regel %2 bevat tekens die geen "
+                                         "UTF-8 zijn (het bestand moet als UTF-8 zijn opgeslagen).")
+                              .arg(fileName)
+                              .arg(line));
+    }
+    QString text = QString::fromUtf8(bytes);
     if (text.startsWith(QChar(0xFEFF))) {
         text.remove(0, 1);
     }
     return text;
+}
+
+// The formats whose readers refuse a byte-order mark (JSON forbids one); every other file keeps it.
+bool writtenWithByteOrderMark(TMIMSerializationType type) {
+    switch (type) {
+    case mtRDFTurtle:
+    case mtRDFTriG:
+    case mtRDFNTriples:
+    case mtRDFNQuads:
+    case mtRDFJsonLd:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// A datatype name becomes part of a URI in RDF; one with white space in it would make RDF that no reader accepts,
+// so the export stops with the element to mend instead.
+void requireRdfDatatypeNames(const DomDocument& modelDoc) {
+    static const QRegularExpression unusable(QStringLiteral("[\\s<>\"{}|^`\\\\]"));
+    for (const DomNode& datatype : modelDoc.selectNodes(QStringLiteral("//mim:Datatype"))) {
+        const QString name = CollapseWhitespace(datatype.text());
+        if (name.contains(unusable)) {
+            throw EModelError(QStringLiteral("Het model kan niet als RDF worden geschreven: de datatypenaam \"%1\" bij "
+                                             "%2 bevat een spatie of een ander teken dat niet in een URI past.")
+                                  .arg(name, GetElementLocation(datatype.parentNode())));
+        }
+    }
 }
 
 } // namespace
@@ -133,12 +207,15 @@ DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, 
             if (!confirmMim11 || !confirmMim11()) {
                 return {};
             }
+            CheckUserFile(fileName);
             return LoadDocumentFromString(transform(2, fileName, Mim11Key, nullptr, nullptr, nullptr));
         case TMimXmlKind::Unknown:
             throw EModelError(NotAMimModelMessage);
         }
         break;
     case mtRDFXML:
+        // The Java side reads the file itself; it must be one it can read without blocking or running out of memory.
+        CheckUserFile(fileName);
         return LoadDocumentFromString(transform(2, fileName, RdfToMimKey, nullptr, &ExternalDocuments(), messages));
     default: {
         const QString rdfXml = required(GetJavaAPI().ConvertRDF(readUtf8(fileName), SerializationFormats().value(type),
@@ -159,6 +236,9 @@ QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedEl
 }
 
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type) {
+    if (type != mtXML && type != mtXMLorRDFXML) {
+        requireRdfDatatypeNames(modelDoc);
+    }
     const QString mimXml = MakeSaveStructure(modelDoc);
     if (type == mtXML || type == mtXMLorRDFXML) {
         return mimXml;
@@ -171,7 +251,7 @@ QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type) 
 }
 
 void WriteModelFile(const DomDocument& modelDoc, const QString& fileName, TMIMSerializationType type) {
-    WriteUserFile(fileName, SerializeModel(modelDoc, type));
+    WriteUserFile(fileName, SerializeModel(modelDoc, type), writtenWithByteOrderMark(type));
 }
 
 } // namespace trevolo

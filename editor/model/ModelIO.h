@@ -37,12 +37,14 @@ QString TransformResource(int mode, const QString& input, const QString& key, co
                           const QString& failureMessage);
 
 // The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises ETransformError when a
-// step gave nothing, so that nothing empty is ever written.
+// step gave nothing, so that nothing empty is ever written, and EModelError for a datatype name that can't be part of
+// an RDF URI.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
 // The save structure, for the whole model or one element ("selected-modelelement-id").
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId = QString());
 
-// SerializeModel written to the file (UTF-8 with a byte-order mark, through a temporary file).
+// SerializeModel written to the file through WriteUserFile: UTF-8 with a byte-order mark, except Turtle, TriG,
+// N-Triples, N-Quads and JSON-LD, whose readers refuse one.
 void WriteModelFile(const DomDocument& modelDoc, const QString& fileName, TMIMSerializationType type);
 
 } // namespace trevolo

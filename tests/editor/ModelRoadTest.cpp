@@ -245,14 +245,14 @@ TEST_F(RoadTest, OwnTurtleAndJsonLdExportsOpenAsTheSameModel) {
     EXPECT_EQ(window->MRU()->Items(), recent);
     EXPECT_FALSE(ValidationRows(*window).isEmpty());
 
-    // Saving writes Turtle back, UTF-8 with a byte-order mark.
+    // Saving writes Turtle back, UTF-8 without a byte-order mark (Turtle readers refuse one).
     window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Fietsenwinkel TTL"));
     EXPECT_TRUE(window->IsModelChanged());
     ActionOf(*window, "FileSaveAction")->trigger();
     EXPECT_TRUE(takeDialogTexts().isEmpty());
     EXPECT_FALSE(window->IsModelChanged());
     const QByteArray bytes = ReadBytes(out(QStringLiteral("model.ttl")));
-    EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF"));
+    EXPECT_TRUE(bytes.startsWith("@prefix"));
     EXPECT_TRUE(bytes.contains("Fietsenwinkel TTL"));
     EXPECT_TRUE(bytes.contains("@prefix")) << "Turtle";
 }
@@ -345,7 +345,9 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
         EXPECT_EQ(request.DefaultExtPerEntry, (QStringList{"xml", "rdf", "ttl", "nq", "trig", "nt"}));
         const QString written = out(QString::fromLatin1(c.writtenAs));
         ASSERT_TRUE(QFile::exists(written));
-        EXPECT_TRUE(ReadBytes(written).startsWith("\xEF\xBB\xBF"));
+        // MIM XML and RDF/XML keep the byte-order mark; the Turtle family goes without.
+        EXPECT_EQ(ReadBytes(written).startsWith("\xEF\xBB\xBF"), QByteArray(c.pipeFormat) == "xml" ||
+                                                                     QByteArray(c.pipeFormat) == "rdf-xml");
         const QString pipe = out(QStringLiteral("pipe-") + QString::fromLatin1(c.writtenAs));
         ASSERT_EQ(Modelpipe({"export", editedSource, c.pipeFormat, pipe}), 0);
         if (QString::fromLatin1(c.rdfFormat).isEmpty()) {

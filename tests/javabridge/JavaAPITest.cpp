@@ -251,7 +251,8 @@ TEST_F(JavaRdf, BadInputShowsTheParsersMessage) {
               "");
     ASSERT_EQ(dialogs.entries.size(), 1);
     const QString text = dialogs.entries[0].text;
-    EXPECT_TRUE(text.startsWith("EJavaThrowable: org.eclipse.rdf4j.rio.RDFParseException: ")) << text.toStdString();
+    EXPECT_TRUE(text.startsWith("Het bestand is geen geldige RDF in het gekozen formaat (regel 1): "))
+        << text.toStdString();
     EXPECT_TRUE(text.contains("ex")) << "the parser names what it could not read: " << text.toStdString();
 
     EXPECT_EQ(GetJavaAPI().ConvertRDFXML(QStringLiteral("<rdf:RDF"), QStringLiteral("turtle")), "");
@@ -294,8 +295,8 @@ TEST_F(JavaAPI, PlantUmlFailuresAreShown) {
     const QString unwritable = dir.filePath(QStringLiteral("bestaat-niet/diagram.png"));
     GetJavaAPI().ExportPUMLToFile(Diagram, unwritable, QStringLiteral("PNG"));
     ASSERT_EQ(dialogs.entries.size(), 1);
-    EXPECT_EQ(dialogs.entries[0].text, QStringLiteral("EJavaThrowable: java.io.IOException: Cannot write \"") +
-                                           unwritable + QStringLiteral("\": the folder does not exist"));
+    EXPECT_EQ(dialogs.entries[0].text, QStringLiteral("EInOutError: Het bestand ") + unwritable +
+                                           QStringLiteral(" kon niet worden geschreven: No such file or directory"));
     EXPECT_FALSE(QFile::exists(unwritable));
 
     EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(QStringLiteral("geen diagram")), "");

@@ -61,7 +61,7 @@ TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
         const QString rdf = out(QStringLiteral("model.%1").arg(format));
         const PipeRun exported = modelpipe({"export", source, format, rdf});
         ASSERT_EQ(exported.exitCode, 0) << exported.stderrText.toStdString();
-        EXPECT_TRUE(test::ReadBytes(rdf).startsWith("\xEF\xBB\xBF"));
+        EXPECT_EQ(test::ReadBytes(rdf).startsWith("\xEF\xBB\xBF"), QByteArray(format) == "rdf-xml");
         const QString back = out(QStringLiteral("back-%1.xml").arg(format));
         const PipeRun imported = modelpipe({"import", rdf, format, back});
         ASSERT_EQ(imported.exitCode, 0) << imported.stderrText.toStdString();
@@ -95,7 +95,8 @@ TEST_F(Modelpipe, ImportRealMim11AndRdf) {
     const PipeRun turtle =
         modelpipe({"import", test::RealDataPath("rdf/models/ordersysteem-mim.ttl"), "turtle", out("order.xml")});
     EXPECT_NE(turtle.exitCode, 0);
-    EXPECT_TRUE(turtle.stderrText.contains("Informatiemodel")) << turtle.stderrText.toStdString();
+    EXPECT_TRUE(turtle.stderrText.contains("Het bestand bevat geen MIM informatiemodel."))
+        << turtle.stderrText.toStdString();
     EXPECT_FALSE(QFile::exists(out("order.xml")));
 }
 
@@ -109,7 +110,7 @@ TEST_F(Modelpipe, FailuresWriteNothing) {
         {{"save", out("kapot.xml"), out("x1.xml")}, "Error loading or parsing document"},
         {{"save", test::RealDataPath("models/mim-1.2/relatierol1.xml"), out("x2.xml")},
          "kon niet worden herkend als MIM model"},
-        {{"import", out("kapot.ttl"), "turtle", out("x3.xml")}, "RDFParseException"},
+        {{"import", out("kapot.ttl"), "turtle", out("x3.xml")}, "Het bestand is geen geldige RDF"},
         {{"save", out("bestaat-niet.xml"), out("x4.xml")}, "bestaat-niet.xml"},
     };
     for (const Case& c : cases) {

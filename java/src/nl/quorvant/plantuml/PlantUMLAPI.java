@@ -4,17 +4,8 @@ import java.io.ByteArrayOutputStream;
 import java.io.File;
 import java.io.IOException;
 import java.nio.charset.StandardCharsets;
-import java.nio.file.AccessDeniedException;
-import java.nio.file.AtomicMoveNotSupportedException;
-import java.nio.file.FileSystemException;
-import java.nio.file.Files;
-import java.nio.file.NoSuchFileException;
-import java.nio.file.Path;
-import java.nio.file.Paths;
-import java.nio.file.StandardCopyOption;
-import java.nio.file.attribute.PosixFileAttributeView;
-import java.nio.file.attribute.PosixFilePermissions;
 import java.util.ArrayList;
+import java.util.Base64;
 import java.util.List;
 
 import net.sourceforge.plantuml.BlockUml;
@@ -44,68 +35,11 @@ public class PlantUMLAPI {
     }
 
     /**
-     * Writes the diagram to {@code filePath} in {@code format} ("SVG" or "PNG"). The diagram is rendered completely
-     * before the file is touched, and it is written to a temporary file beside the target that is then renamed over
-     * it, so a failure leaves an existing file as it was and never leaves a partial one.
+     * The diagram in {@code format} ("SVG" or "PNG"), Base64-encoded. The program writes the file itself, so that
+     * every file it writes follows the same rules.
      */
-    public void exportToFile(String puml, String filePath, String format) throws IOException {
-        if (filePath == null || filePath.isEmpty()) {
-            throw new IllegalArgumentException("No file path given");
-        }
-        byte[] image = render(puml, fileFormatNamed(format));
-
-        Path target = Paths.get(filePath).toAbsolutePath();
-        try {
-            writeReplacing(target, image);
-        } catch (IOException e) {
-            throw new IOException("Cannot write \"" + target + "\": " + reason(e), e);
-        }
-    }
-
-    private static void writeReplacing(Path target, byte[] content) throws IOException {
-        if (Files.isDirectory(target)) {
-            throw new FileSystemException(target.toString(), null, "is a folder");
-        }
-        Path temporary = Files.createTempFile(target.getParent(), "." + target.getFileName() + ".", ".tmp");
-        try {
-            Files.write(temporary, content);
-            copyPermissions(target, temporary);
-            try {
-                Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING, StandardCopyOption.ATOMIC_MOVE);
-            } catch (AtomicMoveNotSupportedException e) {
-                Files.move(temporary, target, StandardCopyOption.REPLACE_EXISTING);
-            }
-        } finally {
-            Files.deleteIfExists(temporary);
-        }
-    }
-
-    // The file-system exceptions carry only a path as their message; say what went wrong instead.
-    private static String reason(IOException e) {
-        if (e instanceof NoSuchFileException) {
-            return "the folder does not exist";
-        }
-        if (e instanceof AccessDeniedException) {
-            return "access denied";
-        }
-        if (e instanceof FileSystemException && ((FileSystemException) e).getReason() != null) {
-            return ((FileSystemException) e).getReason();
-        }
-        return e.getMessage();
-    }
-
-    // A temporary file is created private to the user; the exported file should look like any other new file, or
-    // keep the permissions of the file it replaces.
-    private static void copyPermissions(Path target, Path temporary) throws IOException {
-        PosixFileAttributeView view = Files.getFileAttributeView(temporary, PosixFileAttributeView.class);
-        if (view == null) {
-            return;
-        }
-        if (Files.exists(target)) {
-            view.setPermissions(Files.getPosixFilePermissions(target));
-        } else {
-            view.setPermissions(PosixFilePermissions.fromString("rw-r--r--"));
-        }
+    public String renderToBase64(String puml, String format) throws IOException {
+        return Base64.getEncoder().encodeToString(render(puml, fileFormatNamed(format)));
     }
 
     private static FileFormat fileFormatNamed(String format) {

@@ -8,46 +8,74 @@ import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
 
+import com.fasterxml.jackson.core.JsonFactory;
+import com.fasterxml.jackson.core.JsonParser;
+import com.fasterxml.jackson.core.JsonProcessingException;
+import com.fasterxml.jackson.core.JsonToken;
+import com.github.jsonldjava.core.DocumentLoader;
+import com.github.jsonldjava.core.JsonLdError;
+import com.github.jsonldjava.core.RemoteDocument;
+
 import org.eclipse.rdf4j.model.Namespace;
 import org.eclipse.rdf4j.model.Resource;
 import org.eclipse.rdf4j.model.Statement;
 import org.eclipse.rdf4j.model.impl.LinkedHashModel;
 import org.eclipse.rdf4j.model.Model;
+import org.eclipse.rdf4j.rio.ParserConfig;
 import org.eclipse.rdf4j.rio.RDFFormat;
+import org.eclipse.rdf4j.rio.RDFParseException;
 import org.eclipse.rdf4j.rio.RDFParser;
 import org.eclipse.rdf4j.rio.RDFWriter;
 import org.eclipse.rdf4j.rio.Rio;
+import org.eclipse.rdf4j.rio.helpers.JSONLDSettings;
 import org.eclipse.rdf4j.rio.helpers.StatementCollector;
+import org.eclipse.rdf4j.rio.helpers.XMLParserSettings;
 import org.eclipse.rdf4j.rio.rdfxml.RDFXMLWriter;
 import org.eclipse.rdf4j.rio.helpers.TurtleWriterSettings;
+
+import nl.quorvant.xml.InputException;
+import nl.quorvant.xml.SecureXml;
 
 /** Converts RDF between the serialisations that the program reads and writes. */
 public class RDF4JAPI {
     private static final String RDF_XML = "rdf-xml";
 
+    /** Arrays and objects nested in a JSON-LD document; the JSON-LD library recurses once per level. */
+    static final int MAX_JSON_DEPTH = 256;
+    /**
+     * Stack of the thread that parses: the Turtle family's parsers recurse once per nested blank node or list, and
+     * running out of stack must end that parse alone, whatever stack the calling thread happens to have.
+     */
+    private static final long PARSER_STACK_BYTES = 64L << 20;
+
+    static {
+        // Besides the loader set on each parser: no context is fetched through any other path of the library either.
+        System.setProperty(DocumentLoader.DISALLOW_REMOTE_CONTEXT_LOADING, "true");
+    }
+
     public RDF4JAPI() {
     }
 
     /** Re-serialises RDF/XML text in the format named {@code format}. */
-    public String convertRDFXML(String xml, String format) throws IOException {
+    public String convertRDFXML(String xml, String format) throws IOException, InputException {
         return convertRDF(xml, RDF_XML, format);
     }
 
     /**
      * Reads {@code text} as {@code fromFormat} and writes it as {@code toFormat}, keeping the source's namespace
-     * prefixes. Parse errors come out as the parser's exception, whose message names the line and column.
+     * prefixes.
+     *
+     * @throws InputException for text that is no RDF in that format (with its line), nested too deep, names an
+     *                        external entity or JSON-LD context, or has entities that expand beyond the limits
      */
-    public String convertRDF(String text, String fromFormat, String toFormat) throws IOException {
+    public String convertRDF(String text, String fromFormat, String toFormat) throws IOException, InputException {
         RDFFormat source = formatNamed(fromFormat);
         RDFFormat target = formatNamed(toFormat);
         if (text == null) {
             throw new IllegalArgumentException("No RDF text given");
         }
 
-        Model model = new LinkedHashModel();
-        RDFParser parser = Rio.createParser(source);
-        parser.setRDFHandler(new StatementCollector(model));
-        parser.parse(new StringReader(withoutByteOrderMark(text)), "");
+        Model model = parse(withoutByteOrderMark(text), source);
 
         StringWriter output = new StringWriter();
         RDFWriter writer = RDF_XML.equals(toFormat) ? new RDFXMLWriter(output) : Rio.createWriter(target, output);
@@ -62,6 +90,106 @@ public class RDF4JAPI {
         }
         writer.endRDF();
         return output.toString();
+    }
+
+    private static Model parse(String text, RDFFormat format) throws IOException, InputException {
+        if (format == RDFFormat.JSONLD) {
+            requireJson(text);
+        }
+        Model model = new LinkedHashModel();
+        RDFParser parser = Rio.createParser(format);
+        parser.setParserConfig(hardenedConfig());
+        parser.setRDFHandler(new StatementCollector(model));
+        Throwable[] failure = new Throwable[1];
+        Thread thread = new Thread(null, () -> {
+            try {
+                parser.parse(new StringReader(text), "");
+            } catch (Throwable t) {
+                failure[0] = t;
+            }
+        }, "rdf-parse", PARSER_STACK_BYTES);
+        thread.start();
+        try {
+            thread.join();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new IOException("RDF parsing interrupted", e);
+        }
+        if (failure[0] != null) {
+            throw rethrown(failure[0]);
+        }
+        return model;
+    }
+
+    /** One set of parser settings for every format: XML through the hardened reader, no JSON-LD context loaded. */
+    private static ParserConfig hardenedConfig() {
+        ParserConfig config = new ParserConfig();
+        config.set(XMLParserSettings.CUSTOM_XML_READER, SecureXml.newReader());
+        config.set(XMLParserSettings.SECURE_PROCESSING, true);
+        config.set(XMLParserSettings.LOAD_EXTERNAL_DTD, false);
+        config.set(XMLParserSettings.EXTERNAL_GENERAL_ENTITIES, false);
+        config.set(XMLParserSettings.EXTERNAL_PARAMETER_ENTITIES, false);
+        config.set(JSONLDSettings.DOCUMENT_LOADER, new RefusingDocumentLoader());
+        return config;
+    }
+
+    private static InputException rethrown(Throwable failure) throws IOException {
+        InputException known = InputException.fromXml(failure);
+        if (known != null && !InputException.MALFORMED_XML.equals(known.getKind())) {
+            return known;
+        }
+        for (Throwable t = failure; t != null; t = t.getCause() == t ? null : t.getCause()) {
+            if (t instanceof JsonLdError
+                    && ((JsonLdError) t).getType() == JsonLdError.Error.LOADING_REMOTE_CONTEXT_FAILED) {
+                return new InputException(InputException.EXTERNAL, -1, t.getMessage(), failure);
+            }
+        }
+        if (failure instanceof RDFParseException) {
+            return new InputException(InputException.NOT_RDF, ((RDFParseException) failure).getLineNumber(),
+                    failure.getMessage(), failure);
+        }
+        if (failure instanceof IOException) {
+            throw (IOException) failure;
+        }
+        if (failure instanceof RuntimeException) {
+            throw (RuntimeException) failure;
+        }
+        if (failure instanceof Error) {
+            throw (Error) failure;
+        }
+        throw new IOException(failure);
+    }
+
+    /**
+     * Checks that JSON-LD text is JSON, and not nested deeper than the library can take, in one streaming pass: the
+     * JSON-LD library builds the whole tree recursively and reports neither a position nor a clean failure.
+     */
+    private static void requireJson(String text) throws InputException {
+        try (JsonParser json = new JsonFactory().createParser(text)) {
+            int depth = 0;
+            for (JsonToken token = json.nextToken(); token != null; token = json.nextToken()) {
+                if (token.isStructStart() && ++depth > MAX_JSON_DEPTH) {
+                    throw new InputException(InputException.NESTING, json.getCurrentLocation().getLineNr(),
+                            "more than " + MAX_JSON_DEPTH + " nested arrays or objects", null);
+                }
+                if (token.isStructEnd()) {
+                    --depth;
+                }
+            }
+        } catch (JsonProcessingException e) {
+            long line = e.getLocation() == null ? -1 : e.getLocation().getLineNr();
+            throw new InputException(InputException.MALFORMED_JSON, line, e.getOriginalMessage(), e);
+        } catch (IOException e) {
+            throw new InputException(InputException.MALFORMED_JSON, -1, e.getMessage(), e);
+        }
+    }
+
+    /** Loads no context at all: a document that needs one from outside itself fails. */
+    private static final class RefusingDocumentLoader extends DocumentLoader {
+        @Override
+        public RemoteDocument loadDocument(String url) throws JsonLdError {
+            throw new JsonLdError(JsonLdError.Error.LOADING_REMOTE_CONTEXT_FAILED, url);
+        }
     }
 
     /**

@@ -2,6 +2,7 @@ package nl.quorvant.saxon;
 
 import java.io.File;
 import java.io.StringReader;
+import java.nio.file.Path;
 import java.io.StringWriter;
 import java.net.URI;
 import java.util.ArrayList;
@@ -16,6 +17,7 @@ import javax.xml.transform.Source;
 import javax.xml.transform.SourceLocator;
 import javax.xml.transform.TransformerException;
 import javax.xml.transform.URIResolver;
+import javax.xml.transform.sax.SAXSource;
 import javax.xml.transform.stream.StreamSource;
 
 import net.sf.saxon.Configuration;
@@ -23,6 +25,7 @@ import net.sf.saxon.expr.XPathContext;
 import net.sf.saxon.lib.ExtensionFunctionCall;
 import net.sf.saxon.lib.ExtensionFunctionDefinition;
 import net.sf.saxon.lib.Feature;
+import net.sf.saxon.lib.UnparsedTextURIResolver;
 import net.sf.saxon.om.Sequence;
 import net.sf.saxon.om.StructuredQName;
 import net.sf.saxon.s9api.MessageListener2;
@@ -37,6 +40,11 @@ import net.sf.saxon.s9api.XsltTransformer;
 import net.sf.saxon.trans.XPathException;
 import net.sf.saxon.value.SequenceType;
 import net.sf.saxon.value.StringValue;
+
+import nl.quorvant.xml.InputException;
+import nl.quorvant.xml.SecureXml;
+
+import org.xml.sax.InputSource;
 
 /**
  * Runs XSLT 3.0 stylesheets. Compiled stylesheets are kept per cache key for the life of the process, because the
@@ -64,9 +72,11 @@ public class SaxonAPI {
      * @param xslCacheKey  names the stylesheet text; the same key must always come with the same text. Empty: the
      *                     stylesheet is compiled for this call only
      * @throws TransformerException when the stylesheet does not compile, the run fails or an xsl:message terminates it
+     * @throws InputException      when the document is refused for a known reason (see there)
      */
     public TransformationResult transform(int mode, String xml, String xsl, HashMap<?, ?> params,
-                                          HashMap<?, ?> externalDocs, String xslCacheKey) throws TransformerException {
+                                          HashMap<?, ?> externalDocs, String xslCacheKey)
+            throws TransformerException, InputException {
         Map<String, String> docs = toStringMap(externalDocs);
         Source source = documentSource(mode, xml);
         XsltExecutable executable = executableFor(xsl, xslCacheKey, docs);
@@ -74,6 +84,8 @@ public class SaxonAPI {
         XsltTransformer transformer = executable.load();
         ExternalDocumentResolver resolver = new ExternalDocumentResolver(docs);
         transformer.setURIResolver(resolver);
+        // Failures reach the caller as the exception below; nothing is printed.
+        transformer.setErrorListener(new CollectingErrorListener());
         for (Map.Entry<String, String> param : toStringMap(params).entrySet()) {
             transformer.setParameter(new QName(param.getKey()), new XdmAtomicValue(param.getValue()));
         }
@@ -93,6 +105,10 @@ public class SaxonAPI {
         try {
             transformer.transform();
         } catch (SaxonApiException e) {
+            InputException known = knownFailure(e);
+            if (known != null) {
+                throw known;
+            }
             Message last = messages.isEmpty() ? null : messages.get(messages.size() - 1);
             if (last != null && last.isTerminate()) {
                 throw new TransformerException("Transformation terminated by xsl:message [" + last.getErrorCode()
@@ -104,24 +120,52 @@ public class SaxonAPI {
         return result;
     }
 
+    // The failures that the program explains to the modeller itself: the hardened parser's refusals and the RDF
+    // import's finding that there is no single information model.
+    private static InputException knownFailure(SaxonApiException e) {
+        if (e.getErrorCode() != null && "NoSingleModel".equals(e.getErrorCode().getLocalName())) {
+            String count = e.getMessage() == null ? "" : e.getMessage().replaceAll("(?s)^\\D*(\\d+).*$", "$1");
+            return new InputException(InputException.NO_MODEL, -1, count, e);
+        }
+        if (e.getErrorCode() != null && "SXLM0001".equals(e.getErrorCode().getLocalName())) {
+            return new InputException(InputException.NESTING, -1, e.getMessage(), e);
+        }
+        return InputException.fromXml(e);
+    }
+
     private static Processor createProcessor() {
         Processor processor = new Processor(false);
         // A document() that cannot be loaded is an error, not an empty sequence: a missing model definition must
         // not turn into a silently wrong result.
         processor.setConfigurationProperty(Feature.RECOVERY_POLICY, Configuration.DO_NOT_RECOVER);
+        // Every document Saxon parses, parse-xml() included, goes through the hardened reader; nothing a document or
+        // stylesheet names is read from a file or the network except the documents the program serves itself.
+        processor.setConfigurationProperty(Feature.SOURCE_PARSER_CLASS, SecureXml.Reader.class.getName());
+        processor.setConfigurationProperty(Feature.STYLE_PARSER_CLASS, SecureXml.Reader.class.getName());
+        processor.setConfigurationProperty(Feature.XINCLUDE, false);
+        processor.setConfigurationProperty(Feature.DTD_VALIDATION, false);
+        processor.setConfigurationProperty(Feature.UNPARSED_TEXT_URI_RESOLVER, REFUSING_TEXT_RESOLVER);
         processor.registerExtensionFunction(new UuidFunction());
         return processor;
     }
 
-    private static Source documentSource(int mode, String xml) {
+    private static final UnparsedTextURIResolver REFUSING_TEXT_RESOLVER = (absoluteURI, encoding, config) -> {
+        throw new XPathException("Text resources are not read: " + absoluteURI);
+    };
+
+    private static Source documentSource(int mode, String xml) throws InputException {
         if (xml == null) {
             throw new IllegalArgumentException("No XML document given");
         }
         switch (mode) {
             case MODE_XML_TEXT:
-                return new StreamSource(new StringReader(withoutByteOrderMark(xml)));
-            case MODE_XML_FILE:
-                return new StreamSource(new File(xml));
+                return new SAXSource(SecureXml.newReader(),
+                        new InputSource(new StringReader(withoutByteOrderMark(xml))));
+            case MODE_XML_FILE: {
+                Path path = new File(xml).toPath();
+                SecureXml.requireRegularFile(path);
+                return new SAXSource(SecureXml.newReader(), new InputSource(path.toUri().toString()));
+            }
             default:
                 throw new IllegalArgumentException(
                         "Unknown transformation mode " + mode + " (1: XML text, 2: file path)");
@@ -234,7 +278,8 @@ public class SaxonAPI {
     /**
      * Serves documents that the program holds in memory for the relative URIs that the stylesheets use. The
      * stylesheets are compiled from text, so their base URI is unknown or synthetic: the URI as written is matched
-     * first, then the URI resolved against the base. Anything else goes to the processor's standard resolver.
+     * first, then the URI resolved against the base. Anything else is refused: no document is read from a file or
+     * the network.
      */
     private static final class ExternalDocumentResolver implements URIResolver {
         private final Map<String, String> docs;
@@ -244,15 +289,13 @@ public class SaxonAPI {
         }
 
         @Override
-        public Source resolve(String href, String base) {
-            if (href == null || docs.isEmpty()) {
-                return null;
-            }
-            String key = docs.containsKey(href) ? href : keyResolvingTo(href, base);
+        public Source resolve(String href, String base) throws TransformerException {
+            String key = href == null ? null : docs.containsKey(href) ? href : keyResolvingTo(href, base);
             if (key == null) {
-                return null;
+                throw new TransformerException("Document not available: " + href);
             }
-            StreamSource source = new StreamSource(new StringReader(withoutByteOrderMark(docs.get(key))));
+            SAXSource source = new SAXSource(SecureXml.newReader(),
+                    new InputSource(new StringReader(withoutByteOrderMark(docs.get(key)))));
             source.setSystemId(absolute(href, base));
             return source;
         }

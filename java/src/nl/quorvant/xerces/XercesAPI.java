@@ -6,12 +6,16 @@ import java.io.StringReader;
 import java.util.ArrayList;
 import java.util.List;
 
-import javax.xml.transform.stream.StreamSource;
+import javax.xml.XMLConstants;
+import javax.xml.transform.sax.SAXSource;
 import javax.xml.validation.Schema;
 import javax.xml.validation.SchemaFactory;
 import javax.xml.validation.Validator;
 
+import nl.quorvant.xml.SecureXml;
+
 import org.xml.sax.ErrorHandler;
+import org.xml.sax.InputSource;
 import org.xml.sax.SAXException;
 import org.xml.sax.SAXParseException;
 
@@ -35,6 +39,9 @@ public class XercesAPI {
 
         List<ValidationResult> results = new ArrayList<>();
         Validator validator = schema.newValidator();
+        // The document is read by the hardened reader; the schema may not fetch anything the document names either.
+        validator.setProperty(XMLConstants.ACCESS_EXTERNAL_DTD, "");
+        validator.setProperty(XMLConstants.ACCESS_EXTERNAL_SCHEMA, "");
         validator.setErrorHandler(new ErrorHandler() {
             @Override
             public void warning(SAXParseException e) {
@@ -54,7 +61,7 @@ public class XercesAPI {
         });
         String text = xml.startsWith("\uFEFF") ? xml.substring(1) : xml;
         try {
-            validator.validate(new StreamSource(new StringReader(text)));
+            validator.validate(new SAXSource(SecureXml.newReader(), new InputSource(new StringReader(text))));
         } catch (SAXParseException e) {
             // Normally already reported through the handler; a document that isn't well-formed can't be validated
             // further either way.
