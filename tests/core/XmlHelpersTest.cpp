@@ -91,17 +91,55 @@ TEST(XmlLoading, MalformedTextHasNoFileName) {
     }
 }
 
-TEST(XmlLoading, ExternalEntitiesAreNotRead) {
+// Internal entities are expanded, within the parser's limits; nothing outside the document is read.
+TEST(XmlLoading, EntitiesInsideTheDocumentOnly) {
     QTemporaryDir dir;
     test::WriteTextFile(dir.filePath("geheim.txt"), "GEHEIM");
-    const QString xml = "<!DOCTYPE a [<!ENTITY x SYSTEM \"file://" + dir.filePath("geheim.txt") + "\">]><a>&x;</a>";
-    DomDocument doc;
-    try {
-        doc = LoadDocumentFromString(xml);
-    } catch (const EXmlLoadError&) {
-        return; // refusing the document is fine too
+    test::WriteTextFile(dir.filePath("extern.dtd"), "<!ENTITY x \"GEHEIM\">");
+    const QString secret = "file://" + dir.filePath("geheim.txt");
+    const QString dtd = "file://" + dir.filePath("extern.dtd");
+
+    const DomDocument doc = LoadDocumentFromString(
+        "<!DOCTYPE a [<!ENTITY shop \"en\"><!ENTITY both \"&shop; meer\">]><a>Fiets &shop; winkel, &both;</a>");
+    EXPECT_EQ(doc.documentElement().text(), "Fiets en winkel, en meer");
+    EXPECT_FALSE(doc.xml().contains("&shop;"));
+    // An external DTD is not read, and not needed to load the document.
+    EXPECT_EQ(LoadDocumentFromString("<!DOCTYPE a SYSTEM \"" + dtd + "\"><a>tekst</a>").documentElement().text(),
+              "tekst");
+
+    const QString refused[] = {
+        "<!DOCTYPE a [<!ENTITY x SYSTEM \"" + secret + "\">]><a>&x;</a>",
+        "<!DOCTYPE a [<!ENTITY % p SYSTEM \"" + dtd + "\"> %p;]><a>&x;</a>",
+        "<!DOCTYPE a [<!ENTITY x SYSTEM \"http://127.0.0.1:9/x\">]><a>&x;</a>",
+    };
+    for (const QString& xml : refused) {
+        SCOPED_TRACE(xml.toStdString());
+        try {
+            LoadDocumentFromString(xml);
+            ADD_FAILURE() << "expected EXmlLoadError";
+        } catch (const EXmlLoadError& error) {
+            EXPECT_TRUE(error.message().contains("verwijst naar een externe bron")) << error.what();
+            EXPECT_FALSE(error.message().contains("GEHEIM"));
+        }
     }
-    EXPECT_FALSE(doc.documentElement().text().contains("GEHEIM"));
+
+    // Expansion is bounded: a billion laughs is refused at once.
+    QString bomb = "<!DOCTYPE a [<!ENTITY a0 \"lol\">";
+    for (int i = 1; i <= 9; ++i) {
+        bomb += QStringLiteral("<!ENTITY a%1 \"%2\">").arg(i).arg(QStringLiteral("&a%1;").arg(i - 1).repeated(10));
+    }
+    EXPECT_THROW(LoadDocumentFromString(bomb + "]><a>&a9;</a>"), EXmlLoadError);
+}
+
+// The reason given is the first error, not a warning that came before it.
+TEST(XmlLoading, TheFirstErrorIsTheReason) {
+    try {
+        LoadDocumentFromString("<?xml version=\"1.1\"?>\n<a>&#1;</a>");
+        FAIL() << "expected EXmlLoadError";
+    } catch (const EXmlLoadError& error) {
+        EXPECT_TRUE(error.message().contains("xmlParseCharRef")) << error.what();
+        EXPECT_FALSE(error.message().contains("Unsupported version")) << error.what();
+    }
 }
 
 TEST(XmlLoading, WhitespaceOnlyTextIsDroppedExceptWherePreserved) {

@@ -260,6 +260,41 @@ TEST_F(JavaRdf, BadInputShowsTheParsersMessage) {
     EXPECT_EQ(dialogs.entries.size(), 3);
 }
 
+// What the Java side says about a refused model file reaches the modeller as one Dutch sentence, with the line where
+// known; anything else keeps the facade's "ClassName: message" form.
+TEST(JavaFailures, KnownFailuresInDutch) {
+    const struct {
+        const char* throwable;
+        const char* sentence;
+    } cases[] = {
+        {"nl.quorvant.xml.InputException: EXTERNAL at line 6: Reference to an external entity or document not "
+         "allowed: xxe",
+         "Het bestand verwijst naar iets buiten het bestand (een externe entiteit, DTD of JSON-LD-context), dat om "
+         "veiligheidsredenen niet wordt gelezen (regel 6)."},
+        {"nl.quorvant.xml.InputException: ENTITY_LIMIT at line 1: JAXP00010001: more than 10000 expansions",
+         "Het bestand bevat entiteiten die uitgevouwen te groot worden en wordt daarom niet ingelezen (regel 1)."},
+        {"nl.quorvant.xml.InputException: NESTING: stack exhausted", "Het bestand is te diep genest om in te lezen."},
+        {"java.lang.StackOverflowError", "Het bestand is te diep genest om in te lezen."},
+        {"nl.quorvant.xml.InputException: NO_MODEL: 0", "Het bestand bevat geen MIM informatiemodel."},
+        {"nl.quorvant.xml.InputException: NO_MODEL: 2", "Het bestand bevat 2 informatiemodellen in plaats van één."},
+        {"nl.quorvant.xml.InputException: NOT_RDF at line 3: Expected '.', found 'x' [line 3]",
+         "Het bestand is geen geldige RDF in het gekozen formaat (regel 3): Expected '.', found 'x'."},
+        {"nl.quorvant.xml.InputException: MALFORMED_JSON at line 4: Unexpected end-of-input",
+         "Het bestand is geen geldige JSON (regel 4): Unexpected end-of-input."},
+        {"nl.quorvant.xml.InputException: MALFORMED_XML at line 2: Content is not allowed in prolog.",
+         "Het bestand is geen goedgevormde XML (regel 2): Content is not allowed in prolog."},
+        {"nl.quorvant.xml.InputException: NOT_A_FILE: /dev/zero",
+         "Het bestand is geen gewoon bestand en wordt niet gelezen."},
+        {"java.lang.OutOfMemoryError: Java heap space", "Er is niet genoeg geheugen voor deze bewerking."},
+        // Not a known input failure: shown as it is.
+        {"java.lang.IllegalArgumentException: Unknown RDF format", ""},
+        {"nl.quorvant.xml.InputException: SOMETHING_NEW: x", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(KnownJavaFailure(QString::fromUtf8(c.throwable)), QString::fromUtf8(c.sentence)) << c.throwable;
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // PlantUML, regular expressions, XSD
 

@@ -107,9 +107,13 @@ QString NormalizedXml(const QString& xml) {
     return LoadDocumentFromString(xml).xml();
 }
 
+QString ModelpipePath() {
+    return QStringLiteral(MODELPIPE_PATH);
+}
+
 int Modelpipe(const QStringList& arguments, QString* errors, QString* output) {
     QProcess process;
-    process.start(QStringLiteral(MODELPIPE_PATH), arguments);
+    process.start(ModelpipePath(), arguments);
     process.waitForFinished(300000);
     if (errors != nullptr) {
         *errors = QString::fromLocal8Bit(process.readAllStandardError());

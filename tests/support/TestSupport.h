@@ -67,6 +67,9 @@ namespace trevolo::test {
 QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input,
                             const QStringList& parameters = QStringList());
 
+// The test tool modelpipe, for tests that start it their own way.
+QString ModelpipePath();
+
 // Runs the test tool modelpipe; its exit code (-1 when it did not end normally), and what it wrote to stderr and
 // stdout when asked.
 int Modelpipe(const QStringList& arguments, QString* errors = nullptr, QString* output = nullptr);

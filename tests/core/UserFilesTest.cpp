@@ -1,0 +1,166 @@
+// Reading and writing the files a user names: only regular files within the size limit are read, and every write
+// replaces its target whole or not at all, with the system's reason when it fails.
+
+#include "Errors.h"
+#include "Helpers.h"
+#include "TestSupport.h"
+#include "XmlHelpers.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace trevolo;
+
+namespace {
+
+QStringList filesIn(const QTemporaryDir& dir) {
+    return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+TEST(UserFiles, OnlyRegularFilesWithinTheLimitAreRead) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // Sparse: the size counts, not what the disk holds.
+    const QString huge = dir.filePath("huge.xml");
+    test::WriteTextFile(huge, "<a/>");
+    ASSERT_TRUE(QFile::resize(huge, MaxUserFileSize + 1));
+
+    struct Case {
+        QString path;
+        QString reason;
+    } cases[] = {
+        {fifo, "het is geen gewoon bestand"}, // a FIFO without writer would block a plain read
+        {"/dev/zero", "het is geen gewoon bestand"},
+        {"/dev/urandom", "het is geen gewoon bestand"},
+        {dir.path(), "het is een map"},
+        {huge, "het is 1025 MB groot, meer dan de 1024 MB die het programma kan inlezen"},
+        {dir.filePath("bestaat-niet.xml"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QByteArray bytes;
+        QString reason;
+        EXPECT_FALSE(ReadUserFile(c.path, bytes, reason));
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_TRUE(bytes.isEmpty());
+        const QString message = QStringLiteral("Het bestand %1 kon niet worden gelezen: %2").arg(c.path, c.reason);
+        try {
+            CheckUserFile(c.path);
+            ADD_FAILURE() << "expected EInOutError";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.message(), message);
+        }
+        // The model road reads through the same door and keeps its own message around the reason.
+        try {
+            LoadDocumentFromFile(c.path);
+            ADD_FAILURE() << "expected EXmlLoadError";
+        } catch (const EXmlLoadError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Error loading or parsing document %1: %2").arg(c.path, c.reason));
+        }
+    }
+}
+
+TEST(UserFiles, ARegularFileIsReadWholeAlsoThroughALink) {
+    QTemporaryDir dir;
+    const QByteArray content("\xEF\xBB\xBF<a>\xC3\xA9</a>\n", 14);
+    WriteUserFile(dir.filePath("model.xml"), content);
+    ASSERT_TRUE(QFile::link(dir.filePath("model.xml"), dir.filePath("link.xml")));
+    EXPECT_EQ(ReadUserFile(dir.filePath("model.xml")), content);
+    EXPECT_EQ(ReadUserFile(dir.filePath("link.xml")), content);
+    test::WriteTextFile(dir.filePath("leeg.ttl"), "");
+    EXPECT_EQ(ReadUserFile(dir.filePath("leeg.ttl")), QByteArray());
+}
+
+TEST(UserFiles, WritesFollowOneRule) {
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath("alleen-lezen.xml");
+    test::WriteTextFile(readOnly, "oud");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
+    const QString folder = dir.filePath("map.xml");
+    ASSERT_TRUE(QDir().mkdir(folder));
+
+    // Refused, also for the administrator, who could otherwise replace a read-only file: the old file stays.
+    struct Refusal {
+        QString path;
+        QString reason;
+    } refusals[] = {
+        {readOnly, "het bestand is alleen-lezen"},
+        {folder, "er staat een map met die naam"},
+        {"/dev/null", "het is geen gewoon bestand"},
+        {dir.filePath("geen-map/model.xml"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.path.toStdString());
+        try {
+            WriteUserFile(r.path, QByteArray("nieuw"));
+            ADD_FAILURE() << "expected EInOutError";
+        } catch (const EInOutError& error) {
+            EXPECT_EQ(error.message(),
+                      QStringLiteral("Het bestand %1 kon niet worden geschreven: %2").arg(r.path, r.reason));
+        }
+    }
+    EXPECT_EQ(test::ReadTextFile(readOnly), "oud");
+
+    // A link is written through: it stays a link, and the file it points at gets the text and keeps its permissions.
+    const QString real = dir.filePath("echt.xml");
+    test::WriteTextFile(real, "oud");
+    ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    const QString link = dir.filePath("link.xml");
+    ASSERT_TRUE(QFile::link(real, link));
+    WriteUserFile(link, QByteArray("nieuw"));
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(test::ReadTextFile(real), "nieuw");
+    struct stat status {};
+    ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+
+    // A dangling link makes its target.
+    const QString dangling = dir.filePath("los.xml");
+    ASSERT_TRUE(QFile::link(dir.filePath("nieuw-doel.xml"), dangling));
+    WriteUserFile(dangling, QByteArray("doel"));
+    EXPECT_EQ(test::ReadTextFile(dir.filePath("nieuw-doel.xml")), "doel");
+
+    // No temporary file is left behind, whether the write succeeded or was refused.
+    EXPECT_EQ(filesIn(dir), (QStringList{"alleen-lezen.xml", "echt.xml", "link.xml", "los.xml", "nieuw-doel.xml"}));
+}
+
+// A write that the system cuts short (a full disk, a file size limit) is reported with the system's reason and
+// never replaces the old file with the part that was written.
+TEST(UserFiles, AWriteCutShortKeepsTheOldFileAndSaysWhy) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("model.xml");
+    test::WriteTextFile(path, "oud model");
+
+    struct rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit limited = old;
+    limited.rlim_cur = 8192;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+    QString message;
+    try {
+        WriteUserFile(path, QByteArray(100000, 'x'));
+    } catch (const EInOutError& error) {
+        message = error.message();
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_EQ(message, QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
+                           .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+    EXPECT_EQ(test::ReadTextFile(path), "oud model");
+    EXPECT_EQ(filesIn(dir), QStringList{"model.xml"});
+}
+
+} // namespace
