@@ -46,7 +46,7 @@ public class RDF4JAPI {
      * Stack of the thread that parses: the Turtle family's parsers recurse once per nested blank node or list, and
      * running out of stack must end that parse alone, whatever stack the calling thread happens to have.
      */
-    private static final long PARSER_STACK_BYTES = 64L << 20;
+    private static final long PARSER_STACK_BYTES = 16L << 20;
 
     static {
         // Besides the loader set on each parser: no context is fetched through any other path of the library either.
