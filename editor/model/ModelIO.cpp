@@ -7,6 +7,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <new>
+
 namespace trevolo {
 
 namespace {
@@ -178,7 +180,9 @@ TMIMSerializationType SerializationTypeFromFilterIndex(int filterIndex, const QS
     }
 }
 
-DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
+namespace {
+
+DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
                           const std::function<bool()>& confirmMim11) {
     DomDocument doc;
     if (type == mtXMLorRDFXML) {
@@ -224,6 +228,18 @@ DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, 
     }
     }
     return {};
+}
+
+} // namespace
+
+DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
+                          const std::function<bool()>& confirmMim11) {
+    try {
+        return readModelFile(fileName, type, messages, confirmMim11);
+    } catch (const std::bad_alloc&) {
+        // A file within the size limit can still hold more than the memory left: the program goes on without it.
+        throw EInOutError(QStringLiteral("Er is niet genoeg geheugen om het bestand %1 te openen.").arg(fileName));
+    }
 }
 
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId) {

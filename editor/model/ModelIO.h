@@ -25,7 +25,7 @@ inline const QString ConvertMim11Question = QStringLiteral(
 // becomes the model's own. The conversion messages of an RDF import are appended to `messages`.
 // A MIM 1.1 file is converted only when `confirmMim11` answers true; otherwise the result is a null document.
 // Raises the loading errors, EModelError for a file that is not a model, ETransformError when a conversion gave
-// nothing (the Java side has shown why).
+// nothing (the Java side has shown why), EInOutError when memory runs out.
 DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
                           const std::function<bool()>& confirmMim11);
 

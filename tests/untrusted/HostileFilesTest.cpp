@@ -136,6 +136,16 @@ TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
     const QString deepTurtle = generated("deep.ttl", "<urn:a> <urn:p> " + QByteArray("(").repeated(200000) + " 1 " +
                                                          QByteArray(")").repeated(200000) + " .\n");
 
+    // Files with a byte-order mark, as this program wrote them before, still open.
+    const QString bomTurtle =
+        generated("bom.ttl", "\xEF\xBB\xBF@prefix mim: <http://modellen.mim-standaard.nl/def/mim#> .\n"
+                             "<urn:uuid:6f1c3c64-5b0e-4d8e-9a47-0c1f2b3a4d01> a mim:Informatiemodel;\n"
+                             "  mim:naam \"Winkel\";\n"
+                             "  mim:relatiemodelleringstype mim:RelatiesoortLeidend .\n");
+    QByteArray jsonld = test::ReadBytes(test::FixturePath("hostile/latin1.jsonld"));
+    jsonld.replace("caf\xE9", "Winkel");
+    const QString bomJsonLd = generated("bom.jsonld", "\xEF\xBB\xBF" + jsonld);
+
     const QString external = QStringLiteral("Het bestand verwijst naar iets buiten het bestand (een externe entiteit, "
                                             "DTD of JSON-LD-context), dat om veiligheidsredenen niet wordt gelezen");
     const QString externalXml = QStringLiteral("verwijst naar een externe bron");
@@ -171,6 +181,8 @@ TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
         // Text that is no UTF-8.
         {prepared("latin1.ttl"), "turtle", notUtf8},
         {prepared("latin1.jsonld"), "json-ld", notUtf8},
+        {bomTurtle, "turtle", "", "Winkel"},
+        {bomJsonLd, "json-ld", "", "Winkel"},
         // Known failures in the modeller's words.
         {prepared("malformed.jsonld"), "json-ld", "Het bestand is geen geldige JSON (regel 4)"},
         {prepared("empty.ttl"), "turtle", "Het bestand bevat geen MIM informatiemodel."},

@@ -145,6 +145,9 @@ public class SaxonAPI {
         processor.setConfigurationProperty(Feature.XINCLUDE, false);
         processor.setConfigurationProperty(Feature.DTD_VALIDATION, false);
         processor.setConfigurationProperty(Feature.UNPARSED_TEXT_URI_RESOLVER, REFUSING_TEXT_RESOLVER);
+        processor.getUnderlyingConfiguration().setCollectionFinder((context, uri) -> {
+            throw new XPathException("Collections are not read: " + uri);
+        });
         processor.registerExtensionFunction(new UuidFunction());
         return processor;
     }
