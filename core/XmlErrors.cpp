@@ -73,21 +73,19 @@ void XmlErrorCapture::add(const QString& fragment) {
 }
 
 void XmlErrorCapture::addLine(const QString& line) {
-    const QString trimmed = line.trimmed();
-    if (!trimmed.isEmpty()) {
-        m_messages.append(trimmed);
-        if (m_firstError.isEmpty()) {
-            m_firstError = trimmed;
-        }
-    }
+    append(line, m_firstError);
 }
 
 void XmlErrorCapture::addWarning(const QString& line) {
+    append(line, m_firstWarning);
+}
+
+void XmlErrorCapture::append(const QString& line, QString& first) {
     const QString trimmed = line.trimmed();
     if (!trimmed.isEmpty()) {
         m_messages.append(trimmed);
-        if (m_firstWarning.isEmpty()) {
-            m_firstWarning = trimmed;
+        if (first.isEmpty()) {
+            first = trimmed;
         }
     }
 }

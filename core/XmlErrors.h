@@ -27,6 +27,8 @@ public:
     QString text() const { return messages().join(u'\n'); }
 
 private:
+    void append(const QString& line, QString& first);
+
     QStringList m_messages;
     QString m_firstError;
     QString m_firstWarning;

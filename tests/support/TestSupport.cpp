@@ -83,6 +83,7 @@ ScopedEnv::~ScopedEnv() {
 #include "XmlHelpers.h"
 
 #include <QProcess>
+#include <QRegularExpression>
 
 namespace trevolo::test {
 
@@ -101,6 +102,20 @@ QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input,
         throw std::runtime_error("Saxon failed: " + java.readAllStandardError().toStdString());
     }
     return QFileInfo::exists(out) ? ReadTextFile(out) : QString();
+}
+
+QStringList SortedTriplesWithNewUuids(const QString& nTriples, const QString& knownText) {
+    static const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+    QString result;
+    qsizetype last = 0;
+    for (const QRegularExpressionMatch& match : uuid.globalMatch(nTriples)) {
+        result += nTriples.mid(last, match.capturedStart() - last);
+        result += knownText.contains(match.captured()) ? match.captured() : QStringLiteral("NEW");
+        last = match.capturedEnd();
+    }
+    QStringList lines = (result + nTriples.mid(last)).split(u'\n', Qt::SkipEmptyParts);
+    lines.sort();
+    return lines;
 }
 
 QString NormalizedXml(const QString& xml) {

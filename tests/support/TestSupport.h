@@ -76,6 +76,10 @@ int Modelpipe(const QStringList& arguments, QString* errors = nullptr, QString* 
 
 QByteArray ReadBytes(const QString& path);
 
+// N-Triples text as sorted lines, with every UUID that knownText does not hold (those a run makes anew, for elements
+// without an id) replaced by "NEW": the form in which two exports of one model compare as graphs.
+QStringList SortedTriplesWithNewUuids(const QString& nTriples, const QString& knownText);
+
 // A document's text after loading it the way the program loads models: the form in which two documents compare.
 QString NormalizedXml(const QString& xml);
 

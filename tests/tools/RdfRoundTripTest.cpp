@@ -62,18 +62,7 @@ QString difference(const QStringList& actual, const QStringList& expected) {
 
 // The export as sorted N-Triples with the UUIDs that a run makes for elements without id numbered away.
 QStringList triples(const QString& rdf, const QString& format, const QString& knownIds) {
-    static const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    QString text = GetJavaAPI().ConvertRDF(rdf, format, "n-triples");
-    QString result;
-    qsizetype last = 0;
-    for (const QRegularExpressionMatch& match : uuid.globalMatch(text)) {
-        result += text.mid(last, match.capturedStart() - last);
-        result += knownIds.contains(match.captured()) ? match.captured() : QStringLiteral("NEW");
-        last = match.capturedEnd();
-    }
-    QStringList lines = (result + text.mid(last)).split(u'\n', Qt::SkipEmptyParts);
-    lines.sort();
-    return lines;
+    return test::SortedTriplesWithNewUuids(GetJavaAPI().ConvertRDF(rdf, format, "n-triples"), knownIds);
 }
 
 TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {

@@ -110,14 +110,11 @@ protected:
 
 // A small model with a DOCTYPE whose entity `e` is 100 000 characters, used 3 000 times: 300 MB once expanded.
 QByteArray quadratic(const QString& fixture) {
-    QByteArray text = test::ReadBytes(test::FixturePath(QStringLiteral("hostile/") + fixture));
-    text.replace(QRegularExpression(QStringLiteral("<!ENTITY xxe SYSTEM \"[^\"]*\">"))
-                     .match(QString::fromUtf8(text))
-                     .captured()
-                     .toUtf8(),
-                 "<!ENTITY e \"" + QByteArray(100000, 'x') + "\">");
-    text.replace("Winkel &xxe;", QByteArray("&e;").repeated(3000));
-    return text;
+    QString text = test::ReadTextFile(test::FixturePath(QStringLiteral("hostile/") + fixture));
+    text.replace(QRegularExpression(QStringLiteral("<!ENTITY xxe SYSTEM \"[^\"]*\">")),
+                 QStringLiteral("<!ENTITY e \"%1\">").arg(QString(100000, u'x')));
+    text.replace(QStringLiteral("Winkel &xxe;"), QStringLiteral("&e;").repeated(3000));
+    return text.toUtf8();
 }
 
 struct Case {
@@ -277,18 +274,7 @@ QStringList graph(const QString& nTriplesFile, const QString& modelText) {
     QProcess rapper;
     rapper.start("rapper", {"-q", "-i", "ntriples", "-o", "ntriples", nTriplesFile});
     rapper.waitForFinished(120000);
-    QString text = QString::fromUtf8(rapper.readAllStandardOutput());
-    static const QRegularExpression uuid("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
-    QString result;
-    qsizetype last = 0;
-    for (const QRegularExpressionMatch& match : uuid.globalMatch(text)) {
-        result += text.mid(last, match.capturedStart() - last);
-        result += modelText.contains(match.captured()) ? match.captured() : QStringLiteral("NIEUW");
-        last = match.capturedEnd();
-    }
-    QStringList lines = (result + text.mid(last)).split(u'\n', Qt::SkipEmptyParts);
-    lines.sort();
-    return lines;
+    return test::SortedTriplesWithNewUuids(QString::fromUtf8(rapper.readAllStandardOutput()), modelText);
 }
 
 // Every RDF export is read by clients that are not ours (Raptor for the RDF syntaxes, Python's json for JSON-LD), and
