@@ -51,7 +51,8 @@ bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype
 }
 
 bool TOpenModel::Load(const QString& fileName, TMIMSerializationType type) {
-    if (!QFileInfo(fileName).isFile()) {
+    // What exists but is no regular file (a folder, a device, a FIFO) is refused by the read itself, with its reason.
+    if (!QFileInfo::exists(fileName)) {
         throw EInOutError(QStringLiteral("Het bestand %1 bestaat niet (meer).").arg(fileName));
     }
     TMIMSerializationType actualType = type;
