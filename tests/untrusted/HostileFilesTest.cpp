@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -57,10 +58,14 @@ PipeRun modelpipe(const QStringList& arguments) {
     process.start(QStringLiteral("prlimit"),
                   limits + QStringList{QStringLiteral("--"), test::ModelpipePath()} + arguments);
     PipeRun run;
-    for (int waited = 0; waited < 180000 && !run.finished; waited += 50) {
-        run.finished = process.waitForFinished(50);
+    QElapsedTimer clock;
+    clock.start();
+    // The process may also end while the events are served; its state tells, not what the wait returned.
+    while (process.state() != QProcess::NotRunning && clock.elapsed() < 180000) {
+        process.waitForFinished(50);
         QCoreApplication::processEvents();
     }
+    run.finished = process.state() == QProcess::NotRunning;
     if (!run.finished) {
         process.kill();
         process.waitForFinished();
