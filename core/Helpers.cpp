@@ -521,7 +521,9 @@ void WriteUserFile(const QString& fileName, const QByteArray& bytes) {
     if (fd.get() < 0) {
         throw EInOutError(writeFailure(fileName, systemReason(errno)));
     }
-    if (!writeAll(fd.get(), bytes) || (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0)) {
+    // On disk before the rename: a crash right after it must find the new text, not an empty file, over the old one.
+    if (!writeAll(fd.get(), bytes) || (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) ||
+        ::fsync(fd.get()) != 0) {
         throw fail(errno);
     }
     if (!named) {
