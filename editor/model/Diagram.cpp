@@ -1,11 +1,17 @@
 #include "Diagram.h"
 
+#include "Constants.h"
 #include "Errors.h"
 #include "Helpers.h"
 #include "JavaAPI.h"
 #include "ModelIO.h"
+#include "ModelLifecycle.h"
+#include "XmlHelpers.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace trevolo {
 
@@ -14,6 +20,12 @@ namespace {
 QString transform(const QString& key, const QString& input, const QMap<QString, QString>* parameters) {
     return TransformResource(1, input, key, parameters, nullptr, nullptr,
                              QStringLiteral("Het UML diagram kon niet worden gemaakt."));
+}
+
+// The first node in document order is the outermost one.
+QString firstId(const DomNode& element, const QString& xpath) {
+    const DomNodeList ids = element.selectNodes(xpath);
+    return ids.isEmpty() ? QString() : ids.constFirst().text();
 }
 
 } // namespace
@@ -41,6 +53,62 @@ QString MakeCheckedDiagram(const DomDocument& modelDoc, const QStringList& check
     return transform(QStringLiteral("XSLT_MIM_TO_PUML"), reduced, nullptr);
 }
 
+TDiagramSelection DiagramSelectionOf(const DomNode& element) {
+    if (element.isNull()) {
+        return {};
+    }
+    // A choice is mim:Keuze in the saved model, which the diagram draws, but carries one of three names while it is
+    // edited; all three are named here so that a selected choice is highlighted like any other box.
+    return {firstId(element, QStringLiteral("(ancestor-or-self::mim:Domein|ancestor-or-self::mim:View|"
+                                            "ancestor-or-self::mim:Extern)/@id")),
+            firstId(element, QStringLiteral("(ancestor-or-self::mim:Objecttype|ancestor-or-self::mim:Gegevensgroeptype|"
+                                            "ancestor-or-self::mim:PrimitiefDatatype|"
+                                            "ancestor-or-self::mim:GestructureerdDatatype|"
+                                            "ancestor-or-self::mim:Codelijst|ancestor-or-self::mim:Referentielijst|"
+                                            "ancestor-or-self::mim:Enumeratie|ancestor-or-self::mim:Relatieklasse|"
+                                            "ancestor-or-self::mim:Keuze|ancestor-or-self::mim:KeuzeAttributen|"
+                                            "ancestor-or-self::mim:KeuzeDatatypen|"
+                                            "ancestor-or-self::mim:KeuzeRelatiedoelen)/@id"))};
+}
+
+QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const DomNode& selected,
+                         const DomNodeList& checked) {
+    if (scope == TDiagramScope::CheckedElements) {
+        QStringList ids;
+        for (const DomNode& element : checked) {
+            ids.append(GetAttributeText(element, QStringLiteral("id")));
+        }
+        return MakeCheckedDiagram(modelDoc, ids);
+    }
+    const TDiagramSelection selection = DiagramSelectionOf(selected.isNull() ? modelDoc.documentElement() : selected);
+    return MakeDiagram(modelDoc, selection.PackageId, selection.SelectedElementId);
+}
+
+QString DiagramPageHtml(const QString& svg) {
+    return QStringLiteral("<!DOCTYPE html><html><body align=\"center\" style=\"margin:0\">") + svg +
+           QStringLiteral("</body></html>");
+}
+
+TDiagramLink DiagramLinkTarget(const DomDocument& modelDoc, const QString& url) {
+    if (!url.startsWith(DiagramLinkBase)) {
+        return {};
+    }
+    TDiagramLink link;
+    link.IsDiagramLink = true;
+    const qsizetype hash = url.indexOf(u'#');
+    const QString id = hash < 0 ? QString() : url.mid(hash + 1);
+    // The model's ids are UUIDs; anything else in a link names no element of it.
+    if (IsGuidString(u'{' + id + u'}')) {
+        link.Element = FindElementById(modelDoc, id);
+    }
+    return link;
+}
+
+const QStringList& DiagramExportExtensions() {
+    static const QStringList extensions{QStringLiteral("svg"), QStringLiteral("png"), QStringLiteral("puml")};
+    return extensions;
+}
+
 TDiagramFormat DiagramFormatFromExtension(const QString& fileName) {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
     if (suffix == QStringLiteral("png")) {
@@ -52,21 +120,38 @@ TDiagramFormat DiagramFormatFromExtension(const QString& fileName) {
     return TDiagramFormat::Svg;
 }
 
+QString DiagramExportFileName(const QString& chosen, int filterIndex) {
+    QString name = chosen;
+    if (QFileInfo(chosen).suffix().isEmpty() && filterIndex >= 1 && filterIndex <= DiagramExportExtensions().size()) {
+        name += u'.' + DiagramExportExtensions().at(filterIndex - 1);
+    }
+    return ExportFileName(name);
+}
+
 void ExportDiagram(const QString& puml, const QString& fileName, TDiagramFormat format) {
     if (puml.trimmed().isEmpty()) {
-        throw ETransformError(QStringLiteral("Er is geen UML diagram om te exporteren."));
+        throw ETransformError(NoDiagramToExportMessage);
     }
-    switch (format) {
-    case TDiagramFormat::Svg:
-        GetJavaAPI().ExportPUMLToFile(puml, fileName, QStringLiteral("SVG"));
-        break;
-    case TDiagramFormat::Png:
-        GetJavaAPI().ExportPUMLToFile(puml, fileName, QStringLiteral("PNG"));
-        break;
-    case TDiagramFormat::PlantUml:
+    if (format == TDiagramFormat::PlantUml) {
         WriteUserFile(fileName, puml);
-        break;
+        return;
     }
+    // The renderer writes its picture into a folder of our own; only a complete picture goes on to the user's file,
+    // through the same write as every other file the program saves. The renderer reports its own failure and then
+    // leaves nothing there.
+    const QTemporaryDir folder;
+    if (!folder.isValid()) {
+        throw EInOutError(QStringLiteral("Er kon geen tijdelijke map worden gemaakt: %1").arg(folder.errorString()));
+    }
+    const bool svg = format == TDiagramFormat::Svg;
+    const QString rendered = folder.filePath(svg ? QStringLiteral("diagram.svg") : QStringLiteral("diagram.png"));
+    GetJavaAPI().ExportPUMLToFile(puml, rendered, svg ? QStringLiteral("SVG") : QStringLiteral("PNG"));
+    QFile picture(rendered);
+    const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    if (bytes.isEmpty()) {
+        throw ETransformError(DiagramNotRenderedMessage);
+    }
+    WriteUserFile(fileName, bytes);
 }
 
 } // namespace trevolo

@@ -1,0 +1,33 @@
+#pragma once
+
+// The highlighted code page that the XML and RDF views show, and the temporary files they show it from: a page is
+// written to a file of its own, the browser is sent there, and the file goes as soon as the browser has loaded it.
+
+#include <QString>
+#include <QUrl>
+
+namespace trevolo {
+
+// Where the page finds the highlighter: the npm package, built into the program's resources, so the views work
+// offline.
+inline const QString PrismBaseUrl = QStringLiteral("qrc:///web/prismjs/");
+
+// One line of HTML showing the code, escaped, in a highlighted block with line numbers; language is the
+// highlighter's name for the grammar ("xml", "turtle").
+QString BuildCodeViewHtml(const QString& code, const QString& language);
+
+// What every temporary page file's name ends in; a loaded page whose address holds the marker is deleted.
+inline const QString TemporaryPageSuffix = QStringLiteral("_delete_on_completed.html");
+inline const QString TemporaryPageMarker = QStringLiteral("delete_on_completed");
+inline const QString TemporaryPageNotDeletedMessage = QStringLiteral("Tijdelijke file kon niet worden verwijderd");
+
+// Writes the page, UTF-8 with a byte-order mark, to a new file with a unique name in the temporary folder, and
+// gives the address to show it from. Raises EInOutError when it cannot be written (no file is left then).
+QUrl WriteTemporaryPageFile(const QString& html);
+
+enum class TTemporaryPageRemoval { NotATemporaryPage, Removed, Failed };
+// Called for every page a browser has finished loading: deletes the file behind the address when it is a
+// temporary page file; Failed when the file is still there afterwards.
+TTemporaryPageRemoval RemoveTemporaryPageFile(const QUrl& loaded);
+
+} // namespace trevolo
