@@ -1,0 +1,272 @@
+#include "BrowserView.h"
+
+#include "CodePage.h"
+#include "Dialogs.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
+#include <QWebEngineView>
+
+// The highlighter is a resource of this static library; referencing it keeps it in every program that links it.
+static void initWebResources() {
+    Q_INIT_RESOURCE(trevolo_web);
+}
+
+namespace trevolo {
+
+namespace {
+
+const QByteArray PageScheme = QByteArrayLiteral("trevolo-page");
+
+// Pages held as text: a page set from a string may not exceed 2 MB, so every such page is served through this
+// scheme instead, from the copy its view keeps here.
+class TPageSchemeHandler : public QWebEngineUrlSchemeHandler {
+public:
+    static TPageSchemeHandler& Instance() {
+        static auto* handler = new TPageSchemeHandler;
+        return *handler;
+    }
+
+    void SetPage(const QString& key, const QByteArray& html) { FPages.insert(key, html); }
+    void RemovePage(const QString& key) { FPages.remove(key); }
+
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        const auto page = FPages.constFind(job->requestUrl().path());
+        if (page == FPages.constEnd()) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(page.value());
+        job->reply(QByteArrayLiteral("text/html;charset=utf-8"), buffer);
+    }
+
+private:
+    QHash<QString, QByteArray> FPages;
+};
+
+void installPageScheme(QWebEngineProfile* profile) {
+    if (profile->urlSchemeHandler(PageScheme) == nullptr) {
+        profile->installUrlSchemeHandler(PageScheme, &TPageSchemeHandler::Instance());
+    }
+}
+
+// Navigations are put to the view's handler before they start; the diagram's links end here.
+class TBrowserPage : public QWebEnginePage {
+public:
+    TBrowserPage(std::function<bool(const QUrl&)>* handler, QObject* parent)
+        : QWebEnginePage(parent), FHandler(handler) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        return !*FHandler || (*FHandler)(url);
+    }
+
+private:
+    std::function<bool(const QUrl&)>* FHandler;
+};
+
+QToolButton* findButton(QWidget* parent, const QString& name, const QString& text, const QString& tip) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setText(text);
+    button->setToolTip(tip);
+    button->setAutoRaise(true);
+    return button;
+}
+
+int pageCounter = 0;
+
+} // namespace
+
+QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions) {
+    auto* toolBar = new QToolBar(parent);
+    toolBar->setMovable(false);
+    toolBar->setFloatable(false);
+    toolBar->setIconSize(QSize(24, 24));
+    toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    toolBar->setStyleSheet(QStringLiteral("QToolBar { border: 0px; padding: 0px; spacing: 0px; }"));
+    for (QAction* action : actions) {
+        if (action == nullptr) {
+            toolBar->addSeparator();
+            continue;
+        }
+        toolBar->addAction(action);
+        if (QWidget* button = toolBar->widgetForAction(action)) {
+            button->setFixedSize(38, 38);
+        }
+    }
+    return toolBar;
+}
+
+void RegisterBrowserPageScheme() {
+    QWebEngineUrlScheme scheme(PageScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), FPageKey(QString::number(++pageCounter)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    FindBar = new QWidget(this);
+    FindBar->setObjectName(QStringLiteral("FindBar"));
+    auto* bar = new QHBoxLayout(FindBar);
+    bar->setContentsMargins(4, 2, 4, 2);
+    bar->addWidget(new QLabel(QStringLiteral("Zoeken:"), FindBar));
+    FindEdit = new QLineEdit(FindBar);
+    FindEdit->setObjectName(QStringLiteral("FindEdit"));
+    FindEdit->setClearButtonEnabled(true);
+    FindEdit->setMaximumWidth(320);
+    bar->addWidget(FindEdit);
+    FindPreviousButton = findButton(FindBar, QStringLiteral("FindPreviousButton"), QStringLiteral("▲"),
+                                    QStringLiteral("Vorige (Shift+Enter)"));
+    FindNextButton =
+        findButton(FindBar, QStringLiteral("FindNextButton"), QStringLiteral("▼"), QStringLiteral("Volgende (Enter)"));
+    FindCloseButton =
+        findButton(FindBar, QStringLiteral("FindCloseButton"), QStringLiteral("✕"), QStringLiteral("Sluiten (Esc)"));
+    bar->addWidget(FindPreviousButton);
+    bar->addWidget(FindNextButton);
+    bar->addStretch();
+    bar->addWidget(FindCloseButton);
+    FindBar->hide();
+    layout->addWidget(FindBar);
+
+    connect(FindEdit, &QLineEdit::textChanged, this, [this] { FindText(false); });
+    connect(FindEdit, &QLineEdit::returnPressed, this,
+            [this] { FindText(QGuiApplication::keyboardModifiers() & Qt::ShiftModifier); });
+    connect(FindNextButton, &QToolButton::clicked, this, [this] { FindText(false); });
+    connect(FindPreviousButton, &QToolButton::clicked, this, [this] { FindText(true); });
+    connect(FindCloseButton, &QToolButton::clicked, this, &TBrowserView::CloseFindBar);
+    auto* closeOnEscape = new QAction(FindBar);
+    closeOnEscape->setShortcut(Qt::Key_Escape);
+    closeOnEscape->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    FindBar->addAction(closeOnEscape);
+    connect(closeOnEscape, &QAction::triggered, this, &TBrowserView::CloseFindBar);
+}
+
+TBrowserView::~TBrowserView() {
+    TPageSchemeHandler::Instance().RemovePage(FPageKey);
+}
+
+void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
+    if (FBrowser != nullptr) {
+        return;
+    }
+    initWebResources();
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    installPageScheme(profile);
+    FBrowser = new QWebEngineView(this);
+    FBrowser->setObjectName(QStringLiteral("Browser"));
+    FBrowser->setPage(new TBrowserPage(&FNavigationStarting, FBrowser));
+    // No context menu: it would offer navigation and the page's source. Developer tools are never opened; the
+    // profile gives no remote debugging port either.
+    FBrowser->setContextMenuPolicy(Qt::NoContextMenu);
+    FBrowser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    connect(FBrowser, &QWebEngineView::loadFinished, this, &TBrowserView::WVBrowserNavigationCompleted);
+    layout()->addWidget(FBrowser);
+    FBrowser->setZoomFactor(FZoomFactor);
+    if (afterCreated) {
+        afterCreated();
+    }
+}
+
+void TBrowserView::ShowCodePage(const QString& html) {
+    if (FBrowser != nullptr) {
+        FBrowser->setUrl(WriteTemporaryPageFile(html));
+    }
+}
+
+void TBrowserView::ShowPage(const QString& html) {
+    if (FBrowser == nullptr) {
+        return;
+    }
+    TPageSchemeHandler::Instance().SetPage(FPageKey, html.toUtf8());
+    // A new address each time, so the browser fetches the page again instead of keeping the one it had.
+    FBrowser->setUrl(
+        QUrl(QString::fromLatin1(PageScheme) + u':' + FPageKey + QStringLiteral("?") + QString::number(++pageCounter)));
+}
+
+void TBrowserView::ShowBlank() {
+    TPageSchemeHandler::Instance().RemovePage(FPageKey);
+    if (FBrowser != nullptr) {
+        FBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
+    }
+}
+
+void TBrowserView::SetZoomFactor(double factor) {
+    FZoomFactor = factor;
+    if (FBrowser != nullptr) {
+        FBrowser->setZoomFactor(factor);
+    }
+}
+
+double TBrowserView::ZoomFactor() const {
+    return FBrowser != nullptr ? FBrowser->zoomFactor() : FZoomFactor;
+}
+
+void TBrowserView::WVBrowserNavigationCompleted() {
+    const QUrl url = FBrowser->url();
+    if (RemoveTemporaryPageFile(url) == TTemporaryPageRemoval::Failed) {
+        ShowError(TemporaryPageNotDeletedMessage);
+    }
+    emit NavigationCompleted(url);
+}
+
+void TBrowserView::Find() {
+    if (FBrowser == nullptr) {
+        return;
+    }
+    FindBar->show();
+    FindEdit->setFocus();
+    FindEdit->selectAll();
+    if (!FindEdit->text().isEmpty()) {
+        FindText(false);
+    }
+}
+
+void TBrowserView::FindText(bool backward) {
+    if (FBrowser == nullptr) {
+        return;
+    }
+    const QWebEnginePage::FindFlags flags =
+        backward ? QWebEnginePage::FindFlags(QWebEnginePage::FindBackward) : QWebEnginePage::FindFlags();
+    FBrowser->findText(FindEdit->text(), flags);
+}
+
+void TBrowserView::CloseFindBar() {
+    FindBar->hide();
+    if (FBrowser != nullptr) {
+        // An empty search takes the highlighting away.
+        FBrowser->findText(QString());
+        FBrowser->setFocus();
+    }
+}
+
+void TBrowserView::CopyAllText() {
+    if (FBrowser == nullptr) {
+        return;
+    }
+    // The browser's own editing commands: no script is given access to the clipboard.
+    FBrowser->triggerPageAction(QWebEnginePage::SelectAll);
+    FBrowser->triggerPageAction(QWebEnginePage::Copy);
+    FBrowser->triggerPageAction(QWebEnginePage::Unselect);
+}
+
+} // namespace trevolo

@@ -1,0 +1,76 @@
+#pragma once
+
+// A browser on one of the view pages: made when the page first needs it, without context menu or developer tools,
+// with a find bar of its own. Code pages are shown from temporary files that go as soon as their page has loaded;
+// pages held as text (the diagram) are served from memory, whatever their size.
+
+#include <QList>
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+
+class QAction;
+class QLineEdit;
+class QToolBar;
+class QToolButton;
+class QWebEngineView;
+
+namespace trevolo {
+
+// The tool bar of a view page: icon buttons for the actions, a separator for each null.
+QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions);
+
+// Registers the scheme of the pages served from memory; must run before the application object exists.
+void RegisterBrowserPageScheme();
+
+class TBrowserView : public QWidget {
+    Q_OBJECT
+public:
+    explicit TBrowserView(QWidget* parent = nullptr);
+    ~TBrowserView() override;
+
+    // The browser; null until CreateBrowser.
+    QWebEngineView* Browser() const { return FBrowser; }
+    // Makes the browser and then runs afterCreated; nothing when it exists already.
+    void CreateBrowser(const std::function<void()>& afterCreated = {});
+    // Asked for every navigation that starts in the browser; false cancels it.
+    void SetNavigationStarting(std::function<bool(const QUrl&)> handler) { FNavigationStarting = std::move(handler); }
+
+    // Writes the page to a temporary page file and shows it. Raises EInOutError when it cannot be written.
+    void ShowCodePage(const QString& html);
+    // Shows the page from memory; no file is written.
+    void ShowPage(const QString& html);
+    // The empty page.
+    void ShowBlank();
+    void SetZoomFactor(double factor);
+    double ZoomFactor() const;
+
+    // Opens the find bar; the text typed there is highlighted in the page.
+    void Find();
+    // The page's whole text to the clipboard; the page keeps no selection.
+    void CopyAllText();
+
+    // The find bar, reachable for tests.
+    QWidget* FindBar = nullptr;
+    QLineEdit* FindEdit = nullptr;
+    QToolButton* FindNextButton = nullptr;
+    QToolButton* FindPreviousButton = nullptr;
+    QToolButton* FindCloseButton = nullptr;
+
+signals:
+    // A page has finished loading (also one that failed): the moment temporary page files are removed.
+    void NavigationCompleted(const QUrl& url);
+
+private:
+    void WVBrowserNavigationCompleted();
+    void FindText(bool backward);
+    void CloseFindBar();
+
+    QWebEngineView* FBrowser = nullptr;
+    std::function<bool(const QUrl&)> FNavigationStarting;
+    QString FPageKey;
+    double FZoomFactor = 1.0;
+};
+
+} // namespace trevolo
