@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "BrowserView.h"
+
 #include "ImagesForm.h"
 #include "MainFrm.h"
 #include "SplashForm.h"
@@ -75,6 +77,7 @@ void PrepareApplicationAttributes() {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Developer tools are reached only through a remote debugging port; none is opened for this program.
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
+    RegisterBrowserPageScheme();
 }
 
 QString WebEngineStorageFolder() {

@@ -20,6 +20,7 @@ public:
             dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
         }
         dialog.setDefaultSuffix(request.DefaultExt);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
         if (!request.DefaultExtPerEntry.isEmpty()) {
             QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
                 const qsizetype entry = filters.indexOf(filter);
@@ -43,6 +44,19 @@ public:
 IFileChooser* installedChooser = nullptr;
 
 } // namespace
+
+TFileDialogRequest SaveDialogRequest(const QString& title, const QString& filter, const QStringList& extensions,
+                                     const QString& initialDir) {
+    TFileDialogRequest request;
+    request.Kind = TFileDialogRequest::TKind::Save;
+    request.Title = title;
+    request.Filter = filter;
+    request.FilterIndex = 1;
+    request.DefaultExt = extensions.value(0);
+    request.DefaultExtPerEntry = extensions;
+    request.InitialDir = initialDir;
+    return request;
+}
 
 IFileChooser* SetFileChooser(IFileChooser* chooser) {
     IFileChooser* previous = installedChooser;

@@ -22,9 +22,15 @@ struct TFileDialogRequest {
     // When not empty: the default extension becomes the one of the entry the user switches to.
     QStringList DefaultExtPerEntry;
     QString InitialDir;
+    // False when the caller settles the file name first and asks about an existing file itself.
+    bool ConfirmOverwrite = true;
     // The chosen file (out).
     QString FileName;
 };
+
+// A save dialog that starts on its first entry, whose default extension follows the entry chosen.
+TFileDialogRequest SaveDialogRequest(const QString& title, const QString& filter, const QStringList& extensions,
+                                     const QString& initialDir);
 
 class IFileChooser {
 public:

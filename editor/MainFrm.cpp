@@ -2,7 +2,10 @@
 
 #include "AboutForm.h"
 #include "AddinHost.h"
+#include "BrowserView.h"
+#include "CodePage.h"
 #include "ConversionReportForm.h"
+#include "Diagram.h"
 #include "Dialogs.h"
 #include "Errors.h"
 #include "FileChooser.h"
@@ -14,7 +17,11 @@
 #include "ModelLifecycle.h"
 #include "ModelTreeFrame.h"
 #include "NewModelForm.h"
+#include "ReferencesView.h"
+#include "SourceText.h"
+#include "SourceView.h"
 #include "StartUp.h"
+#include "UMLView.h"
 #include "ValidationView.h"
 
 #include <QAction>
@@ -98,6 +105,9 @@ void TMainForm::ConnectActions() {
         connect(action, &QAction::triggered, this, handler);
     }
     connect(FUi.ViewPageControl, &QTabWidget::currentChanged, this, &TMainForm::ViewPageControlChange);
+    connect(FUi.RDFSelectionComboBox, &QComboBox::currentIndexChanged, FUi.RDFViewRefreshAction, &QAction::trigger);
+    FUi.UMLView->BrowserView->SetNavigationStarting(
+        [this](const QUrl& url) { return UMLWVBrowserNavigationStarting(url); });
 }
 
 void TMainForm::SetImages(const TImagesFrm& images) {
@@ -167,18 +177,8 @@ void TMainForm::FormShow() {
     connect(FUi.ModelTree, &TModelTreeFram::OnSelectElement, this, &TMainForm::ModelTreeSelectElement);
 
     if (FCreateDiagramBrowser) {
-        CreateBrowser(FUi.UMLViewTabSheet, QStringLiteral("UMLWVBrowser"), FUi.UMLWVBrowser);
+        CreateBrowser(FUi.UMLView->BrowserView, QStringLiteral("UMLWVBrowser"), FUi.UMLWVBrowser, {});
     }
-
-    const std::pair<const char*, const char*> formats[] = {
-        {"RDF/XML", "rdf-xml"},      {"Turtle (TTL)", "turtle"}, {"N-Triples (NT)", "n-triples"},
-        {"N-Quads (NQ)", "n-quads"}, {"TriG", "trig"},
-    };
-    FUi.RDFSelectionComboBox->clear();
-    for (const auto& [caption, format] : formats) {
-        FUi.RDFSelectionComboBox->addItem(QString::fromLatin1(caption), QString::fromLatin1(format));
-    }
-    FUi.RDFSelectionComboBox->setCurrentIndex(0);
     FormResize();
 }
 
@@ -240,6 +240,16 @@ bool TMainForm::HasValidationErrors(bool& critical, bool& nonCritical) {
     return FModel.HasValidationErrors(critical, nonCritical);
 }
 
+bool TMainForm::RefusedForCriticalFindings(const QString& message) {
+    bool critical = false;
+    bool nonCritical = false;
+    HasValidationErrors(critical, nonCritical);
+    if (critical) {
+        ShowError(message);
+    }
+    return critical;
+}
+
 bool TMainForm::CloseModel() {
     if (!FModel.ConfirmClose()) {
         return false;
@@ -248,12 +258,13 @@ bool TMainForm::CloseModel() {
     FModel.Close();
     FUi.ModelTree->SetModelDoc(DomDocument());
     // The metadata grid is emptied here once it exists.
-    if (FUi.UMLWVBrowser != nullptr) {
-        FUi.UMLWVBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
-    }
+    FUi.UMLView->BrowserView->ShowBlank();
     FPUML.clear();
     FSVG.clear();
+    FUi.XMLView->BrowserView->ShowBlank();
+    FUi.RDFView->BrowserView->ShowBlank();
     FUi.ValidationView->Clear();
+    FUi.ReferencesView->Clear();
     FUi.ValidationView->ErrorCountLabel->hide();
     SetModelActionsEnabled(false);
     AddinModelClosed();
@@ -303,15 +314,17 @@ void TMainForm::AddinModelClosed() {
     FAddinHost->AddinModelClosed();
 }
 
-void TMainForm::CreateBrowser(QWidget* sheet, const QString& name, QWebEngineView*& browser) {
+void TMainForm::CreateBrowser(TBrowserView* view, const QString& name, QWebEngineView*& browser,
+                              const std::function<void()>& afterCreated) {
     if (browser != nullptr) {
         return;
     }
-    browser = new QWebEngineView(sheet);
+    view->CreateBrowser();
+    browser = view->Browser();
     browser->setObjectName(name);
-    browser->setContextMenuPolicy(Qt::NoContextMenu);
-    sheet->layout()->addWidget(browser);
-    browser->setUrl(QUrl(QStringLiteral("about:blank")));
+    if (afterCreated) {
+        afterCreated();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -436,22 +449,12 @@ void TMainForm::FileExportActionExecute() {
 }
 
 void TMainForm::FileExport() {
-    TFileDialogRequest request;
-    request.Kind = TFileDialogRequest::TKind::Save;
-    request.Title = ExportDialogTitle;
-    request.Filter = ExportDialogFilter;
-    request.FilterIndex = 1;
-    request.DefaultExt = ExportDefaultExtensions().constFirst();
-    request.DefaultExtPerEntry = ExportDefaultExtensions();
-    request.InitialDir = FFileExportDialogFolder;
+    TFileDialogRequest request =
+        SaveDialogRequest(ExportDialogTitle, ExportDialogFilter, ExportDefaultExtensions(), FFileExportDialogFolder);
     if (!FileChooser().Execute(request, this)) {
         return;
     }
-    bool critical = false;
-    bool nonCritical = false;
-    HasValidationErrors(critical, nonCritical);
-    if (critical) {
-        ShowError(ExportRefusedMessage);
+    if (RefusedForCriticalFindings(ExportRefusedMessage)) {
         return;
     }
     FFileExportDialogFolder = folderOf(request.FileName);
@@ -500,13 +503,189 @@ void TMainForm::ValidateGoToLocation() {
 }
 
 void TMainForm::ViewPageControlChange(int index) {
-    if (FUi.ViewPageControl->widget(index) == FUi.ValidationTabSheet) {
+    const QWidget* page = FUi.ViewPageControl->widget(index);
+    if (page == FUi.UMLViewTabSheet) {
+        FUi.UMLViewRefreshAction->trigger();
+    } else if (page == FUi.XMLViewTabSheet) {
+        if (FUi.XMLWVBrowser != nullptr) {
+            FUi.XMLViewRefreshAction->trigger();
+        } else {
+            CreateBrowser(FUi.XMLView->BrowserView, QStringLiteral("XMLWVBrowser"), FUi.XMLWVBrowser,
+                          [this] { FUi.XMLViewRefreshAction->trigger(); });
+        }
+    } else if (page == FUi.RDFViewTabSheet) {
+        if (FUi.RDFWVBrowser != nullptr) {
+            FUi.RDFViewRefreshAction->trigger();
+        } else {
+            CreateBrowser(FUi.RDFView->BrowserView, QStringLiteral("RDFWVBrowser"), FUi.RDFWVBrowser,
+                          [this] { FUi.RDFViewRefreshAction->trigger(); });
+        }
+    } else if (page == FUi.ValidationTabSheet) {
         FUi.ValidateModelAction->trigger();
+    } else if (page == FUi.ReferencesTabSheet) {
+        FUi.ReferencesViewRefreshAction->trigger();
     }
 }
 
 void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode&, const QString&) {
     // The metadata grid shows the selected element's metadata once it exists.
+    if (FUi.ViewPageControl->currentWidget() == FUi.ReferencesTabSheet) {
+        FUi.ReferencesViewRefreshAction->trigger();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// UML view
+
+void TMainForm::UMLViewRefreshActionExecute() {
+    Guarded([this] { UMLViewRefresh(); });
+}
+
+void TMainForm::UMLViewRefresh() {
+    // Without a browser there is nothing to show the diagram in; start-up has said why.
+    if (FUi.UMLWVBrowser == nullptr || !IsModelOpen()) {
+        return;
+    }
+    if (RefusedForCriticalFindings(DiagramRefusedMessage)) {
+        return;
+    }
+    TWaitCursor wait;
+    FPUML.clear();
+    FSVG.clear();
+    try {
+        FPUML = MakeScopeDiagram(ModelDoc(), FUi.UMLView->Scope(), FUi.ModelTree->SelectedElement(),
+                                 FUi.ModelTree->CheckedElements());
+        FSVG = GetJavaAPI().ConvertPUMLToSVG(FPUML);
+    } catch (const ETrevoloError& error) {
+        // The Java side has said what failed; the view shows the empty diagram and nothing stays to export.
+        ShowError(error.message());
+    }
+    FUi.UMLView->BrowserView->ShowPage(DiagramPageHtml(FSVG));
+}
+
+bool TMainForm::UMLWVBrowserNavigationStarting(const QUrl& url) {
+    const TDiagramLink link = DiagramLinkTarget(ModelDoc(), url.toString());
+    if (!link.IsDiagramLink) {
+        return true;
+    }
+    if (!link.Element.isNull()) {
+        Guarded([&] { FUi.ModelTree->SelectElement(link.Element, false); });
+    }
+    return false;
+}
+
+void TMainForm::UMLViewExportActionExecute() {
+    Guarded([this] { UMLViewExport(); });
+}
+
+void TMainForm::UMLViewExport() {
+    TFileDialogRequest request = SaveDialogRequest(DiagramExportDialogTitle, DiagramExportDialogFilter,
+                                                   DiagramExportExtensions(), FUMLViewExportDialogFolder);
+    // The dialog would ask about the name as typed; the question is asked below, about the file that is written.
+    request.ConfirmOverwrite = false;
+    if (!FileChooser().Execute(request, this)) {
+        return;
+    }
+    if (RefusedForCriticalFindings(DiagramRefusedMessage)) {
+        return;
+    }
+    FUMLViewExportDialogFolder = folderOf(request.FileName);
+    if (request.FilterIndex < 1 || request.FilterIndex > DiagramExportExtensions().size()) {
+        return;
+    }
+    // Nothing to write: no question about a file that would not be touched.
+    if (FPUML.trimmed().isEmpty()) {
+        ShowError(NoDiagramToExportMessage);
+        return;
+    }
+    const QString path = DiagramExportFileName(request.FileName, request.FilterIndex);
+    if (QFileInfo::exists(path) &&
+        !MessageDialogs().AskYesNo(TMsgDlgType::mtConfirmation, OverwriteFileQuestion.arg(path))) {
+        return;
+    }
+    ExportDiagram(FPUML, path, static_cast<TDiagramFormat>(request.FilterIndex));
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// XML and RDF views
+
+void TMainForm::XMLViewRefreshActionExecute() {
+    Guarded([this] { XMLViewRefresh(); });
+}
+
+void TMainForm::XMLViewRefresh() {
+    if (FUi.XMLWVBrowser == nullptr || !IsModelOpen()) {
+        return;
+    }
+    QString text;
+    try {
+        text = XmlViewText(ModelDoc(), FUi.ModelTree->SelectedElement());
+    } catch (const ETransformError& error) {
+        ShowError(error.message());
+    }
+    FUi.XMLView->BrowserView->ShowCodePage(BuildCodeViewHtml(text, QStringLiteral("xml")));
+}
+
+void TMainForm::RDFViewRefreshActionExecute() {
+    Guarded([this] { RDFViewRefresh(); });
+}
+
+void TMainForm::RDFViewRefresh() {
+    if (FUi.RDFWVBrowser == nullptr || !IsModelOpen()) {
+        return;
+    }
+    if (RefusedForCriticalFindings(RdfViewRefusedMessage)) {
+        return;
+    }
+    const QString format = FUi.RDFView->SelectedFormat();
+    TSourceText text{QString(), RdfViewLanguage(format)};
+    try {
+        text = RdfViewText(ModelDoc(), format);
+    } catch (const ETransformError& error) {
+        ShowError(error.message());
+    }
+    FUi.RDFView->BrowserView->ShowCodePage(BuildCodeViewHtml(text.Text, text.Language));
+}
+
+void TMainForm::XMLViewFindActionExecute() {
+    FUi.XMLView->BrowserView->Find();
+}
+
+void TMainForm::CopyAllTextFromXMLViewExecute() {
+    FUi.XMLView->BrowserView->CopyAllText();
+}
+
+void TMainForm::RDFViewFindActionExecute() {
+    FUi.RDFView->BrowserView->Find();
+}
+
+void TMainForm::CopyAllTextRDFViewExecute() {
+    FUi.RDFView->BrowserView->CopyAllText();
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// References view
+
+void TMainForm::ReferencesViewRefreshActionExecute() {
+    Guarded([this] { FUi.ReferencesView->Refresh(ModelDoc(), FUi.ModelTree->SelectedElement()); });
+}
+
+void TMainForm::ReferencesViewGoToLocationActionExecute() {
+    Guarded([this] { ReferencesViewGoToLocation(); });
+}
+
+void TMainForm::ReferencesViewGoToLocation() {
+    DomNode element;
+    if (!FUi.ReferencesView->SelectedElement(element)) {
+        ShowInformation(SelectReferenceFirstMessage);
+        return;
+    }
+    const DomNode target = ValidationGoToTarget(element);
+    if (target.isNull()) {
+        ShowError(LocationNotFoundMessage);
+        return;
+    }
+    FUi.ModelTree->SelectElement(target, false);
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -515,19 +694,5 @@ void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode&, const QS
 void TMainForm::ToggleValdromeSaaSActionExecute() {
     Guarded([this] { FAddinHost->ToggleValdromeSaaSActionExecute(); });
 }
-
-// ---------------------------------------------------------------------------------------------------------------
-// Filled by the views.
-
-void TMainForm::UMLViewRefreshActionExecute() {}
-void TMainForm::UMLViewExportActionExecute() {}
-void TMainForm::XMLViewRefreshActionExecute() {}
-void TMainForm::XMLViewFindActionExecute() {}
-void TMainForm::CopyAllTextFromXMLViewExecute() {}
-void TMainForm::RDFViewRefreshActionExecute() {}
-void TMainForm::RDFViewFindActionExecute() {}
-void TMainForm::CopyAllTextRDFViewExecute() {}
-void TMainForm::ReferencesViewRefreshActionExecute() {}
-void TMainForm::ReferencesViewGoToLocationActionExecute() {}
 
 } // namespace trevolo

@@ -16,11 +16,13 @@
 #include <memory>
 
 class QDialog;
+class QUrl;
 class QWebEngineView;
 
 namespace trevolo {
 
 class TAddinHost;
+class TBrowserView;
 class TImagesFrm;
 class TMRU;
 class TModelTreeFram;
@@ -126,6 +128,9 @@ private:
     void ShowOpenedModel();
     void ValidateModel();
     void ValidateGoToLocation();
+    // Output for use outside the editor waits for a model without critical findings: true, with the user told, when
+    // it has some.
+    bool RefusedForCriticalFindings(const QString& message);
     void FileNewModel();
     void FileSaveAs();
     void FileExport();
@@ -135,8 +140,15 @@ private:
     // nothing) and telling the running add-in that the context changed.
     void AddinModelOpened();
     void AddinModelClosed();
-    // Makes a browser in the sheet; nothing when the browser already exists.
-    void CreateBrowser(QWidget* sheet, const QString& name, QWebEngineView*& browser);
+    // Makes a view's browser; nothing when the browser already exists. afterCreated runs once it is there.
+    void CreateBrowser(TBrowserView* view, const QString& name, QWebEngineView*& browser,
+                       const std::function<void()>& afterCreated);
+    void UMLViewRefresh();
+    void UMLViewExport();
+    bool UMLWVBrowserNavigationStarting(const QUrl& url);
+    void XMLViewRefresh();
+    void RDFViewRefresh();
+    void ReferencesViewGoToLocation();
 
     TMainFormUi FUi;
     TOpenModel FModel;

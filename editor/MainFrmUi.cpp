@@ -3,6 +3,9 @@
 #include "GrabSplitter.h"
 #include "ImagesForm.h"
 #include "ModelTreeFrame.h"
+#include "ReferencesView.h"
+#include "SourceView.h"
+#include "UMLView.h"
 #include "ValidationView.h"
 
 #include <QAction>
@@ -257,15 +260,15 @@ void TMainFormUi::CreateLayout(QMainWindow& window) {
     ValidationView = new TValidationView(ValidateModelAction, ValidateGoToLocationAction, ValidationTabSheet);
     ValidationTabSheet->layout()->addWidget(ValidationView);
 
-    RDFSelectionComboBox = new QComboBox(RDFViewTabSheet);
-    RDFSelectionComboBox->setObjectName(QStringLiteral("RDFSelectionComboBox"));
-    RDFSelectionComboBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    auto* rdfBar = new QHBoxLayout();
-    rdfBar->setContentsMargins(4, 4, 4, 4);
-    rdfBar->addWidget(RDFSelectionComboBox);
-    rdfBar->addStretch();
-    static_cast<QVBoxLayout*>(RDFViewTabSheet->layout())->addLayout(rdfBar);
-    static_cast<QVBoxLayout*>(RDFViewTabSheet->layout())->addStretch();
+    UMLView = new TUMLView(UMLViewRefreshAction, UMLViewExportAction, UMLViewTabSheet);
+    UMLViewTabSheet->layout()->addWidget(UMLView);
+    XMLView = new TSourceView(XMLViewRefreshAction, XMLViewFindAction, CopyAllTextFromXMLView, false, XMLViewTabSheet);
+    XMLViewTabSheet->layout()->addWidget(XMLView);
+    RDFView = new TSourceView(RDFViewRefreshAction, RDFViewFindAction, CopyAllTextRDFView, true, RDFViewTabSheet);
+    RDFViewTabSheet->layout()->addWidget(RDFView);
+    RDFSelectionComboBox = RDFView->FormatComboBox;
+    ReferencesView = new TReferencesView(ReferencesViewGoToLocationAction, ReferencesTabSheet);
+    ReferencesTabSheet->layout()->addWidget(ReferencesView);
 
     Splitter2->addWidget(TopPanel);
     Splitter2->addWidget(ViewPageControl);

@@ -20,7 +20,10 @@ namespace trevolo {
 
 class TImagesFrm;
 class TModelTreeFram;
+class TReferencesView;
+class TSourceView;
 class TSplitter;
+class TUMLView;
 class TValidationView;
 
 struct TMainFormUi {
@@ -88,8 +91,14 @@ struct TMainFormUi {
     QStatusBar* StatusBar = nullptr;
     TModelTreeFram* ModelTree = nullptr;
     TValidationView* ValidationView = nullptr;
+    TUMLView* UMLView = nullptr;
+    TSourceView* XMLView = nullptr;
+    TSourceView* RDFView = nullptr;
+    TReferencesView* ReferencesView = nullptr;
     // Made on demand by the window; null until then.
     QWebEngineView* UMLWVBrowser = nullptr;
+    QWebEngineView* XMLWVBrowser = nullptr;
+    QWebEngineView* RDFWVBrowser = nullptr;
 
 private:
     void CreateActions(QMainWindow& window);

@@ -13,6 +13,7 @@ namespace trevolo {
 TSourceView::TSourceView(QAction* refreshAction, QAction* findAction, QAction* copyAllAction, bool withFormats,
                          QWidget* parent)
     : QWidget(parent) {
+    setObjectName(withFormats ? QStringLiteral("RDFView") : QStringLiteral("XMLView"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

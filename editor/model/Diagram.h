@@ -54,6 +54,7 @@ TDiagramFormat DiagramFormatFromExtension(const QString& fileName);
 // name has none, and the extension in lower case. This is the file the overwrite question is asked about.
 QString DiagramExportFileName(const QString& chosen, int filterIndex);
 
+inline const QString OverwriteFileQuestion = QStringLiteral("Het bestand %1 bestaat al. Wil je het vervangen?");
 inline const QString DiagramRefusedMessage = QStringLiteral(
     "Op dit moment kan geen UML diagram worden gegenereerd omdat het model nog kritische fouten bevat. Valideer het "
     "model om deze fouten te bekijken.");

@@ -28,12 +28,16 @@ const QList<TRdfViewFormat>& RdfViewFormats() {
     return formats;
 }
 
+QString RdfViewLanguage(const QString& format) {
+    return format == SerializationFormats().value(mtRDFXML) ? QStringLiteral("xml") : QStringLiteral("turtle");
+}
+
 TSourceText RdfViewText(const DomDocument& modelDoc, const QString& format) {
     const TMIMSerializationType type = SerializationFormats().key(format, mtXML);
     if (type == mtXML) {
         throw ETransformError(QStringLiteral("Onbekend RDF formaat: %1").arg(format));
     }
-    return {SerializeModel(modelDoc, type), type == mtRDFXML ? QStringLiteral("xml") : QStringLiteral("turtle")};
+    return {SerializeModel(modelDoc, type), RdfViewLanguage(format)};
 }
 
 } // namespace trevolo

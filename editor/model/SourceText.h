@@ -26,6 +26,8 @@ struct TSourceText {
     QString Text;
     QString Language; // the highlighter's grammar
 };
+// The highlighter's grammar for a format: XML for RDF/XML, Turtle for every other serialisation.
+QString RdfViewLanguage(const QString& format);
 // The model in the format ("rdf-xml", "turtle", ...), exactly as File > Export writes it; RDF/XML is highlighted as
 // XML and every other serialisation with the Turtle grammar. Raises ETransformError when a step gave nothing.
 TSourceText RdfViewText(const DomDocument& modelDoc, const QString& format);

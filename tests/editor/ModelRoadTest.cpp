@@ -1,7 +1,6 @@
 // The main road through the window: open (every serialisation), validate, close with its questions, new, save,
 // save as and export, with the dialogs, file choosers and modal windows answered by the test.
 
-#include "../javabridge/RdfGraph.h"
 #include "CombinedValidator.h"
 #include "Helpers.h"
 #include "JavaAPI.h"
@@ -35,44 +34,6 @@ QStringList enabledModelActions(const TMainForm& window) {
         }
     }
     return names;
-}
-
-// The graph of an RDF text as sorted N-Triples lines, every "urn:uuid:" of an element that has no id in the model
-// (a fresh UUID each run) replaced by one placeholder.
-QStringList graphOf(const QString& text, const QString& format, const QSet<QString>& modelIds) {
-    QString problem;
-    QStringList lines = CanonicalTriples(GetJavaAPI().ConvertRDF(text, format, QStringLiteral("n-triples")), &problem);
-    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
-    static const QRegularExpression uuid(QStringLiteral("urn:uuid:([0-9a-f-]{36})"));
-    for (QString& line : lines) {
-        QString result;
-        qsizetype last = 0;
-        for (auto it = uuid.globalMatch(line); it.hasNext();) {
-            const QRegularExpressionMatch match = it.next();
-            result += line.mid(last, match.capturedStart() - last);
-            result += modelIds.contains(match.captured(1)) ? match.captured(0) : QStringLiteral("urn:uuid:*");
-            last = match.capturedEnd();
-        }
-        line = result + line.mid(last);
-    }
-    lines.sort();
-    return lines;
-}
-
-QSet<QString> idsOf(const DomDocument& doc) {
-    QSet<QString> ids;
-    for (const DomNode& node : doc.selectNodes(QStringLiteral("//*[@id]"))) {
-        ids.insert(node.attribute(QStringLiteral("id")));
-    }
-    return ids;
-}
-
-QString textOf(const QString& path) {
-    QString text = QString::fromUtf8(ReadBytes(path));
-    if (text.startsWith(QChar(0xFEFF))) {
-        text.remove(0, 1);
-    }
-    return text;
 }
 
 const TValidationItem* itemAt(const TMainForm& window, int row) {
@@ -320,7 +281,7 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
     // The pipeline's source: the original with the same edit, in MIM XML as the window would save it.
     const QString editedSource = out(QStringLiteral("edited-source.xml"));
     WriteUserFile(editedSource, SerializeModel(window->ModelDoc(), mtXML));
-    const QSet<QString> ids = idsOf(window->ModelDoc());
+    const QSet<QString> ids = ModelIdsOf(window->ModelDoc());
 
     struct Case {
         int entry;
@@ -353,9 +314,9 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
         if (QString::fromLatin1(c.rdfFormat).isEmpty()) {
             EXPECT_EQ(ReadBytes(written), ReadBytes(pipe));
         } else {
-            const QStringList graph = graphOf(textOf(written), QString::fromLatin1(c.rdfFormat), ids);
+            const QStringList graph = ModelGraphOf(TextFileOf(written), QString::fromLatin1(c.rdfFormat), ids);
             EXPECT_GT(graph.size(), 500);
-            EXPECT_EQ(graph, graphOf(textOf(pipe), QString::fromLatin1(c.rdfFormat), ids));
+            EXPECT_EQ(graph, ModelGraphOf(TextFileOf(pipe), QString::fromLatin1(c.rdfFormat), ids));
         }
     }
     EXPECT_EQ(window->FileName(), source);

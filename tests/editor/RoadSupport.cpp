@@ -1,13 +1,17 @@
 #include "RoadSupport.h"
 
+#include "../javabridge/RdfGraph.h"
+
 #include "Application.h"
 #include "Helpers.h"
+#include "JavaAPI.h"
 #include "ModelTreeFrame.h"
 #include "StartUp.h"
 #include "ValidationView.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <cstdio>
@@ -30,10 +34,10 @@ void RoadTest::TearDown() {
     ResetResourceState();
 }
 
-std::unique_ptr<TMainForm> RoadTest::start() {
+std::unique_ptr<TMainForm> RoadTest::start(bool diagramBrowser) {
     TStartUpOptions options;
     options.SplashMilliseconds = 0;
-    options.CreateDiagramBrowser = false;
+    options.CreateDiagramBrowser = diagramBrowser;
     TStartUpResult result = StartTrevolo(options);
     std::unique_ptr<TMainForm> window = std::move(result.MainForm);
     if (window) {
@@ -84,6 +88,42 @@ QTabWidget* ViewPagesOf(const TMainForm& window) {
 
 QWidget* ValidationPageOf(const TMainForm& window) {
     return FindChild<QWidget>(window, QStringLiteral("ValidationTabSheet"));
+}
+
+QStringList ModelGraphOf(const QString& text, const QString& format, const QSet<QString>& modelIds) {
+    QString problem;
+    QStringList lines = CanonicalTriples(GetJavaAPI().ConvertRDF(text, format, QStringLiteral("n-triples")), &problem);
+    EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+    static const QRegularExpression uuid(QStringLiteral("urn:uuid:([0-9a-f-]{36})"));
+    for (QString& line : lines) {
+        QString result;
+        qsizetype last = 0;
+        for (auto it = uuid.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            result += line.mid(last, match.capturedStart() - last);
+            result += modelIds.contains(match.captured(1)) ? match.captured(0) : QStringLiteral("urn:uuid:*");
+            last = match.capturedEnd();
+        }
+        line = result + line.mid(last);
+    }
+    lines.sort();
+    return lines;
+}
+
+QSet<QString> ModelIdsOf(const DomDocument& doc) {
+    QSet<QString> ids;
+    for (const DomNode& node : doc.selectNodes(QStringLiteral("//*[@id]"))) {
+        ids.insert(node.attribute(QStringLiteral("id")));
+    }
+    return ids;
+}
+
+QString TextFileOf(const QString& path) {
+    QString text = QString::fromUtf8(ReadBytes(path));
+    if (text.startsWith(QChar(0xFEFF))) {
+        text.remove(0, 1);
+    }
+    return text;
 }
 
 } // namespace trevolo::test

@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QDialog>
 #include <QList>
+#include <QSet>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -31,8 +32,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // The window as the program starts it, shown; modal windows are answered by `modal` (default: cancelled).
-    std::unique_ptr<TMainForm> start();
+    // The window as the program starts it, shown; modal windows are answered by `modal` (default: cancelled). The
+    // diagram browser is made only when asked for.
+    std::unique_ptr<TMainForm> start(bool diagramBrowser = false);
 
     // Opens through File > Open with the entry given (7: "MIM modellen"), as a user would.
     void openThroughDialog(TMainForm& window, const QString& fileName, int filterIndex = 7);
@@ -64,5 +66,12 @@ TModelTreeFram* ModelTreeOf(const TMainForm& window);
 TValidationView* ValidationViewOf(const TMainForm& window);
 QTabWidget* ViewPagesOf(const TMainForm& window);
 QWidget* ValidationPageOf(const TMainForm& window);
+// The graph of an RDF text as sorted N-Triples lines, every "urn:uuid:" of an element that has no id in the model
+// (a fresh UUID each run) replaced by one placeholder.
+QStringList ModelGraphOf(const QString& text, const QString& format, const QSet<QString>& modelIds);
+// The ids of the document's elements.
+QSet<QString> ModelIdsOf(const DomDocument& doc);
+// A written text file's text, without its byte-order mark.
+QString TextFileOf(const QString& path);
 
 } // namespace trevolo::test

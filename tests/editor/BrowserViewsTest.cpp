@@ -1,0 +1,454 @@
+// The browser pages of the main window on a real model: the XML page shows the selected element as it is saved, the
+// RDF page the model as it is exported, the UML page the package of the selection, whose links lead back into the
+// tree and which is exported as the test tool would write it. Pages are read back from the browser itself.
+
+#include "BrowserView.h"
+#include "CodePage.h"
+#include "CombinedValidator.h"
+#include "Constants.h"
+#include "Diagram.h"
+#include "Helpers.h"
+#include "ModelIO.h"
+#include "ModelTreeFrame.h"
+#include "RoadSupport.h"
+#include "SourceText.h"
+#include "SourceView.h"
+#include "UMLView.h"
+#include "XmlHelpers.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSlider>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QWebEngineFindTextResult>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+// Runs the event loop until the condition holds; false when it did not within a minute.
+template <typename Condition> bool waitUntil(Condition condition) {
+    QDeadlineTimer deadline(60000);
+    while (!condition()) {
+        if (deadline.hasExpired()) {
+            return false;
+        }
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    return true;
+}
+
+QVariant script(QWebEngineView* browser, const QString& text) {
+    QVariant result;
+    bool done = false;
+    browser->page()->runJavaScript(text, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; })) << text.toStdString();
+    return result;
+}
+
+QString plainText(QWebEngineView* browser) {
+    QString result;
+    bool done = false;
+    browser->page()->toPlainText([&](const QString& text) {
+        result = text;
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; }));
+    return result;
+}
+
+// PlantUML numbers some of the points it draws through a counter of the process, and names each link after its
+// text's MD5: two drawings of one diagram in two processes compare after renumbering those points in order.
+QString comparableSvg(const QByteArray& svg) {
+    QString text = QString::fromUtf8(svg);
+    static const QRegularExpression point(QStringLiteral("apoint\\d+"));
+    static const QRegularExpression md5(QStringLiteral("MD5=\\[[0-9a-f]+\\]"));
+    QHash<QString, QString> renamed;
+    QString result;
+    qsizetype last = 0;
+    for (auto it = point.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        auto name = renamed.constFind(match.captured());
+        if (name == renamed.constEnd()) {
+            name = renamed.insert(match.captured(), QStringLiteral("apoint#%1").arg(renamed.size()));
+        }
+        result += text.mid(last, match.capturedStart() - last) + name.value();
+        last = match.capturedEnd();
+    }
+    result += text.mid(last);
+    return result.replace(md5, QStringLiteral("MD5=[]"));
+}
+
+// An element as the names, attributes, texts and comments it holds; namespace declarations and the blanks that
+// indent it do not count.
+QString canonical(const DomNode& node) {
+    switch (node.nodeType()) {
+    case DomNodeType::Element: {
+        QStringList attributes;
+        for (const DomNode& attribute : node.attributes()) {
+            attributes.append(u'{' + attribute.namespaceUri() + u'}' + attribute.localName() + u'=' + attribute.text());
+        }
+        attributes.sort();
+        QString text = u'{' + node.namespaceUri() + u'}' + node.localName() + u'[' + attributes.join(u' ') + u']';
+        for (const DomNode& child : node.childNodes()) {
+            text += canonical(child);
+        }
+        return u'(' + text + u')';
+    }
+    case DomNodeType::Comment:
+        return QStringLiteral("<!--") + node.text() + QStringLiteral("-->");
+    default:
+        return node.text().trimmed();
+    }
+}
+
+class BrowserPages : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        const QString model = realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml"));
+        if (!QFile::exists(model)) {
+            GTEST_SKIP() << "real data not found: " << model.toStdString();
+        }
+        window = start(true);
+        ASSERT_NE(window, nullptr);
+        openThroughDialog(*window, model);
+        ASSERT_TRUE(window->IsModelOpen());
+        takeDialogTexts();
+        tree = window->findChild<TModelTreeFram*>(QStringLiteral("ModelTree"));
+        pages = window->findChild<QTabWidget*>(QStringLiteral("ViewPageControl"));
+        ASSERT_TRUE(tree && pages);
+    }
+
+    QAction* action(const char* name) const { return window->findChild<QAction*>(QString::fromLatin1(name)); }
+    QWidget* page(const char* name) const { return window->findChild<QWidget*>(QString::fromLatin1(name)); }
+    DomNode named(const QString& kind, const QString& naam) const {
+        for (const DomNode& element : window->ModelDoc().selectNodes(QStringLiteral("//mim:") + kind)) {
+            if (SelectNodeText(element, QStringLiteral("mim:naam")) == naam) {
+                return element;
+            }
+        }
+        return {};
+    }
+
+    // The model has five relation roles without the name they must have: a modeller fills them in.
+    void fillMissingRoleNames() {
+        TCombinedValidator validator(window->ModelDoc(), GetResourceText(QStringLiteral("XSLT_TO_SAVE_STRUCTURE")));
+        validator.ValidateAll();
+        ASSERT_EQ(validator.CriticalErrorCount(), 5);
+        for (const TValidationResult& result : validator.ValidationResults()) {
+            if (result.IsCritical()) {
+                DomNode naam = result.Element();
+                ASSERT_EQ(naam.localName(), QStringLiteral("naam"));
+                naam.setText(QStringLiteral("bron"));
+            }
+        }
+    }
+
+    // The model as the window holds it, saved as MIM XML: the test tool's source, with the window's ids.
+    QString windowModelFile() {
+        const QString path = out(QStringLiteral("window-model.xml"));
+        WriteUserFile(path, SerializeModel(window->ModelDoc(), mtXML));
+        return path;
+    }
+
+    // Runs `gesture` and waits until the view's browser has completed a navigation; every page it completed is
+    // remembered.
+    bool navigates(TBrowserView* view, const std::function<void()>& gesture) {
+        int before = static_cast<int>(completed.size());
+        const QMetaObject::Connection connection = QObject::connect(view, &TBrowserView::NavigationCompleted, view,
+                                                                    [this](const QUrl& url) { completed.append(url); });
+        gesture();
+        const bool done = waitUntil([&] { return completed.size() > before; });
+        QObject::disconnect(connection);
+        return done;
+    }
+
+    std::unique_ptr<TMainForm> window;
+    TModelTreeFram* tree = nullptr;
+    QTabWidget* pages = nullptr;
+    QList<QUrl> completed;
+};
+
+using BrowserPagesWithoutModel = RoadTest;
+
+TEST_F(BrowserPagesWithoutModel, SourcePagesGetTheirBrowserButShowNothing) {
+    std::unique_ptr<TMainForm> window = start();
+    ASSERT_NE(window, nullptr);
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("ViewPageControl"));
+    for (const char* name : {"XMLView", "RDFView"}) {
+        auto* view = window->findChild<TSourceView*>(QString::fromLatin1(name));
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->BrowserView->Browser(), nullptr);
+        pages->setCurrentWidget(view->parentWidget());
+        QWebEngineView* browser = view->BrowserView->Browser();
+        ASSERT_NE(browser, nullptr) << name;
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(browser->url().isEmpty() || browser->url() == QUrl(QStringLiteral("about:blank"))) << name;
+        // No menu on a right click; the developer tools stay shut.
+        EXPECT_EQ(browser->contextMenuPolicy(), Qt::NoContextMenu);
+        EXPECT_EQ(browser->page()->devToolsPage(), nullptr);
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(BrowserPages, XmlPageShowsTheSelectedElementAsItIsSaved) {
+    const DomNode fiets = named(QStringLiteral("Objecttype"), QStringLiteral("Fiets"));
+    ASSERT_FALSE(fiets.isNull());
+    tree->SelectElement(fiets, false);
+    auto* view = window->findChild<TSourceView*>(QStringLiteral("XMLView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->BrowserView->Browser(), nullptr);
+
+    // The first visit makes the browser, which shows the page as soon as it is there.
+    ASSERT_TRUE(navigates(view->BrowserView, [&] { pages->setCurrentWidget(page("XMLViewTabSheet")); }));
+    QWebEngineView* browser = view->BrowserView->Browser();
+    ASSERT_NE(browser, nullptr);
+    const QString text = plainText(browser);
+
+    const QString saved = out(QStringLiteral("saved.xml"));
+    ASSERT_EQ(Modelpipe({"save", windowModelFile(), saved}), 0);
+    const DomNode expected = FindElementById(LoadDocumentFromFile(saved), fiets.attribute(QStringLiteral("id")));
+    ASSERT_FALSE(expected.isNull());
+    const DomDocument shown = LoadDocumentFromString(text);
+    EXPECT_EQ(shown.documentElement().localName(), QStringLiteral("Objecttype"));
+    EXPECT_EQ(canonical(shown.documentElement()), canonical(expected));
+
+    // Highlighted as XML, with a number for every line.
+    EXPECT_GT(
+        script(browser, QStringLiteral("document.querySelectorAll('code.language-xml .token.tag').length")).toInt(),
+        100);
+    EXPECT_EQ(script(browser, QStringLiteral("document.querySelectorAll('.line-numbers-rows > span').length")).toInt(),
+              text.trimmed().count(u'\n') + 1);
+
+    // Back on the page after another one: shown again at once, for the selection of that moment.
+    const DomNode batterij = named(QStringLiteral("Objecttype"), QStringLiteral("Batterij"));
+    tree->SelectElement(batterij, false);
+    ASSERT_TRUE(navigates(view->BrowserView, [&] {
+        pages->setCurrentWidget(page("ReferencesTabSheet"));
+        pages->setCurrentWidget(page("XMLViewTabSheet"));
+    }));
+    EXPECT_EQ(LoadDocumentFromString(plainText(browser)).documentElement().attribute(QStringLiteral("id")),
+              batterij.attribute(QStringLiteral("id")));
+
+    // Every page was shown from a temporary page file, gone once it had loaded.
+    ASSERT_EQ(completed.size(), 2);
+    for (const QUrl& url : completed) {
+        EXPECT_TRUE(url.toLocalFile().endsWith(TemporaryPageSuffix)) << url.toString().toStdString();
+        EXPECT_FALSE(QFile::exists(url.toLocalFile())) << url.toString().toStdString();
+    }
+
+    // Find: the bar opens and the word typed is found and highlighted in the page.
+    QList<QWebEngineFindTextResult> found;
+    QObject::connect(browser->page(), &QWebEnginePage::findTextFinished,
+                     [&](const QWebEngineFindTextResult& result) { found.append(result); });
+    action("XMLViewFindAction")->trigger();
+    EXPECT_TRUE(view->BrowserView->FindBar->isVisible());
+    view->BrowserView->FindEdit->setText(QStringLiteral("Batterij"));
+    ASSERT_TRUE(waitUntil([&] { return !found.isEmpty(); }));
+    EXPECT_GE(found.last().numberOfMatches(), 1);
+    EXPECT_EQ(found.last().activeMatch(), 1);
+    view->BrowserView->FindCloseButton->click();
+    EXPECT_FALSE(view->BrowserView->FindBar->isVisible());
+
+    // Copy all: the whole text on the clipboard, and no selection left in the page.
+    QGuiApplication::clipboard()->clear();
+    action("CopyAllTextFromXMLView")->trigger();
+    ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
+    EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), plainText(browser).trimmed());
+    EXPECT_EQ(script(browser, QStringLiteral("window.getSelection().toString()")).toString(), QString());
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(BrowserPages, RdfPageShowsTheExportedModelInTheChosenSerialisation) {
+    auto* view = window->findChild<TSourceView*>(QStringLiteral("RDFView"));
+    ASSERT_NE(view, nullptr);
+    // With critical findings the page is refused; the browser is made all the same.
+    pages->setCurrentWidget(page("RDFViewTabSheet"));
+    EXPECT_EQ(takeDialogTexts(), QStringList{RdfViewRefusedMessage});
+    QWebEngineView* browser = view->BrowserView->Browser();
+    ASSERT_NE(browser, nullptr);
+
+    fillMissingRoleNames();
+    const QString source = windowModelFile();
+    const QSet<QString> ids = ModelIdsOf(window->ModelDoc());
+    QComboBox* formats = view->FormatComboBox;
+    ASSERT_EQ(formats->objectName(), QStringLiteral("RDFSelectionComboBox"));
+    // Every entry but the first is chosen in the list, which shows it at once; the first comes last.
+    for (const int entry : {1, 2, 3, 4, 0}) {
+        const QString format = formats->itemData(entry).toString();
+        SCOPED_TRACE(format.toStdString());
+        ASSERT_TRUE(navigates(view->BrowserView, [&] { formats->setCurrentIndex(entry); }));
+        const QString pipe = out(QStringLiteral("pipe.") + format);
+        ASSERT_EQ(Modelpipe({"export", source, format, pipe}), 0);
+        const QStringList graph = ModelGraphOf(plainText(browser), format, ids);
+        EXPECT_GT(graph.size(), 500);
+        EXPECT_EQ(graph, ModelGraphOf(TextFileOf(pipe), format, ids));
+        const QString language = entry == 0 ? QStringLiteral("xml") : QStringLiteral("turtle");
+        EXPECT_EQ(script(browser, QStringLiteral("document.querySelector('pre code').className")).toString(),
+                  QStringLiteral("language-") + language);
+        // The Turtle grammar arrives after the page, from the program's own resources.
+        EXPECT_TRUE(waitUntil([&] {
+            return script(browser, QStringLiteral("document.querySelectorAll('pre code .token').length")).toInt() > 100;
+        }));
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+
+    // A critical finding again: refused, and the browser keeps the page it had.
+    const QUrl shown = browser->url();
+    named(QStringLiteral("Objecttype"), QStringLiteral("Fiets"))
+        .selectSingleNode(QStringLiteral("mim:naam"))
+        .setText(QString());
+    action("RDFViewRefreshAction")->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{RdfViewRefusedMessage});
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->url(), shown);
+    for (const QUrl& url : completed) {
+        EXPECT_FALSE(QFile::exists(url.toLocalFile())) << url.toString().toStdString();
+    }
+}
+
+TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {
+    auto* view = window->findChild<TUMLView*>(QStringLiteral("UMLView"));
+    ASSERT_NE(view, nullptr);
+    QWebEngineView* browser = view->BrowserView->Browser();
+    ASSERT_NE(browser, nullptr);
+    const DomNode inventaris = named(QStringLiteral("Domein"), QStringLiteral("Inventaris"));
+    tree->SelectElement(inventaris, false);
+    action("UMLViewRefreshAction")->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{DiagramRefusedMessage});
+
+    fillMissingRoleNames();
+    ASSERT_TRUE(navigates(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+    const QString puml =
+        MakeScopeDiagram(window->ModelDoc(), TDiagramScope::PackageOfSelection, inventaris, DomNodeList());
+    QStringList linked;
+    static const QRegularExpression link(QRegularExpression::escape(DiagramLinkBase) +
+                                         QStringLiteral("#([0-9a-f-]{36})"));
+    for (auto it = link.globalMatch(puml); it.hasNext();) {
+        linked.append(it.next().captured(1));
+    }
+    ASSERT_GT(linked.size(), 20);
+
+    // One link per drawn element, each to an element of the model.
+    QStringList hrefs =
+        script(browser, QStringLiteral("Array.from(document.querySelectorAll('svg a')).map(a => a.getAttribute('href') "
+                                       "|| a.getAttribute('xlink:href'))"))
+            .toStringList();
+    QStringList ids;
+    for (const QString& href : hrefs) {
+        ASSERT_TRUE(href.startsWith(DiagramLinkBase + u'#')) << href.toStdString();
+        ids.append(href.mid(DiagramLinkBase.size() + 1));
+        EXPECT_FALSE(FindElementById(window->ModelDoc(), ids.last()).isNull());
+    }
+    // A package that the text names twice is drawn once.
+    std::sort(ids.begin(), ids.end());
+    std::sort(linked.begin(), linked.end());
+    linked.erase(std::unique(linked.begin(), linked.end()), linked.end());
+    EXPECT_EQ(ids, linked);
+
+    // A click on a box selects its element in the tree; the diagram stays.
+    const DomNode fiets = named(QStringLiteral("Objecttype"), QStringLiteral("Fiets"));
+    const QUrl diagram = browser->url();
+    script(browser, QStringLiteral("document.querySelector('svg a[href$=\"#%1\"], svg a[*|href$=\"#%1\"]')"
+                                   ".dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}))")
+                        .arg(fiets.attribute(QStringLiteral("id"))));
+    ASSERT_TRUE(waitUntil([&] { return tree->SelectedElement() == fiets; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(browser->url(), diagram);
+
+    // Zoom: the slider's position in percent, from 25 to 200.
+    for (const auto& [position, factor] : {std::pair{25, 0.25}, {200, 2.0}, {10, 0.25}, {500, 2.0}, {100, 1.0}}) {
+        view->JvTrackBar->setValue(position);
+        EXPECT_DOUBLE_EQ(browser->zoomFactor(), factor) << position;
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(BrowserPages, UmlExportWritesWhatTheTestToolWrites) {
+    auto* view = window->findChild<TUMLView*>(QStringLiteral("UMLView"));
+    ASSERT_NE(view, nullptr);
+    QAction* exportAction = action("UMLViewExportAction");
+    const QString svg = out(QStringLiteral("diagram.svg"));
+    WriteUserFile(svg, QByteArray("old"));
+
+    // Before any diagram there is nothing to export; the file stays as it was.
+    fillMissingRoleNames();
+    chooser.answers.append({svg, 1});
+    exportAction->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{NoDiagramToExportMessage});
+    EXPECT_EQ(ReadBytes(svg), QByteArray("old"));
+    const TFileDialogRequest& request = chooser.requests.last();
+    EXPECT_EQ(request.Title, QStringLiteral("Exporteer UML diagram"));
+    EXPECT_EQ(request.Filter, DiagramExportDialogFilter);
+    EXPECT_EQ(request.DefaultExt, QStringLiteral("svg"));
+    EXPECT_EQ(request.DefaultExtPerEntry, (QStringList{"svg", "png", "puml"}));
+    EXPECT_FALSE(request.ConfirmOverwrite);
+
+    // The whole model (the information model selected), as the test tool draws it.
+    tree->SelectElement(window->ModelDoc().documentElement(), false);
+    ASSERT_TRUE(navigates(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
+    const QString source = windowModelFile();
+    const struct {
+        QString chosen;
+        int entry;
+        QString written;
+        QString pipe;
+    } cases[] = {
+        // The extension is settled before the question about an existing file: this one is asked about.
+        {out("diagram.SVG"), 1, svg, out("pipe.svg")},
+        {out("diagram"), 2, out("diagram.png"), out("pipe.png")},
+        {out("Diagram.PUML"), 3, out("Diagram.puml"), out("pipe.puml")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.chosen.toStdString());
+        dialogs.answers = {true};
+        chooser.answers.append({c.chosen, c.entry});
+        exportAction->trigger();
+        EXPECT_EQ(takeDialogTexts(), c.written == svg ? QStringList{OverwriteFileQuestion.arg(svg)} : QStringList());
+        ASSERT_EQ(Modelpipe({"diagram", source, c.pipe}), 0);
+        if (c.entry == 1) {
+            EXPECT_EQ(comparableSvg(ReadBytes(c.written)), comparableSvg(ReadBytes(c.pipe)));
+        } else {
+            EXPECT_EQ(ReadBytes(c.written), ReadBytes(c.pipe));
+        }
+    }
+    EXPECT_FALSE(QFile::exists(out("diagram.SVG")));
+    const QByteArray written = ReadBytes(svg);
+
+    // "Nee" to the question: nothing is written.
+    dialogs.answers = {false};
+    chooser.answers.append({out(QStringLiteral("diagram.Svg")), 2});
+    exportAction->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(svg)});
+    EXPECT_EQ(ReadBytes(svg), written);
+
+    // A critical finding: refused with the diagram's message, the file untouched.
+    named(QStringLiteral("Objecttype"), QStringLiteral("Fiets"))
+        .selectSingleNode(QStringLiteral("mim:naam"))
+        .setText({});
+    chooser.answers.append({svg, 1});
+    exportAction->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{DiagramRefusedMessage});
+    EXPECT_EQ(ReadBytes(svg), written);
+}
+
+} // namespace
