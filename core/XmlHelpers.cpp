@@ -389,6 +389,76 @@ DomNode ResolveHref(const DomNode& element, const IdCache* idCache) {
     return FindElementById(element.ownerDocument(), id);
 }
 
+THrefIndex BuildHrefIndex(const DomDocument& document) {
+    // Raw nodes, walked in place: a large model has millions of elements and tens of millions of attributes, and the
+    // user waits for this. Names are compared by hand before anything is called.
+    THrefIndex index;
+    xmlNodePtr root = document.isNull() ? nullptr : xmlDocGetRootElement(document.raw());
+    if (root == nullptr) {
+        return index;
+    }
+    const QByteArray xlink = ns::Xlink.toUtf8();
+    const auto isId = [](const xmlChar* name) { return name[0] == 'i' && name[1] == 'd' && name[2] == 0; };
+    const auto isHref = [](const xmlChar* name) {
+        return name[0] == 'h' && name[1] == 'r' && name[2] == 'e' && name[3] == 'f' && name[4] == 0;
+    };
+    // The owner at each depth: the number of the nearest element with an id at or above it (-1 for none).
+    std::vector<int> owners{-1};
+    int counted = 0;
+    xmlNodePtr node = root;
+    while (node != nullptr) {
+        int owner = owners.back();
+        xmlAttrPtr href = nullptr;
+        for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+            if (attr->ns == nullptr) {
+                if (isId(attr->name)) {
+                    owner = counted++;
+                }
+            } else if (isHref(attr->name) && xmlStrEqual(attr->ns->href, X(xlink.constData()))) {
+                href = attr;
+            }
+        }
+        if (href != nullptr && owner >= 0) {
+            xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(href));
+            index.Hrefs.append(QString::fromUtf8(reinterpret_cast<const char*>(value)));
+            xmlFree(value);
+            index.Owners.append(owner);
+            if (!index.Elements.contains(owner)) {
+                // The nearest element with an id: this one or one above it.
+                xmlNodePtr element = node;
+                while (xmlHasNsProp(element, X("id"), nullptr) == nullptr) {
+                    element = element->parent;
+                }
+                index.Elements.insert(owner, document.wrap(element));
+            }
+        }
+        // Next element in document order: the first child element, else the next sibling element of this node or of
+        // the nearest ancestor that has one.
+        xmlNodePtr next = node->children;
+        while (next != nullptr && next->type != XML_ELEMENT_NODE) {
+            next = next->next;
+        }
+        if (next != nullptr) {
+            owners.push_back(owner);
+            node = next;
+            continue;
+        }
+        while (node != nullptr) {
+            next = node->next;
+            while (next != nullptr && next->type != XML_ELEMENT_NODE) {
+                next = next->next;
+            }
+            if (next != nullptr || node == root) {
+                break;
+            }
+            node = node->parent;
+            owners.pop_back();
+        }
+        node = node == root ? nullptr : next;
+    }
+    return index;
+}
+
 QString SelectNodeText(const DomNode& node, const QString& xpath, const QString& defaultText) {
     if (node.isNull()) {
         return defaultText;

@@ -64,6 +64,15 @@ DomNode ResolveHref(const DomNode& element, const IdCache* idCache = nullptr);
 // expression.
 DomNode FindElementById(const DomDocument& document, const QString& id);
 
+// Every xlink:href of a document with the nearest element at or above it that has an id, made in one walk over the
+// tree. Hrefs and Owners are plain texts and numbers that another thread may search; the elements stay here.
+struct THrefIndex {
+    QStringList Hrefs;            // the attribute values, in document order
+    QList<int> Owners;            // per href, the number of its element: elements with an id counted in document order
+    QHash<int, DomNode> Elements; // the elements that own an href, by number
+};
+THrefIndex BuildHrefIndex(const DomDocument& document);
+
 QString SelectNodeText(const DomNode& node, const QString& xpath, const QString& defaultText = QString());
 QStringList SelectNodeTexts(const DomNode& node, const QString& xpath);
 int CountChildElements(const DomNode& node);

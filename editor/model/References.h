@@ -1,11 +1,11 @@
 #pragma once
 
 // Who refers to an element: for every xlink:href that is "#" followed by the element's id, the nearest enclosing
-// element that has an id, each once, in document order. The search runs on a worker thread over a private copy of the
-// model, made on the UI thread, so the UI thread stays free to change the model meanwhile; its findings are turned
-// back into the model's own elements on the UI thread.
+// element that has an id, each once, in document order. The UI thread indexes the model's references in one walk; a
+// worker thread searches that index, never the model, so the UI thread stays free to change the model meanwhile;
+// what the worker finds is turned back into the model's own elements on the UI thread.
 
-#include "XmlDom.h"
+#include "XmlHelpers.h"
 
 #include <QList>
 #include <QObject>
@@ -13,20 +13,11 @@
 
 namespace trevolo {
 
-// A referring element in the copy: the id it has, and where it stands (the index among the element children at
-// every level below the document element).
-struct TReferenceHit {
-    QString Id;
-    QList<int> Path;
-};
-
-// A copy of the model that shares nothing with it; only the thread it is handed to may use it afterwards.
-DomDocument MakeReferenceSnapshot(const DomDocument& modelDoc);
-// The referring elements of the document, in document order. Reads nothing but the document it is given.
-QList<TReferenceHit> FindReferences(const DomDocument& snapshot, const QString& id);
-// The model's elements for the hits; a hit whose element has gone from the model since the copy was made is left
-// out.
-DomNodeList ResolveReferenceHits(const DomDocument& modelDoc, const QList<TReferenceHit>& hits);
+// The numbers (see THrefIndex) of the elements that refer to the id, ascending: in document order, each once.
+// Reads nothing but the texts and numbers it is given.
+QList<int> FindReferences(const QStringList& hrefs, const QList<int>& owners, const QString& id);
+// The elements behind the numbers; one that has left the model since the index was made is left out.
+DomNodeList ReferringElements(const DomDocument& modelDoc, const THrefIndex& index, const QList<int>& found);
 
 // A row of the references list.
 struct TReferenceRow {

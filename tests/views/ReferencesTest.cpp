@@ -1,5 +1,5 @@
-// The references search: who refers to an element, found over a private copy of the model on a worker thread and
-// turned back into the model's own elements.
+// The references search: who refers to an element, found in an index of the model's references on a worker thread
+// and turned back into the model's own elements.
 
 #include "References.h"
 #include "ModelPipeline.h"
@@ -22,12 +22,24 @@ DomDocument referencesModel() {
     return OpenMimXmlFile(test::FixturePath(QStringLiteral("views/references.xml")), templates);
 }
 
-QStringList idsOf(const QList<TReferenceHit>& hits) {
+// The ids of the elements that refer to the id, as the page finds them.
+QStringList referrers(const DomDocument& doc, const QString& id) {
+    const THrefIndex index = BuildHrefIndex(doc);
     QStringList ids;
-    for (const TReferenceHit& hit : hits) {
-        ids.append(hit.Id);
+    for (const DomNode& element : ReferringElements(doc, index, FindReferences(index.Hrefs, index.Owners, id))) {
+        EXPECT_EQ(element.ownerDocument(), doc);
+        ids.append(element.attribute(QStringLiteral("id")));
     }
     return ids;
+}
+
+QList<TReferenceRow> rowsFor(const DomDocument& doc, const QString& id) {
+    const THrefIndex index = BuildHrefIndex(doc);
+    QList<TReferenceRow> rows;
+    for (const DomNode& element : ReferringElements(doc, index, FindReferences(index.Hrefs, index.Owners, id))) {
+        rows.append(MakeReferenceRow(element));
+    }
+    return rows;
 }
 
 QStringList captions(const QList<TReferenceRow>& rows) {
@@ -61,56 +73,40 @@ TEST(References, NearestEnclosingElementWithAnIdEachOnceInDocumentOrder) {
           <e id="e" xlink:href="#x&quot;'y"><n xlink:href="#x&quot;'y"/><n xlink:href="#other"/></e>
           <g id="g"><n href="#x&quot;'y"/><n xlink:href="x&quot;'y"/><n xlink:href="#x&quot;'yz"/></g>
         </r>)"));
-    const QList<TReferenceHit> hits = FindReferences(MakeReferenceSnapshot(doc), id);
-    EXPECT_EQ(idsOf(hits), (QStringList{"a", "b", "d", "e"}));
-
-    // The hits lead back to the same elements of the document they were found in a copy of.
-    QStringList found;
-    for (const DomNode& element : ResolveReferenceHits(doc, hits)) {
-        found.append(element.attribute(QStringLiteral("id")));
-    }
-    EXPECT_EQ(found, (QStringList{"a", "b", "d", "e"}));
+    EXPECT_EQ(referrers(doc, id), (QStringList{"a", "b", "d", "e"}));
 
     const DomDocument noIds = LoadDocumentFromString(
         QStringLiteral(R"(<r xmlns:xlink="http://www.w3.org/1999/xlink"><n xlink:href="#q"/></r>)"));
-    EXPECT_TRUE(FindReferences(MakeReferenceSnapshot(noIds), QStringLiteral("q")).isEmpty());
-    EXPECT_TRUE(FindReferences(MakeReferenceSnapshot(doc), QString()).isEmpty());
+    EXPECT_TRUE(referrers(noIds, QStringLiteral("q")).isEmpty());
+    EXPECT_TRUE(referrers(doc, QString()).isEmpty());
+    EXPECT_TRUE(BuildHrefIndex(DomDocument()).Hrefs.isEmpty());
 }
 
 TEST(References, RowsNameTheReferrerAndItsLocation) {
     const DomDocument model = referencesModel();
-    const DomDocument snapshot = MakeReferenceSnapshot(model);
-    QList<TReferenceRow> rows;
-    for (const DomNode& element : ResolveReferenceHits(model, FindReferences(snapshot, P + "03"))) {
-        rows.append(MakeReferenceRow(element));
-    }
+    QList<TReferenceRow> rows = rowsFor(model, P + "03");
     EXPECT_EQ(captions(rows), (QStringList{
                                   "Attribuutsoort: isbn|/Domein:Collectie/Objecttype:Boek/Attribuutsoort:isbn",
                                   "Attribuutsoort: isbn origineel|/Domein:Collectie/Objecttype:Boek/"
                                   "Attribuutsoort:isbn origineel",
                                   "Attribuutsoort: isbn|/Domein:Collectie/Objecttype:Bundel/Attribuutsoort:isbn",
                               }));
-    for (const TReferenceRow& row : rows) {
-        EXPECT_EQ(row.Element.ownerDocument(), model);
-    }
 
     // A generalisation has no name: its local name stands alone.
-    rows.clear();
-    for (const DomNode& element : ResolveReferenceHits(model, FindReferences(snapshot, P + "10"))) {
-        rows.append(MakeReferenceRow(element));
-    }
+    rows = rowsFor(model, P + "10");
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(rows.at(0).Caption, QStringLiteral("GeneralisatieObjecttypen"));
     EXPECT_EQ(rows.at(1).Caption, QStringLiteral("Relatiesoort: verschenen in"));
 }
 
-TEST(References, HitsOfAnOlderCopyFollowTheModelOrAreDropped) {
+TEST(References, AnOlderIndexFollowsTheModelOrDropsWhatLeftIt) {
     const DomDocument model = referencesModel();
-    const QList<TReferenceHit> hits = FindReferences(MakeReferenceSnapshot(model), P + "03");
-    ASSERT_EQ(hits.size(), 3);
+    const THrefIndex index = BuildHrefIndex(model);
+    const QList<int> found = FindReferences(index.Hrefs, index.Owners, P + "03");
+    ASSERT_EQ(found.size(), 3);
 
-    // Between the copy and the hand-over the model changed: an element was put in front of the first referrer
-    // (its path now leads elsewhere) and the last referrer was deleted.
+    // Between the search and the hand-over the model changed: an element was put in front of the first referrer and
+    // the last referrer was deleted.
     const DomNode boek = FindElementById(model, P + "04");
     DomNode attributes = boek.selectSingleNode(QStringLiteral("mim:attribuutsoorten"));
     attributes.insertBefore(FindElementById(model, P + "11").cloneNode(true), attributes.firstChild());
@@ -118,9 +114,8 @@ TEST(References, HitsOfAnOlderCopyFollowTheModelOrAreDropped) {
     bundelIsbn.parentNode().removeChild(bundelIsbn);
 
     QStringList ids;
-    for (const DomNode& element : ResolveReferenceHits(model, hits)) {
+    for (const DomNode& element : ReferringElements(model, index, found)) {
         ids.append(element.attribute(QStringLiteral("id")));
-        EXPECT_EQ(element.ownerDocument(), model);
     }
     EXPECT_EQ(ids, (QStringList{P + "05", P + "06"}));
 }
