@@ -145,6 +145,7 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), FPageKey(QString:
     bar->addWidget(FindNextButton);
     bar->addStretch();
     bar->addWidget(FindCloseButton);
+    FindBar->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     FindBar->hide();
     layout->addWidget(FindBar);
 
@@ -180,7 +181,7 @@ void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
     FBrowser->setContextMenuPolicy(Qt::NoContextMenu);
     FBrowser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     connect(FBrowser, &QWebEngineView::loadFinished, this, &TBrowserView::WVBrowserNavigationCompleted);
-    layout()->addWidget(FBrowser);
+    static_cast<QVBoxLayout*>(layout())->addWidget(FBrowser, 1);
     FBrowser->setZoomFactor(FZoomFactor);
     if (afterCreated) {
         afterCreated();
