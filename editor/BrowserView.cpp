@@ -93,6 +93,13 @@ int pageCounter = 0;
 
 } // namespace
 
+QVBoxLayout* NewViewPageLayout(QWidget* page) {
+    auto* layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
+
 QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions) {
     auto* toolBar = new QToolBar(parent);
     toolBar->setMovable(false);
@@ -121,9 +128,7 @@ void RegisterBrowserPageScheme() {
 }
 
 TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), FPageKey(QString::number(++pageCounter)) {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = NewViewPageLayout(this);
 
     FindBar = new QWidget(this);
     FindBar->setObjectName(QStringLiteral("FindBar"));

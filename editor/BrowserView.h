@@ -13,11 +13,14 @@
 class QAction;
 class QLineEdit;
 class QToolBar;
+class QVBoxLayout;
 class QToolButton;
 class QWebEngineView;
 
 namespace trevolo {
 
+// The column of a view page: its parts one below the other, without margins or gaps.
+QVBoxLayout* NewViewPageLayout(QWidget* page);
 // The tool bar of a view page: icon buttons for the actions, a separator for each null.
 QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions);
 

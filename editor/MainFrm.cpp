@@ -489,9 +489,13 @@ void TMainForm::ValidateGoToLocationActionExecute() {
 }
 
 void TMainForm::ValidateGoToLocation() {
+    GoToLocation(FUi.ValidationView->ValidationResultsListView, SelectValidationResultFirstMessage);
+}
+
+void TMainForm::GoToLocation(const TGoToListView* list, const QString& selectFirstMessage) {
     DomNode element;
-    if (!FUi.ValidationView->SelectedElement(element)) {
-        ShowInformation(SelectValidationResultFirstMessage);
+    if (!list->SelectedElement(element)) {
+        ShowInformation(selectFirstMessage);
         return;
     }
     const DomNode target = ValidationGoToTarget(element);
@@ -675,17 +679,7 @@ void TMainForm::ReferencesViewGoToLocationActionExecute() {
 }
 
 void TMainForm::ReferencesViewGoToLocation() {
-    DomNode element;
-    if (!FUi.ReferencesView->SelectedElement(element)) {
-        ShowInformation(SelectReferenceFirstMessage);
-        return;
-    }
-    const DomNode target = ValidationGoToTarget(element);
-    if (target.isNull()) {
-        ShowError(LocationNotFoundMessage);
-        return;
-    }
-    FUi.ModelTree->SelectElement(target, false);
+    GoToLocation(FUi.ReferencesView->ReferencesListView, SelectReferenceFirstMessage);
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -23,6 +23,7 @@ namespace trevolo {
 
 class TAddinHost;
 class TBrowserView;
+class TGoToListView;
 class TImagesFrm;
 class TMRU;
 class TModelTreeFram;
@@ -128,6 +129,8 @@ private:
     void ShowOpenedModel();
     void ValidateModel();
     void ValidateGoToLocation();
+    // The go-to of the validation and references lists: the nearest tree node at or above the row's element.
+    void GoToLocation(const TGoToListView* list, const QString& selectFirstMessage);
     // Output for use outside the editor waits for a model without critical findings: true, with the user told, when
     // it has some.
     bool RefusedForCriticalFindings(const QString& message);

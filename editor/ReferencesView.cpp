@@ -10,18 +10,11 @@
 
 namespace trevolo {
 
-TReferencesListView::TReferencesListView(QWidget* parent) : QTreeWidget(parent) {
-    setObjectName(QStringLiteral("ReferencesListView"));
-    setRootIsDecorated(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformRowHeights(true);
-    setHeaderLabels({QStringLiteral("Modelelement"), QStringLiteral("Locatie")});
+TReferencesListView::TReferencesListView(QAction* goToLocationAction, QWidget* parent)
+    : TGoToListView(QStringLiteral("ReferencesListView"), {QStringLiteral("Modelelement"), QStringLiteral("Locatie")},
+                    goToLocationAction, parent) {
     header()->setStretchLastSection(true);
     setColumnWidth(0, 225);
-    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TReferencesListView::resizeEvent(QResizeEvent* event) {
@@ -29,15 +22,10 @@ void TReferencesListView::resizeEvent(QResizeEvent* event) {
     setColumnWidth(0, 225);
 }
 
-TReferenceItem::TReferenceItem(const TReferenceRow& row)
-    : QTreeWidgetItem(QStringList{row.Caption, row.Location}), FData(row.Element) {}
-
 TReferencesView::TReferencesView(QAction* goToLocationAction, QWidget* parent)
     : QWidget(parent), FSearch(new TReferencesSearch(this)) {
     setObjectName(QStringLiteral("ReferencesView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = NewViewPageLayout(this);
 
     TopPanel = new QWidget(this);
     TopPanel->setObjectName(QStringLiteral("ReferencesTopPanel"));
@@ -48,17 +36,9 @@ TReferencesView::TReferencesView(QAction* goToLocationAction, QWidget* parent)
     top->addWidget(ToolBar);
     layout->addWidget(TopPanel);
 
-    ReferencesListView = new TReferencesListView(this);
+    ReferencesListView = new TReferencesListView(goToLocationAction, this);
     layout->addWidget(ReferencesListView, 1);
-
-    ReferencesListViewPopupMenu = new QMenu(this);
-    ReferencesListViewPopupMenu->setObjectName(QStringLiteral("ReferencesListViewPopupMenu"));
-    ReferencesListViewPopupMenu->addAction(goToLocationAction);
-    ReferencesListViewPopupMenu->setDefaultAction(goToLocationAction);
-    connect(ReferencesListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
-        ReferencesListViewPopupMenu->popup(ReferencesListView->viewport()->mapToGlobal(point));
-    });
-    connect(ReferencesListView, &QTreeWidget::itemDoubleClicked, goToLocationAction, &QAction::trigger);
+    ReferencesListViewPopupMenu = ReferencesListView->PopupMenu;
     connect(FSearch, &TReferencesSearch::Found, this, &TReferencesView::FillReferencesList);
 }
 
@@ -69,29 +49,20 @@ void TReferencesView::Refresh(const DomDocument& modelDoc, const DomNode& select
 
 void TReferencesView::Clear() {
     FSearch->Cancel();
-    ReferencesListView->setUpdatesEnabled(false);
-    ReferencesListView->clear();
-    ReferencesListView->setUpdatesEnabled(true);
+    ReferencesListView->Clear();
 }
 
 void TReferencesView::FillReferencesList(const QList<TReferenceRow>& rows) {
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const TReferenceRow& row : rows) {
-        items.append(new TReferenceItem(row));
+        items.append(new TGoToItem({row.Caption, row.Location}, row.Element));
     }
-    ReferencesListView->setUpdatesEnabled(false);
-    ReferencesListView->addTopLevelItems(items);
-    ReferencesListView->setUpdatesEnabled(true);
+    ReferencesListView->AddRows(items);
 }
 
 bool TReferencesView::SelectedElement(DomNode& element) const {
-    const QList<QTreeWidgetItem*> selected = ReferencesListView->selectedItems();
-    if (selected.isEmpty()) {
-        return false;
-    }
-    element = static_cast<const TReferenceItem*>(selected.first())->Data().Intf();
-    return true;
+    return ReferencesListView->SelectedElement(element);
 }
 
 } // namespace trevolo

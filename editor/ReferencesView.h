@@ -4,10 +4,9 @@
 // runs its search (References.h) and fills the list when the latest search reports; the main window owns the
 // actions.
 
-#include "Helpers.h"
+#include "GoToListView.h"
 #include "References.h"
 
-#include <QTreeWidget>
 #include <QWidget>
 
 class QAction;
@@ -17,23 +16,13 @@ class QToolBar;
 namespace trevolo {
 
 // The list: "Modelelement" 225 pixels wide, "Locatie" filling the rest.
-class TReferencesListView : public QTreeWidget {
+class TReferencesListView : public TGoToListView {
     Q_OBJECT
 public:
-    explicit TReferencesListView(QWidget* parent = nullptr);
+    explicit TReferencesListView(QAction* goToLocationAction, QWidget* parent = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
-};
-
-// A row; it keeps the referring element.
-class TReferenceItem : public QTreeWidgetItem {
-public:
-    explicit TReferenceItem(const TReferenceRow& row);
-    const TInterfaceHolder& Data() const { return FData; }
-
-private:
-    TInterfaceHolder FData;
 };
 
 class TReferencesView : public QWidget {
@@ -52,7 +41,7 @@ public:
     QWidget* TopPanel = nullptr;
     QToolBar* ToolBar = nullptr;
     TReferencesListView* ReferencesListView = nullptr;
-    QMenu* ReferencesListViewPopupMenu = nullptr;
+    QMenu* ReferencesListViewPopupMenu = nullptr; // the list's
 
 private:
     void FillReferencesList(const QList<TReferenceRow>& rows);

@@ -14,9 +14,7 @@ TSourceView::TSourceView(QAction* refreshAction, QAction* findAction, QAction* c
                          QWidget* parent)
     : QWidget(parent) {
     setObjectName(withFormats ? QStringLiteral("RDFView") : QStringLiteral("XMLView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = NewViewPageLayout(this);
 
     TopPanel = new QWidget(this);
     TopPanel->setObjectName(withFormats ? QStringLiteral("RDFTopPanel") : QStringLiteral("XMLTopPanel"));

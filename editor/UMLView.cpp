@@ -11,9 +11,7 @@ namespace trevolo {
 
 TUMLView::TUMLView(QAction* refreshAction, QAction* exportAction, QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("UMLView"));
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout* layout = NewViewPageLayout(this);
 
     TopPanel = new QWidget(this);
     TopPanel->setObjectName(QStringLiteral("UMLTopPanel"));

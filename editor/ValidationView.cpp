@@ -7,21 +7,15 @@
 
 namespace trevolo {
 
-TValidationListView::TValidationListView(QWidget* parent) : QTreeWidget(parent) {
-    setObjectName(QStringLiteral("ValidationResultsListView"));
-    setRootIsDecorated(false);
-    setFrameShape(QFrame::NoFrame);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setUniformRowHeights(true);
-    setHeaderLabels({QStringLiteral("Locatie"), QStringLiteral("Kritisch"), QStringLiteral("Bron"),
-                     QStringLiteral("Melding")});
+TValidationListView::TValidationListView(QAction* goToLocationAction, QWidget* parent)
+    : TGoToListView(
+          QStringLiteral("ValidationResultsListView"),
+          {QStringLiteral("Locatie"), QStringLiteral("Kritisch"), QStringLiteral("Bron"), QStringLiteral("Melding")},
+          goToLocationAction, parent) {
     header()->setStretchLastSection(false);
     setColumnWidth(0, 150);
     setColumnWidth(1, 60);
     setColumnWidth(3, 500);
-    setContextMenuPolicy(Qt::CustomContextMenu);
 }
 
 void TValidationListView::resizeEvent(QResizeEvent* event) {
@@ -38,7 +32,7 @@ void TValidationListView::ValidationResultsListViewResize() {
 }
 
 TValidationItem::TValidationItem(const TValidationRow& row)
-    : QTreeWidgetItem(QStringList{row.Location, row.Kritisch, row.Source, row.Message}), FData(row.Element) {
+    : TGoToItem(QStringList{row.Location, row.Kritisch, row.Source, row.Message}, row.Element) {
     for (int column = 0; column < 4; ++column) {
         if (IsCritical()) {
             QFont font = this->font(column);
@@ -93,36 +87,23 @@ TValidationView::TValidationView(QAction* validateModelAction, QAction* goToLoca
     ErrorCountLabel->hide();
     layout->addWidget(ValidationTopPanel);
 
-    ValidationResultsListView = new TValidationListView(this);
+    ValidationResultsListView = new TValidationListView(goToLocationAction, this);
     layout->addWidget(ValidationResultsListView);
-
-    ValidationResultsListViewPopupMenu = new QMenu(this);
-    ValidationResultsListViewPopupMenu->setObjectName(QStringLiteral("ValidationResultsListViewPopupMenu"));
-    ValidationResultsListViewPopupMenu->addAction(goToLocationAction);
-    ValidationResultsListViewPopupMenu->setDefaultAction(goToLocationAction);
-    connect(ValidationResultsListView, &QWidget::customContextMenuRequested, this, [this](const QPoint& point) {
-        ValidationResultsListViewPopupMenu->popup(ValidationResultsListView->viewport()->mapToGlobal(point));
-    });
-    connect(ValidationResultsListView, &QTreeWidget::itemDoubleClicked, goToLocationAction, &QAction::trigger);
+    ValidationResultsListViewPopupMenu = ValidationResultsListView->PopupMenu;
 }
 
 void TValidationView::SetRows(QList<TValidationRow> rows) {
     SortValidationRows(rows);
-    ValidationResultsListView->setUpdatesEnabled(false);
-    ValidationResultsListView->clear();
     QList<QTreeWidgetItem*> items;
     items.reserve(rows.size());
     for (const TValidationRow& row : rows) {
         items.append(new TValidationItem(row));
     }
-    ValidationResultsListView->addTopLevelItems(items);
-    ValidationResultsListView->setUpdatesEnabled(true);
+    ValidationResultsListView->SetRows(items);
 }
 
 void TValidationView::Clear() {
-    ValidationResultsListView->setUpdatesEnabled(false);
-    ValidationResultsListView->clear();
-    ValidationResultsListView->setUpdatesEnabled(true);
+    ValidationResultsListView->Clear();
 }
 
 void TValidationView::ShowCounts(int critical, int nonCritical) {
@@ -132,12 +113,7 @@ void TValidationView::ShowCounts(int critical, int nonCritical) {
 }
 
 bool TValidationView::SelectedElement(DomNode& element) const {
-    const QList<QTreeWidgetItem*> selected = ValidationResultsListView->selectedItems();
-    if (selected.isEmpty()) {
-        return false;
-    }
-    element = static_cast<const TValidationItem*>(selected.first())->Data().Intf();
-    return true;
+    return ValidationResultsListView->SelectedElement(element);
 }
 
 } // namespace trevolo

@@ -4,21 +4,21 @@
 // and in red. The page belongs to the main window, which owns the actions; what the rows say and how they are
 // ordered is in ValidationList.h.
 
+#include "GoToListView.h"
 #include "ValidationList.h"
 
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QWidget>
 
 namespace trevolo {
 
 // The list: four columns that keep 45/5/5/45 percent of its width on every resize.
-class TValidationListView : public QTreeWidget {
+class TValidationListView : public TGoToListView {
     Q_OBJECT
 public:
-    explicit TValidationListView(QWidget* parent = nullptr);
+    explicit TValidationListView(QAction* goToLocationAction, QWidget* parent = nullptr);
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -28,14 +28,10 @@ private:
 };
 
 // A row; its data holds the finding's element, not the finding, so it outlives the validator.
-class TValidationItem : public QTreeWidgetItem {
+class TValidationItem : public TGoToItem {
 public:
     explicit TValidationItem(const TValidationRow& row);
-    const TInterfaceHolder& Data() const { return FData; }
     bool IsCritical() const { return text(1) == QStringLiteral("Ja"); }
-
-private:
-    TInterfaceHolder FData;
 };
 
 class TValidationView : public QWidget {

@@ -19,6 +19,12 @@ bool BenchDialogs::AskYesNo(TMsgDlgType, const QString& text) {
     return false;
 }
 
+void UseOffscreenUnlessChosen() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+}
+
 BenchDialogs& Dialogs() {
     static BenchDialogs dialogs;
     return dialogs;

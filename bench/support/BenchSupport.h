@@ -58,6 +58,9 @@ template <typename Step> void RunWarmUp(Step&& step) {
 // Takes a flag of the program's own out of the arguments before the benchmark library reads them.
 bool TakeFlag(int& argc, char** argv, const char* flag);
 
+// Programs that measure widgets draw offscreen unless the caller chose a platform (a display under Xvfb, say).
+void UseOffscreenUnlessChosen();
+
 // Files a benchmark wrote; removed when the program ends.
 QStringList& GeneratedFiles();
 

@@ -1,6 +1,7 @@
 // Opening the model tree and expanding every node of a large model, beside the floor of walking the same
 // document for the tree's children alone.
 
+#include "BenchSupport.h"
 #include "Constants.h"
 #include "ModelGenerator.h"
 #include "ModelPipeline.h"
@@ -93,9 +94,7 @@ BENCHMARK(ExpandAllFrame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     InitializeConstants();
     benchmark::Initialize(&argc, argv);

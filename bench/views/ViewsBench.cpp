@@ -205,9 +205,7 @@ BENCHMARK(ReferencesRefresh)->Arg(5000)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     InitializeConstants();
     SetMessageDialogs(&Dialogs());

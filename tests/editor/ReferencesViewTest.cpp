@@ -2,6 +2,7 @@
 // refers to the selected element, and leads back into the tree.
 
 #include "ReferencesView.h"
+#include "../views/ViewFixtures.h"
 #include "ModelTreeFrame.h"
 #include "References.h"
 #include "RoadSupport.h"
@@ -19,7 +20,7 @@ using namespace trevolo::test;
 
 namespace {
 
-const QString P = QStringLiteral("0b7e7a10-1c2d-4e3f-8a9b-0000000000");
+const QString& P = ViewsIdPrefix;
 
 class ReferencesPage : public RoadTest {
 protected:

@@ -7,6 +7,7 @@
 #include "ModelPipeline.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
+#include "ViewFixtures.h"
 #include "XmlHelpers.h"
 
 #include <QDir>
@@ -19,15 +20,10 @@ using namespace trevolo;
 
 namespace {
 
-const QString P = QStringLiteral("0b7e7a10-1c2d-4e3f-8a9b-0000000000");
-
-DomDocument referencesModel() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return OpenMimXmlFile(test::FixturePath(QStringLiteral("views/references.xml")), templates);
-}
+const QString& P = test::ViewsIdPrefix;
 
 TEST(DiagramView, SelectionGivesThePackageAndTheBoxToHighlight) {
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     const DomNode attribute = FindElementById(model, P + "05");
     const struct {
         const char* name;
@@ -53,7 +49,7 @@ TEST(DiagramView, SelectionGivesThePackageAndTheBoxToHighlight) {
 
 TEST(DiagramView, ScopesDrawThePackageOrTheCheckedElements) {
     test::RecordingDialogs dialogs;
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     const DomNode attribute = FindElementById(model, P + "05");
     EXPECT_EQ(MakeScopeDiagram(model, TDiagramScope::PackageOfSelection, attribute, {}),
               MakeDiagram(model, P + "02", P + "04"));
@@ -67,7 +63,7 @@ TEST(DiagramView, ScopesDrawThePackageOrTheCheckedElements) {
 }
 
 TEST(DiagramView, LinksSelectTheirElementWithoutTrustingTheId) {
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     const struct {
         const char* name;
         QString url;
@@ -109,7 +105,7 @@ TEST(DiagramView, ExportFileNameIsSettledBeforeAnythingIsAsked) {
 TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
     test::RecordingDialogs dialogs;
     QTemporaryDir dir;
-    const QString puml = MakeDiagram(referencesModel());
+    const QString puml = MakeDiagram(test::ReferencesModel());
 
     const QString text = dir.filePath(QStringLiteral("d.puml"));
     ExportDiagram(puml, text, TDiagramFormat::PlantUml);

@@ -4,6 +4,7 @@
 #include "References.h"
 #include "ModelPipeline.h"
 #include "TestSupport.h"
+#include "ViewFixtures.h"
 #include "XmlHelpers.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,7 @@ using namespace trevolo;
 
 namespace {
 
-const QString P = QStringLiteral("0b7e7a10-1c2d-4e3f-8a9b-0000000000");
-
-DomDocument referencesModel() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return OpenMimXmlFile(test::FixturePath(QStringLiteral("views/references.xml")), templates);
-}
+const QString& P = test::ViewsIdPrefix;
 
 // The ids of the elements that refer to the id, as the page finds them.
 QStringList referrers(const DomDocument& doc, const QString& id) {
@@ -83,7 +79,7 @@ TEST(References, NearestEnclosingElementWithAnIdEachOnceInDocumentOrder) {
 }
 
 TEST(References, RowsNameTheReferrerAndItsLocation) {
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     QList<TReferenceRow> rows = rowsFor(model, P + "03");
     EXPECT_EQ(captions(rows), (QStringList{
                                   "Attribuutsoort: isbn|/Domein:Collectie/Objecttype:Boek/Attribuutsoort:isbn",
@@ -100,7 +96,7 @@ TEST(References, RowsNameTheReferrerAndItsLocation) {
 }
 
 TEST(References, AnOlderIndexFollowsTheModelOrDropsWhatLeftIt) {
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     const THrefIndex index = BuildHrefIndex(model);
     const QList<int> found = FindReferences(index.Hrefs, index.Owners, P + "03");
     ASSERT_EQ(found.size(), 3);
@@ -121,7 +117,7 @@ TEST(References, AnOlderIndexFollowsTheModelOrDropsWhatLeftIt) {
 }
 
 TEST(References, OnlyTheLatestSearchReports) {
-    DomDocument model = referencesModel();
+    DomDocument model = test::ReferencesModel();
     TReferencesSearch search;
     QList<QList<TReferenceRow>> reports;
     QObject::connect(&search, &TReferencesSearch::Found,

@@ -7,6 +7,7 @@
 #include "ModelPipeline.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
+#include "ViewFixtures.h"
 #include "XmlHelpers.h"
 
 #include <gtest/gtest.h>
@@ -15,16 +16,11 @@ using namespace trevolo;
 
 namespace {
 
-const QString P = QStringLiteral("0b7e7a10-1c2d-4e3f-8a9b-0000000000");
-
-DomDocument referencesModel() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return OpenMimXmlFile(test::FixturePath(QStringLiteral("views/references.xml")), templates);
-}
+const QString& P = test::ViewsIdPrefix;
 
 TEST(SourceText, XmlViewShowsTheNearestElementWithAnId) {
     test::RecordingDialogs dialogs;
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     const DomNode attribute = FindElementById(model, P + "05");
     const DomNode wrapper = attribute.parentNode(); // mim:attribuutsoorten, shown in the tree as a wrapper
     ASSERT_EQ(GetEditorAttribute(wrapper, QStringLiteral("nodeType")), QStringLiteral("wrapper"));
@@ -55,7 +51,7 @@ TEST(SourceText, XmlViewShowsTheNearestElementWithAnId) {
 TEST(SourceText, RdfViewWritesWhatExportWritesAndHighlightsByFormat) {
     test::RecordingDialogs dialogs;
     RegisterExternalDocuments();
-    const DomDocument model = referencesModel();
+    const DomDocument model = test::ReferencesModel();
     const QStringList captions{"RDF/XML", "Turtle (TTL)", "N-Triples (NT)", "N-Quads (NQ)", "TriG"};
     ASSERT_EQ(RdfViewFormats().size(), captions.size());
     const struct {
