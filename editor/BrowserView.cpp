@@ -168,7 +168,9 @@ TBrowserView::TBrowserView(QWidget* parent) : QWidget(parent), FPageKey(QString:
 }
 
 TBrowserView::~TBrowserView() {
-    TPageSchemeHandler::Instance().RemovePage(FPageKey);
+    if (FBrowser != nullptr) {
+        TPageSchemeHandler::Instance().RemovePage(FPageKey);
+    }
 }
 
 void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
@@ -210,8 +212,8 @@ void TBrowserView::ShowPage(const QString& html) {
 }
 
 void TBrowserView::ShowBlank() {
-    TPageSchemeHandler::Instance().RemovePage(FPageKey);
     if (FBrowser != nullptr) {
+        TPageSchemeHandler::Instance().RemovePage(FPageKey);
         FBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
     }
 }
