@@ -372,6 +372,41 @@ DomNode FindElementById(const DomDocument& document, const QString& id) {
     return {};
 }
 
+DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds) {
+    DomNodeList result;
+    if (node.isNull() || kinds.isEmpty()) {
+        return result;
+    }
+    QList<std::pair<QByteArray, QByteArray>> wanted;
+    for (const auto& [namespaceUri, localName] : kinds) {
+        wanted.append({namespaceUri.toUtf8(), localName.toUtf8()});
+    }
+    const DomDocument doc = node.ownerDocument();
+    const xmlNodePtr root = node.raw();
+    xmlNodePtr current = root->children;
+    while (current != nullptr) {
+        if (current->type == XML_ELEMENT_NODE) {
+            const char* name = reinterpret_cast<const char*>(current->name);
+            const char* href = current->ns != nullptr ? reinterpret_cast<const char*>(current->ns->href) : "";
+            for (const auto& [namespaceUri, localName] : std::as_const(wanted)) {
+                if (localName == name && namespaceUri == href) {
+                    result.append(doc.wrap(current));
+                    break;
+                }
+            }
+            if (current->children != nullptr) {
+                current = current->children;
+                continue;
+            }
+        }
+        while (current != nullptr && current != root && current->next == nullptr) {
+            current = current->parent;
+        }
+        current = (current == nullptr || current == root) ? nullptr : current->next;
+    }
+    return result;
+}
+
 DomNode ResolveHref(const DomNode& element, const IdCache* idCache) {
     if (element.isNull()) {
         return {};

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <utility>
 #include <variant>
 
 struct _xsltStylesheet;
@@ -63,6 +64,11 @@ DomNode ResolveHref(const DomNode& element, const IdCache* idCache = nullptr);
 // The element of the document whose id attribute is the given id; the id is compared, never put into an
 // expression.
 DomNode FindElementById(const DomDocument& document, const QString& id);
+// (namespace URI, local name) of an element kind.
+using ElementName = std::pair<QString, QString>;
+// The elements below the node (the node itself excluded) of one of the given kinds, in document order: what
+// "//a:x|//b:y" selects from the document node, in one walk instead of one walk per step.
+DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds);
 
 // Every xlink:href of a document with the nearest element at or above it that has an id, made in one walk over the
 // tree. Hrefs and Owners are plain texts and numbers that another thread may search; the elements stay here.

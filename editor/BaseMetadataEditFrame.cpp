@@ -1,0 +1,141 @@
+#include "BaseMetadataEditFrame.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QStringListModel>
+
+namespace trevolo {
+
+TBaseMetadataEdit::TBaseMetadataEdit(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+    resize(200, 23);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+}
+
+TBaseMetadataEdit::~TBaseMetadataEdit() = default;
+
+DomNode TBaseMetadataEdit::MetadataElement() const {
+    return FValue ? FValue->MetadataElement() : DomNode();
+}
+
+void TBaseMetadataEdit::SetMetadataElement(const DomNode& value) {
+    FValue = CreateValue();
+    FValue->Bind(value);
+    FillFromValue();
+}
+
+QString TBaseMetadataEdit::GetText() const {
+    return FValue ? FValue->Text() : QString();
+}
+
+void TBaseMetadataEdit::SetFocusToEdit() {
+    if (FInputControl != nullptr) {
+        FInputControl->setFocus();
+    }
+}
+
+bool TBaseMetadataEdit::HandleKeyDown(int, Qt::KeyboardModifiers) {
+    return false;
+}
+
+void TBaseMetadataEdit::SetInputControl(QWidget* control) {
+    FInputControl = control;
+    layout()->addWidget(control);
+    // Giving the frame the focus gives it to the control.
+    setFocusProxy(control);
+    WatchWidget(control);
+}
+
+void TBaseMetadataEdit::WatchWidget(QWidget* widget) {
+    widget->installEventFilter(this);
+}
+
+void TBaseMetadataEdit::Write(const std::function<bool()>& write) {
+    bool changed = false;
+    try {
+        changed = write();
+    } catch (const ETrevoloError& error) {
+        ShowError(error.message());
+    }
+    if (changed) {
+        emit OnChange(this);
+    }
+}
+
+bool TBaseMetadataEdit::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // A key that the focused widget leaves unaccepted travels on to its parents: it is forwarded only once, by
+        // the widget that had the focus.
+        if (watched != QApplication::focusWidget()) {
+            break;
+        }
+        auto* keyEvent = static_cast<QKeyEvent*>(event);
+        const bool down = event->type() == QEvent::KeyPress;
+        int key = keyEvent->key();
+        if (const TKeyEvent& handler = down ? FOnKeyDown : FOnKeyUp) {
+            handler(watched, key, keyEvent->modifiers());
+        }
+        if (key == 0 || (down && HandleKeyDown(key, keyEvent->modifiers()))) {
+            event->accept();
+            return true;
+        }
+        break;
+    }
+    case QEvent::FocusOut: {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        // A drop-down list or a dialog of the frame takes the focus only for a while.
+        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
+            break;
+        }
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                QWidget* focus = QApplication::focusWidget();
+                if (focus == nullptr || !isAncestorOf(focus)) {
+                    emit OnFocusLeave(this);
+                }
+            },
+            Qt::QueuedConnection);
+        break;
+    }
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TListEdit::TListEdit(QWidget* parent) : TBaseMetadataEdit(parent) {
+    ComboBox = new QComboBox(this);
+    ComboBox->setObjectName(QStringLiteral("ComboBox"));
+    ComboBox->setEditable(false);
+    ComboBox->setFrame(false);
+    SetInputControl(ComboBox);
+    connect(ComboBox, &QComboBox::activated, this,
+            [this](int index) { Write([this, index] { return ListValue() != nullptr && ListValue()->Pick(index); }); });
+}
+
+bool TListEdit::CanAdvance() const {
+    return !ComboBox->view()->isVisible();
+}
+
+void TListEdit::FillFromValue() {
+    // One model for the whole list: a reference list can hold thousands of candidates.
+    ComboBox->setModel(new QStringListModel(ListValue()->ItemTexts(), ComboBox));
+    ComboBox->setCurrentIndex(ListValue()->SelectedIndex());
+}
+
+} // namespace trevolo

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "BaseMetadataEditFrame.h"
+
+class QComboBox;
+
+namespace trevolo {
+
+// One of the metadatum's options, or any text typed into the box.
+class TComboStringEdit : public TBaseMetadataEdit {
+    Q_OBJECT
+public:
+    explicit TComboStringEdit(QWidget* parent = nullptr);
+    bool CanAdvance() const override;
+
+    QComboBox* ComboBox = nullptr;
+
+protected:
+    std::shared_ptr<TMetadataValue> CreateValue() override;
+    void FillFromValue() override;
+
+private:
+    TComboStringValue* ComboStringValue() const { return static_cast<TComboStringValue*>(FValue.get()); }
+};
+
+} // namespace trevolo

@@ -1,0 +1,374 @@
+#include "MetadataGridFrame.h"
+
+#include "Application.h"
+#include "BooleanEditFrame.h"
+#include "ComboEditFrame.h"
+#include "ComboStringEditFrame.h"
+#include "Dialogs.h"
+#include "KeuzeDatatypenEditFrame.h"
+#include "KeuzeRefAttribuutsoortenEditFrame.h"
+#include "KeuzeRelatiedoelenEditFrame.h"
+#include "RefEditFrame.h"
+#include "StringEditFrame.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace trevolo {
+
+namespace {
+constexpr int RowHeight = 29;
+constexpr int HeaderHeight = 29;
+const QList<double> DefaultColumnShares = {0.30, 0.35, 0.35};
+} // namespace
+
+TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind) {
+    switch (kind) {
+    case TMetadataEditorKind::NonEdit: {
+        auto* edit = new TStringEdit;
+        edit->SetReadOnly(true);
+        return edit;
+    }
+    case TMetadataEditorKind::Combo:
+        return new TComboEdit;
+    case TMetadataEditorKind::ComboString:
+        return new TComboStringEdit;
+    case TMetadataEditorKind::Boolean:
+        return new TBooleanEdit;
+    case TMetadataEditorKind::Ref:
+        return new TRefEdit;
+    case TMetadataEditorKind::KeuzeRelatiedoelen:
+        return new TKeuzeRelatiedoelenEdit;
+    case TMetadataEditorKind::KeuzeDatatypen:
+        return new TKeuzeDatatypenEdit;
+    case TMetadataEditorKind::KeuzeRefAttribuutsoorten:
+        return new TKeuzeRefAttribuutsoortenEdit;
+    case TMetadataEditorKind::Xhtml: {
+        // Rich text is shown read-only here until it gets the rich-text frame of its own.
+        auto* edit = new TStringEdit;
+        edit->SetReadOnly(true);
+        return edit;
+    }
+    case TMetadataEditorKind::String:
+        break;
+    }
+    return new TStringEdit;
+}
+
+// The grid's drawing and its edit link: the row's own frame is the cell's editor, made when the row was built and
+// only lent to the view while the row is edited.
+class TMetadataGridDelegate : public QStyledItemDelegate {
+public:
+    explicit TMetadataGridDelegate(TMetadataGrid* grid) : QStyledItemDelegate(grid), FGrid(grid) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+        return FGrid->PrepareEdit(index, parent);
+    }
+    void destroyEditor(QWidget* editor, const QModelIndex& index) const override { FGrid->ReleaseEdit(editor, index); }
+    // The frames write into the model themselves; there is nothing to hand over.
+    void setEditorData(QWidget*, const QModelIndex&) const override {}
+    void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
+    void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option, const QModelIndex&) const override {
+        editor->setGeometry(option.rect);
+    }
+    // The frames forward their keys to the grid; the view's own editor keys (Tab, Enter, Esc) would differ.
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), RowHeight};
+    }
+
+    void Close(QWidget* editor, EndEditHint hint) { emit closeEditor(editor, hint); }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        switch (index.column()) {
+        case TMetadataGridModel::ColMetagegeven:
+            option->font.setBold(true);
+            break;
+        case TMetadataGridModel::ColWaarde:
+            if (index.data(TMetadataGridModel::NonEditRole).toBool()) {
+                option->backgroundBrush = option->palette.button();
+                const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+                option->palette.setColor(QPalette::Text, grey);
+                option->palette.setColor(QPalette::HighlightedText, grey);
+            }
+            break;
+        case TMetadataGridModel::ColValidatie:
+            if (index.data(TMetadataGridModel::CriticalRole).toBool()) {
+                option->font.setBold(true);
+                option->palette.setColor(QPalette::Text, Qt::red);
+                option->palette.setColor(QPalette::HighlightedText, Qt::red);
+            }
+            break;
+        default:
+            break;
+        }
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+
+private:
+    TMetadataGrid* FGrid;
+};
+
+TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(DefaultColumnShares) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    FGridModel = new TMetadataGridModel(this);
+    FDelegate = new TMetadataGridDelegate(this);
+    MetadataTree = new QTableView(this);
+    MetadataTree->setObjectName(QStringLiteral("MetadataTree"));
+    MetadataTree->setModel(FGridModel);
+    MetadataTree->setItemDelegate(FDelegate);
+    MetadataTree->setSelectionMode(QAbstractItemView::SingleSelection);
+    MetadataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
+    // Selecting a row opens its editor (below); a click on the selected row or F2 opens it again after Enter or Esc.
+    MetadataTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    MetadataTree->setShowGrid(true);
+    MetadataTree->setWordWrap(false);
+    MetadataTree->setTabKeyNavigation(false);
+    MetadataTree->verticalHeader()->hide();
+    MetadataTree->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    MetadataTree->verticalHeader()->setDefaultSectionSize(RowHeight);
+    QHeaderView* header = MetadataTree->horizontalHeader();
+    header->setFixedHeight(HeaderHeight);
+    header->setSectionsMovable(true);
+    header->setSectionsClickable(true);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setStretchLastSection(false);
+    header->setHighlightSections(false);
+    header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    layout->addWidget(MetadataTree);
+
+    MetadataTree->installEventFilter(this);
+    MetadataTree->viewport()->installEventFilter(this);
+    connect(MetadataTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) { MetadataTreeChange(current); });
+    connect(header, &QHeaderView::sectionResized, this, [this] {
+        // A column the user resized keeps its share of the width from then on.
+        const int width = MetadataTree->viewport()->width();
+        if (width <= 0 || FColumnShares.isEmpty()) {
+            return;
+        }
+        QList<double> shares;
+        for (int column = 0; column < TMetadataGridModel::ColumnCount; ++column) {
+            shares.append(double(MetadataTree->columnWidth(column)) / width);
+        }
+        FColumnShares = shares;
+    });
+}
+
+TMetadataGrid::~TMetadataGrid() {
+    MetadataTree->selectionModel()->disconnect(this);
+    ClearGrid();
+}
+
+void TMetadataGrid::Init() {
+    ClearGrid();
+}
+
+TBaseMetadataEdit* TMetadataGrid::EditAt(int row) const {
+    return row >= 0 && row < RowCount() ? FNodeInfoList[row].Edit : nullptr;
+}
+
+void TMetadataGrid::ClearGrid() {
+    // The view first gives back a frame it is showing, then the frames go.
+    FGridModel->Clear();
+    FActiveEdit = nullptr;
+    for (TNodeInfo& info : FNodeInfoList) {
+        delete info.Edit;
+    }
+    FNodeInfoList.clear();
+}
+
+void TMetadataGrid::SetModelElement(const DomNode& modelElement) {
+    ClearGrid();
+    FModelElement = modelElement;
+    if (modelElement.isNull()) {
+        return;
+    }
+    QList<TMetadataRow> rows;
+    for (const DomNode& element : MetadataElements(modelElement)) {
+        const TMetadataEditorKind kind = MetadataEditorKind(element);
+        TBaseMetadataEdit* edit = CreateMetadataEdit(kind);
+        edit->hide();
+        edit->setParent(this);
+        FNodeInfoList.push_back({element, edit});
+        connect(edit, &TBaseMetadataEdit::OnChange, this, [this](TBaseMetadataEdit* sender) {
+            for (int row = 0; row < RowCount(); ++row) {
+                if (FNodeInfoList[row].Edit == sender) {
+                    FGridModel->RowChanged(row);
+                    emit OnChange(this, FNodeInfoList[row].MetadataElem);
+                }
+            }
+        });
+        connect(edit, &TBaseMetadataEdit::OnFocusLeave, this, [this](TBaseMetadataEdit* sender) {
+            // Clicking elsewhere accepts the edit: the editor closes where it is, without taking the focus back.
+            if (sender == FActiveEdit) {
+                FDelegate->Close(sender, QAbstractItemDelegate::NoHint);
+            }
+        });
+        edit->SetMetadataElement(element);
+        rows.append({element, kind, edit->Value()});
+    }
+    FGridModel->SetRows(std::move(rows));
+}
+
+void TMetadataGrid::SetColumnWidths() {
+    FColumnShares = DefaultColumnShares;
+    ApplyColumnShares();
+}
+
+void TMetadataGrid::ApplyColumnShares() {
+    // Setting a width reports a resized column, which would take the half-done widths for shares.
+    const QList<double> shares = FColumnShares;
+    const int width = MetadataTree->viewport()->width();
+    for (int column = 0; column < TMetadataGridModel::ColumnCount && column < shares.size(); ++column) {
+        MetadataTree->setColumnWidth(column, int(std::floor(shares[column] * width)));
+    }
+    FColumnShares = shares;
+}
+
+DomNode TMetadataGrid::GetSelectedMetadataElement() const {
+    const QModelIndexList selected = MetadataTree->selectionModel()->selectedRows();
+    if (selected.isEmpty() || selected.first().row() >= RowCount()) {
+        return {};
+    }
+    return FNodeInfoList[selected.first().row()].MetadataElem;
+}
+
+void TMetadataGrid::ShowHelp() {
+    const QUrl url = MetadataHelpUrl(GetSelectedMetadataElement());
+    if (url.isEmpty()) {
+        ShowInformation(NoHelpMessage);
+        return;
+    }
+    UrlOpener().OpenUrl(url);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+// Editing a row
+
+void TMetadataGrid::MetadataTreeChange(const QModelIndex& current) {
+    if (!current.isValid()) {
+        return;
+    }
+    if (FActiveEdit != nullptr) {
+        FDelegate->Close(FActiveEdit, QAbstractItemDelegate::NoHint);
+    }
+    MetadataTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // The editor opens once the view has finished its own handling of the new selection.
+    const QPersistentModelIndex row(current);
+    QMetaObject::invokeMethod(
+        this, [this, row] { UMStartEdit(row); }, Qt::QueuedConnection);
+}
+
+void TMetadataGrid::UMStartEdit(const QPersistentModelIndex& index) {
+    if (!index.isValid() || FActiveEdit != nullptr || MetadataTree->currentIndex().row() != index.row()) {
+        return;
+    }
+    MetadataTree->edit(FGridModel->index(index.row(), TMetadataGridModel::ColWaarde));
+}
+
+TBaseMetadataEdit* TMetadataGrid::PrepareEdit(const QModelIndex& index, QWidget* parent) {
+    TBaseMetadataEdit* edit = index.column() == TMetadataGridModel::ColWaarde ? EditAt(index.row()) : nullptr;
+    if (edit == nullptr) {
+        return nullptr;
+    }
+    edit->hide();
+    edit->setParent(parent);
+    edit->SetOnKeyDown(
+        [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { EditKeyDown(sender, key, shift); });
+    edit->SetOnKeyUp([this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { EditKeyUp(sender, key, shift); });
+    FActiveEdit = edit;
+    return edit;
+}
+
+void TMetadataGrid::ReleaseEdit(QWidget* editor, const QModelIndex& index) {
+    auto* edit = static_cast<TBaseMetadataEdit*>(editor);
+    edit->hide();
+    edit->SetOnKeyDown({});
+    edit->SetOnKeyUp({});
+    edit->setParent(this);
+    if (FActiveEdit == edit) {
+        FActiveEdit = nullptr;
+    }
+    // "Waarde" and "Validatie" show what the frame left in the model.
+    if (index.isValid()) {
+        FGridModel->RowChanged(index.row());
+    }
+}
+
+void TMetadataGrid::EndEdit(bool cancel) {
+    if (FActiveEdit == nullptr) {
+        return;
+    }
+    // Cancelling hides the editor; what it wrote stays.
+    FDelegate->Close(FActiveEdit, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+    MetadataTree->setFocus();
+}
+
+void TMetadataGrid::PostKeyToTree(int key, Qt::KeyboardModifiers modifiers) {
+    QCoreApplication::postEvent(MetadataTree, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+}
+
+void TMetadataGrid::EditKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
+    const bool plain = (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        EndEdit(false);
+        key = 0;
+        break;
+    case Qt::Key_Escape:
+        // The edit is cancelled when the key comes up.
+        key = 0;
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (plain && FActiveEdit != nullptr && FActiveEdit->CanAdvance()) {
+            PostKeyToTree(key, Qt::NoModifier);
+            key = 0;
+        }
+        break;
+    case Qt::Key_F1:
+        if (shift.testFlag(Qt::ControlModifier)) {
+            PostKeyToTree(Qt::Key_F1, Qt::ControlModifier);
+            key = 0;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void TMetadataGrid::EditKeyUp(QObject*, int& key, Qt::KeyboardModifiers) {
+    if (key == Qt::Key_Escape) {
+        EndEdit(true);
+        key = 0;
+    }
+}
+
+bool TMetadataGrid::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == MetadataTree && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_F1 && key->modifiers().testFlag(Qt::ControlModifier)) {
+            ShowHelp();
+            return true;
+        }
+    }
+    if (watched == MetadataTree->viewport() && event->type() == QEvent::Resize) {
+        // The columns keep their shares of the width when the grid is resized.
+        ApplyColumnShares();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace trevolo

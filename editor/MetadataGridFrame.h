@@ -1,0 +1,86 @@
+#pragma once
+
+// The metadata grid beside the model tree: the metadata of the selected model element, one row each, with title,
+// value and finding. Every row owns an edit frame, made and filled when the element is shown; selecting a row puts
+// that frame over the row's "Waarde" cell, where it writes the user's changes straight into the model. The grid
+// itself writes nothing.
+
+#include "MetadataGridModel.h"
+
+#include <QPersistentModelIndex>
+#include <QWidget>
+
+#include <vector>
+
+class QTableView;
+
+namespace trevolo {
+
+class TBaseMetadataEdit;
+class TMetadataGridDelegate;
+
+// The frame of an editor kind: the grid's editor table.
+TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind);
+
+class TMetadataGrid : public QWidget {
+    Q_OBJECT
+public:
+    explicit TMetadataGrid(QWidget* parent = nullptr);
+    ~TMetadataGrid() override;
+
+    // Empties the grid; the main window calls it once when it is first shown.
+    void Init();
+    // Rebuilds every row and frame for the element (also for the one already shown); null empties the grid.
+    // Raises when the model cannot be read; the grid then shows no rows.
+    void SetModelElement(const DomNode& modelElement);
+    const DomNode& ModelElement() const { return FModelElement; }
+    // Closes an open row editor, then throws every row and frame away. The model element stays.
+    void ClearGrid();
+    // Columns "Metagegeven", "Waarde" and "Validatie" at 30, 35 and 35 percent of the width.
+    void SetColumnWidths();
+
+    int RowCount() const { return static_cast<int>(FNodeInfoList.size()); }
+    TBaseMetadataEdit* EditAt(int row) const;
+    // The frame shown over its cell now; null when no row is being edited.
+    TBaseMetadataEdit* ActiveEdit() const { return FActiveEdit; }
+    TMetadataGridModel* GridModel() const { return FGridModel; }
+
+    QTableView* MetadataTree = nullptr;
+
+signals:
+    // A row's frame changed the model document.
+    void OnChange(trevolo::TMetadataGrid* sender, const trevolo::DomNode& metadataElement);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class TMetadataGridDelegate;
+
+    struct TNodeInfo {
+        DomNode MetadataElem;
+        TBaseMetadataEdit* Edit = nullptr; // owned
+    };
+
+    DomNode GetSelectedMetadataElement() const;
+    void ShowHelp();
+    void MetadataTreeChange(const QModelIndex& current);
+    void UMStartEdit(const QPersistentModelIndex& index);
+    // The edit link's steps: the row's frame goes over the cell, and back when the edit ends.
+    TBaseMetadataEdit* PrepareEdit(const QModelIndex& index, QWidget* parent);
+    void ReleaseEdit(QWidget* editor, const QModelIndex& index);
+    void EndEdit(bool cancel);
+    void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void EditKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
+    void PostKeyToTree(int key, Qt::KeyboardModifiers modifiers);
+    void ApplyColumnShares();
+
+    std::vector<TNodeInfo> FNodeInfoList;
+    DomNode FModelElement;
+    TMetadataGridModel* FGridModel = nullptr;
+    TMetadataGridDelegate* FDelegate = nullptr;
+    TBaseMetadataEdit* FActiveEdit = nullptr;
+    QList<double> FColumnShares;
+};
+
+} // namespace trevolo

@@ -1,0 +1,72 @@
+#pragma once
+
+// The metadata grid's rows without widgets: one row per metadata child of the selected model element, with its
+// title, its value as the row's editor shows it and the outcome of its validation rule. Nothing is cached: the
+// value text comes from the row's value, the finding from the rule, each time a cell is asked for.
+
+#include "MetadataValue.h"
+
+#include <QAbstractTableModel>
+#include <QList>
+#include <QUrl>
+
+#include <memory>
+
+namespace trevolo {
+
+struct TMetadataRow {
+    DomNode MetadataElem;
+    TMetadataEditorKind Kind = TMetadataEditorKind::String;
+    // The row editor's value; a row without one shows the element's text and no finding.
+    std::shared_ptr<TMetadataValue> Value;
+};
+
+// The children of the model element whose me:nodeType is "metadata", in document order.
+DomNodeList MetadataElements(const DomNode& modelElement);
+// One row per metadata child, each with a value of its editor kind, bound (so lists are filled and defaults
+// written) in row order.
+QList<TMetadataRow> BuildMetadataRows(const DomNode& modelElement);
+
+struct TRowFinding {
+    bool IsValid = true;
+    QString Msg;
+    bool IsCritical = false;
+};
+// The metadatum's own rule, run without caches as the grid runs it while painting.
+TRowFinding MetadataRowFinding(const DomNode& metadataElem);
+
+// The page of the MIM documentation at the metadatum's me:docAnchor; empty when it has none.
+QUrl MetadataHelpUrl(const DomNode& metadataElem);
+inline const QString NoHelpMessage = QStringLiteral("Over dit item is geen help beschikbaar");
+
+class TMetadataGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    enum TColumn { ColMetagegeven = 0, ColWaarde = 1, ColValidatie = 2, ColumnCount };
+    enum TRole {
+        NonEditRole = Qt::UserRole + 1, // bool: the row is read-only ("nonEdit")
+        CriticalRole,                   // bool, "Validatie" column: the row's finding is critical
+    };
+
+    using QAbstractTableModel::QAbstractTableModel;
+
+    void SetRows(QList<TMetadataRow> rows);
+    void Clear();
+    const QList<TMetadataRow>& Rows() const { return FRows; }
+    const TMetadataRow& Row(int row) const { return FRows[row]; }
+    // The row's value (and so its finding) may have changed: its "Waarde" and "Validatie" cells are asked again.
+    void RowChanged(int row);
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    QString CellText(const TMetadataRow& row, int column) const;
+
+    QList<TMetadataRow> FRows;
+};
+
+} // namespace trevolo

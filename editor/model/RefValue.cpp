@@ -1,0 +1,215 @@
+#include "RefValue.h"
+
+#include "Constants.h"
+#include "Helpers.h"
+
+#include <algorithm>
+
+namespace trevolo {
+
+namespace {
+
+ElementName Mim(const char* localName) {
+    return {ns::Mim, QString::fromLatin1(localName)};
+}
+
+const QList<ElementName>& DatatypeKinds() {
+    static const QList<ElementName> kinds = {Mim("PrimitiefDatatype"), Mim("GestructureerdDatatype"),
+                                             Mim("Enumeratie"),        Mim("Codelijst"),
+                                             Mim("Referentielijst"),   Mim("KeuzeDatatypen")};
+    return kinds;
+}
+
+const ElementName Constructie{ns::MimExt, QStringLiteral("Constructie")};
+
+DomNodeList SelectCandidates(const DomNode& metadataElement, const TRefRule& rule) {
+    const DomDocument doc = metadataElement.ownerDocument();
+    if (rule.Scope == TRefScope::Document) {
+        return SelectDescendantElements(doc.asNode(), rule.Kinds);
+    }
+    const QString wrapper = rule.Scope == TRefScope::Domeinen ? QStringLiteral("domeinen") : QStringLiteral("views");
+    DomNodeList result;
+    for (DomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.localName() == wrapper && child.namespaceUri() == ns::Mim) {
+            result.append(SelectDescendantElements(child, rule.Kinds));
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+const QList<TRefRule>& RefRules() {
+    static const QList<TRefRule> rules = [] {
+        QList<TRefRule> r;
+        r.append(
+            {QStringLiteral("self::mim:type/parent::mim:Attribuutsoort|self::mim:type/parent::mim:ReferentieElement|"
+                            "self::mim:type/parent::mim:DataElement"),
+             DatatypeKinds(), TRefScope::Document, QString(), true});
+        r.append({QStringLiteral("self::mim:supertype/parent::mim:GeneralisatieObjecttypen"),
+                  {Mim("Objecttype"), Constructie},
+                  TRefScope::Document,
+                  QStringLiteral("ancestor::mim:Objecttype/@id|ancestor::mim:Constructie/@id"),
+                  false});
+        r.append({QStringLiteral("self::mim:supertype/parent::mim:GeneralisatieGegevensgroeptypen"),
+                  {Mim("Gegevensgroeptype"), Constructie},
+                  TRefScope::Document,
+                  QStringLiteral("ancestor::mim:Gegevensgroeptype/@id|ancestor::mim:Constructie/@id"),
+                  false});
+        const char* const datatypeKinds[] = {"PrimitiefDatatype", "GestructureerdDatatype", "Enumeratie", "Codelijst",
+                                             "Referentielijst"};
+        for (const char* kind : datatypeKinds) {
+            const QString name = QString::fromLatin1(kind);
+            r.append({QStringLiteral("self::mim:supertype/ancestor::mim:%1").arg(name),
+                      {Mim(kind)},
+                      TRefScope::Document,
+                      QStringLiteral("ancestor::mim:%1/@id").arg(name),
+                      name == u"PrimitiefDatatype"});
+        }
+        r.append({QStringLiteral("self::mim:gegevensgroeptype"),
+                  {Mim("Gegevensgroeptype")},
+                  TRefScope::Document,
+                  QString(),
+                  false});
+        r.append({QStringLiteral("self::mim:doel/parent::mim:Relatiesoort"),
+                  {Mim("Objecttype"), Mim("KeuzeRelatiedoelen")},
+                  TRefScope::Domeinen,
+                  QString(),
+                  false});
+        r.append({QStringLiteral("self::mim:doel/parent::mim:ExterneKoppeling"),
+                  {Mim("Objecttype")},
+                  TRefScope::Views,
+                  QString(),
+                  false});
+        return r;
+    }();
+    return rules;
+}
+
+int FindRefRule(const DomNode& metadataElement) {
+    const QList<TRefRule>& rules = RefRules();
+    for (int i = 0; i < rules.size(); ++i) {
+        if (!metadataElement.selectSingleNode(rules[i].Context).isNull()) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+QString GetRefSortKey(const TRefCandidate& candidate) {
+    if (candidate.Element.isNull()) {
+        return QStringLiteral("01_") + candidate.Primitive;
+    }
+    static const QHash<QString, QString> codes = {
+        {QStringLiteral("PrimitiefDatatype"), QStringLiteral("02")},
+        {QStringLiteral("GestructureerdDatatype"), QStringLiteral("03")},
+        {QStringLiteral("Enumeratie"), QStringLiteral("04")},
+        {QStringLiteral("Codelijst"), QStringLiteral("05")},
+        {QStringLiteral("Referentielijst"), QStringLiteral("06")},
+        {QStringLiteral("KeuzeDatatypen"), QStringLiteral("07")},
+        {QStringLiteral("Objecttype"), QStringLiteral("09")},
+        {QStringLiteral("Constructie"), QStringLiteral("10")},
+    };
+    return codes.value(candidate.Element.localName()) + QLatin1Char('_') +
+           ElementNaam(candidate.Element, QStringLiteral("ZZ"));
+}
+
+ElementName RefElementFor(const DomNode& target) {
+    const QString kind = target.localName();
+    if (kind == u"Objecttype") {
+        return {ns::MimRef, QStringLiteral("mim-ref:ObjecttypeRef")};
+    }
+    if (kind == u"Constructie") {
+        return {ns::MimExt, QStringLiteral("mim-ext:ConstructieRef")};
+    }
+    if (kind == u"Gegevensgroeptype") {
+        return {ns::MimRef, QStringLiteral("mim-ref:GegevensgroeptypeRef")};
+    }
+    if (kind == u"KeuzeRelatiedoelen") {
+        return {ns::MimRef, QStringLiteral("mim-ref:KeuzeRef")};
+    }
+    return {ns::MimRef, QStringLiteral("mim-ref:DatatypeRef")};
+}
+
+void TRefValue::Bind(const DomNode& metadataElement) {
+    TMetadataValue::Bind(metadataElement);
+    FCandidates.clear();
+    FItemTexts.clear();
+    FSelectedIndex = -1;
+
+    const DomNodeList currentPrimitives = FElement.selectNodes(QStringLiteral("mim:Datatype/text()"));
+    QList<DomNode> currentTargets;
+    for (const DomNode& reference : FElement.selectNodes(QStringLiteral("*[@xlink:href]"))) {
+        currentTargets.append(ResolveHref(reference));
+    }
+
+    const int ruleIndex = FindRefRule(FElement);
+    if (ruleIndex < 0) {
+        return;
+    }
+    const TRefRule& rule = RefRules()[ruleIndex];
+    if (rule.Primitives) {
+        for (const QString& name : PrimitiveDatatypes) {
+            FCandidates.append({name, DomNode(), name});
+        }
+    }
+    // The own id is compared as text, never pasted into an expression: a supertype list leaves out the element
+    // that owns the generalisation.
+    const bool excludeOwn = !rule.OwnIdPath.isEmpty();
+    const QString ownId = excludeOwn ? SelectNodeText(FElement, rule.OwnIdPath) : QString();
+    for (const DomNode& element : SelectCandidates(FElement, rule)) {
+        if (excludeOwn && element.hasAttribute(QStringLiteral("id")) &&
+            element.attribute(QStringLiteral("id")) == ownId) {
+            continue;
+        }
+        FCandidates.append({CandidateText(element), element, QString()});
+    }
+
+    QList<std::pair<QString, qsizetype>> keys;
+    keys.reserve(FCandidates.size());
+    for (qsizetype i = 0; i < FCandidates.size(); ++i) {
+        keys.append({GetRefSortKey(FCandidates[i]), i});
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return CompareSortKeys(a.first, b.first) < 0; });
+    QList<TRefCandidate> sorted;
+    sorted.reserve(FCandidates.size());
+    for (const auto& key : std::as_const(keys)) {
+        sorted.append(FCandidates[key.second]);
+    }
+    FCandidates = std::move(sorted);
+
+    for (qsizetype i = 0; i < FCandidates.size(); ++i) {
+        FItemTexts.append(FCandidates[i].Text);
+        if (FSelectedIndex >= 0) {
+            continue;
+        }
+        const TRefCandidate& candidate = FCandidates[i];
+        if (candidate.Element.isNull() ? NodeListContainsText(currentPrimitives, candidate.Primitive)
+                                       : InterfaceListContains(currentTargets, candidate.Element)) {
+            FSelectedIndex = static_cast<int>(i);
+        }
+    }
+}
+
+QString TRefValue::Text() const {
+    return FSelectedIndex >= 0 ? FItemTexts[FSelectedIndex] : QString();
+}
+
+bool TRefValue::Pick(int index) {
+    if (!IsBound() || index < 0 || index >= FCandidates.size()) {
+        return false;
+    }
+    FSelectedIndex = index;
+    const TRefCandidate& candidate = FCandidates[index];
+    DomNode child;
+    if (candidate.Element.isNull()) {
+        child = CreatePrimitiveDatatypeElement(FElement.ownerDocument(), candidate.Primitive);
+    } else {
+        const auto [namespaceUri, qualifiedName] = RefElementFor(candidate.Element);
+        child = CreateReferenceElement(candidate.Element, namespaceUri, qualifiedName);
+    }
+    return ReplaceContent(FElement, {child});
+}
+
+} // namespace trevolo
