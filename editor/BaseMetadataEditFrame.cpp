@@ -93,27 +93,38 @@ bool TBaseMetadataEdit::eventFilter(QObject* watched, QEvent* event) {
         }
         break;
     }
-    case QEvent::FocusOut: {
-        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
-        // A drop-down list or a dialog of the frame takes the focus only for a while.
-        if (reason == Qt::PopupFocusReason || reason == Qt::ActiveWindowFocusReason) {
-            break;
-        }
+    case QEvent::FocusOut:
+        // Where the focus went is known once the change is complete.
         QMetaObject::invokeMethod(
             this,
             [this] {
+                // No focus at all: another program is active, and the edit goes on when the user comes back.
+                // The frame's own drop-down list and dialog are windows of their own, but still the frame's.
                 QWidget* focus = QApplication::focusWidget();
-                if (focus == nullptr || !isAncestorOf(focus)) {
-                    emit OnFocusLeave(this);
+                if (focus == nullptr) {
+                    return;
                 }
+                for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {
+                    if (widget == this) {
+                        return;
+                    }
+                }
+                emit OnFocusLeave(this);
             },
             Qt::QueuedConnection);
         break;
-    }
     default:
         break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TBaseMetadataEdit::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
+
+void TBaseMetadataEdit::keyReleaseEvent(QKeyEvent* event) {
+    event->accept();
 }
 
 // ---------------------------------------------------------------------------------------------------------------

@@ -65,6 +65,9 @@ protected:
     void Write(const std::function<bool()>& write);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Keys the input control leaves alone end here: they never reach the grid below the frame.
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
     std::shared_ptr<TMetadataValue> FValue;
 

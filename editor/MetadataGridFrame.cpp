@@ -212,7 +212,7 @@ void TMetadataGrid::SetModelElement(const DomNode& modelElement) {
         connect(edit, &TBaseMetadataEdit::OnFocusLeave, this, [this](TBaseMetadataEdit* sender) {
             // Clicking elsewhere accepts the edit: the editor closes where it is, without taking the focus back.
             if (sender == FActiveEdit) {
-                FDelegate->Close(sender, QAbstractItemDelegate::NoHint);
+                CloseActiveEdit(QAbstractItemDelegate::NoHint);
             }
         });
         edit->SetMetadataElement(element);
@@ -260,9 +260,7 @@ void TMetadataGrid::MetadataTreeChange(const QModelIndex& current) {
     if (!current.isValid()) {
         return;
     }
-    if (FActiveEdit != nullptr) {
-        FDelegate->Close(FActiveEdit, QAbstractItemDelegate::NoHint);
-    }
+    CloseActiveEdit(QAbstractItemDelegate::NoHint);
     MetadataTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
     // The editor opens once the view has finished its own handling of the new selection.
     const QPersistentModelIndex row(current);
@@ -306,12 +304,22 @@ void TMetadataGrid::ReleaseEdit(QWidget* editor, const QModelIndex& index) {
     }
 }
 
+void TMetadataGrid::CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint) {
+    TBaseMetadataEdit* edit = FActiveEdit;
+    if (edit == nullptr) {
+        return;
+    }
+    // The view runs the editor's pending events while it closes it; none of them may close it a second time.
+    FActiveEdit = nullptr;
+    FDelegate->Close(edit, hint);
+}
+
 void TMetadataGrid::EndEdit(bool cancel) {
     if (FActiveEdit == nullptr) {
         return;
     }
     // Cancelling hides the editor; what it wrote stays.
-    FDelegate->Close(FActiveEdit, cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
+    CloseActiveEdit(cancel ? QAbstractItemDelegate::RevertModelCache : QAbstractItemDelegate::NoHint);
     MetadataTree->setFocus();
 }
 

@@ -7,6 +7,7 @@
 
 #include "MetadataGridModel.h"
 
+#include <QAbstractItemDelegate>
 #include <QPersistentModelIndex>
 #include <QWidget>
 
@@ -69,6 +70,7 @@ private:
     // The edit link's steps: the row's frame goes over the cell, and back when the edit ends.
     TBaseMetadataEdit* PrepareEdit(const QModelIndex& index, QWidget* parent);
     void ReleaseEdit(QWidget* editor, const QModelIndex& index);
+    void CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint);
     void EndEdit(bool cancel);
     void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void EditKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);

@@ -1,0 +1,508 @@
+// The grid and its frames as a user works them: rows shown, a row's editor opened after the selection, the keys of
+// the in-place editor, what the frames write, and how the "Validatie" column is drawn.
+
+#include "MetadataGridFrame.h"
+#include "Application.h"
+#include "BooleanEditFrame.h"
+#include "ComboEditFrame.h"
+#include "ComboStringEditFrame.h"
+#include "GridFixtures.h"
+#include "KeuzeDatatypenEditFrame.h"
+#include "KeuzeRefAttribuutsoortenEditFrame.h"
+#include "KeuzeRelatiedoelenEditFrame.h"
+#include "RecordingDialogs.h"
+#include "RefEditFrame.h"
+#include "StringEditForm.h"
+#include "StringEditFrame.h"
+#include "Validators.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableView>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+class RecordingUrlOpener : public IUrlOpener {
+public:
+    RecordingUrlOpener() : m_previous(SetUrlOpener(this)) {}
+    ~RecordingUrlOpener() override { SetUrlOpener(m_previous); }
+    void OpenUrl(const QUrl& url) override { opened.append(url); }
+    QList<QUrl> opened;
+
+private:
+    IUrlOpener* m_previous;
+};
+
+// Lets posted events (the editor that opens after a selection, keys handed to the grid) run.
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+// Answers the next modal dialog that opens with the given step.
+void WhenDialogOpens(std::function<void(QDialog&)> step) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, step] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            step(*dialog);
+        }
+    });
+    timer->start();
+}
+
+struct Grid {
+    Grid() {
+        grid.resize(700, 1000);
+        grid.show();
+        grid.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&grid));
+        grid.SetColumnWidths();
+        QObject::connect(&grid, &TMetadataGrid::OnChange, &grid,
+                         [this](TMetadataGrid*, const DomNode& element) { changes.append(element); });
+    }
+    ~Grid() { SetRegExSyntaxCheck(previousCheck); }
+
+    void show(const DomNode& element) {
+        grid.SetModelElement(element);
+        Settle();
+    }
+    int row(const QString& title) const {
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            if (GetEditorAttribute(grid.EditAt(r)->MetadataElement(), QStringLiteral("title")) == title) {
+                return r;
+            }
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
+        return -1;
+    }
+    // What a click on the row does: it becomes current and selected; its editor opens once events ran.
+    void select(int r) {
+        grid.MetadataTree->selectionModel()->setCurrentIndex(
+            grid.GridModel()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Settle();
+    }
+    int currentRow() const { return grid.MetadataTree->currentIndex().row(); }
+    QWidget* focus() const { return QApplication::focusWidget(); }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        if (focus() == nullptr) {
+            // Offscreen, closing a dialog activates no window; a window manager would give the grid's back.
+            grid.activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&grid));
+        }
+        ASSERT_NE(focus(), nullptr);
+        QTest::keyClick(focus(), Qt::Key(key), modifiers);
+        Settle();
+    }
+    QString cell(int r, int column) const {
+        return grid.GridModel()->data(grid.GridModel()->index(r, column)).toString();
+    }
+    // Pure red pixels drawn in a cell: the colour of a critical finding.
+    int redPixels(int r, int column) {
+        grid.MetadataTree->viewport()->repaint();
+        const QImage image = grid.MetadataTree->viewport()->grab().toImage();
+        const QRect rect = grid.MetadataTree->visualRect(grid.GridModel()->index(r, column));
+        int count = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y) {
+            for (int x = rect.left(); x <= rect.right(); ++x) {
+                count += image.pixel(x, y) == qRgb(255, 0, 0);
+            }
+        }
+        return count;
+    }
+
+    DomDocument doc = OpenGridModel();
+    TMetadataGrid grid;
+    DomNodeList changes;
+    RecordingDialogs dialogs;
+    TRegExSyntaxCheck previousCheck = SetRegExSyntaxCheck([](const QString&) {
+        return TRegExCheckResult{true, {}, {}};
+    });
+};
+
+} // namespace
+
+TEST(MetadataGridFrame, EveryEditorValueGetsItsFrame) {
+    struct Case {
+        TMetadataEditorKind kind;
+        std::function<bool(TBaseMetadataEdit*)> is;
+    } cases[] = {
+        {TMetadataEditorKind::String,
+         [](TBaseMetadataEdit* e) {
+             return qobject_cast<TStringEdit*>(e) && !qobject_cast<TStringEdit*>(e)->IsReadOnly();
+         }},
+        {TMetadataEditorKind::NonEdit,
+         [](TBaseMetadataEdit* e) {
+             return qobject_cast<TStringEdit*>(e) && qobject_cast<TStringEdit*>(e)->IsReadOnly();
+         }},
+        {TMetadataEditorKind::Xhtml,
+         [](TBaseMetadataEdit* e) {
+             return qobject_cast<TStringEdit*>(e) && qobject_cast<TStringEdit*>(e)->IsReadOnly();
+         }},
+        {TMetadataEditorKind::Combo, [](TBaseMetadataEdit* e) { return qobject_cast<TComboEdit*>(e) != nullptr; }},
+        {TMetadataEditorKind::ComboString,
+         [](TBaseMetadataEdit* e) { return qobject_cast<TComboStringEdit*>(e) != nullptr; }},
+        {TMetadataEditorKind::Boolean, [](TBaseMetadataEdit* e) { return qobject_cast<TBooleanEdit*>(e) != nullptr; }},
+        {TMetadataEditorKind::Ref, [](TBaseMetadataEdit* e) { return qobject_cast<TRefEdit*>(e) != nullptr; }},
+        {TMetadataEditorKind::KeuzeRelatiedoelen,
+         [](TBaseMetadataEdit* e) { return qobject_cast<TKeuzeRelatiedoelenEdit*>(e) != nullptr; }},
+        {TMetadataEditorKind::KeuzeDatatypen,
+         [](TBaseMetadataEdit* e) { return qobject_cast<TKeuzeDatatypenEdit*>(e) != nullptr; }},
+        {TMetadataEditorKind::KeuzeRefAttribuutsoorten,
+         [](TBaseMetadataEdit* e) { return qobject_cast<TKeuzeRefAttribuutsoortenEdit*>(e) != nullptr; }},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<TBaseMetadataEdit> edit(CreateMetadataEdit(c.kind));
+        EXPECT_TRUE(c.is(edit.get())) << int(c.kind);
+        EXPECT_EQ(edit->Text(), QString()) << "unbound";
+    }
+}
+
+TEST(MetadataGridFrame, ShowsTheRowsAndOpensARowsEditorAfterTheSelection) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    g.show(persoon);
+    ASSERT_EQ(g.grid.RowCount(), MetadataElements(persoon).size());
+    EXPECT_EQ(g.grid.ModelElement(), persoon);
+    for (int r = 0; r < g.grid.RowCount(); ++r) {
+        EXPECT_EQ(g.grid.EditAt(r)->MetadataElement(), MetadataElements(persoon)[r]);
+        EXPECT_FALSE(g.grid.EditAt(r)->isVisible());
+        EXPECT_EQ(g.cell(r, TMetadataGridModel::ColWaarde), g.grid.EditAt(r)->Text());
+    }
+    EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
+
+    const int naam = g.row("Naam");
+    g.grid.MetadataTree->selectionModel()->setCurrentIndex(
+        g.grid.GridModel()->index(naam, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    EXPECT_EQ(g.grid.ActiveEdit(), nullptr) << "the editor opens after the selection has been handled";
+    Settle();
+    TBaseMetadataEdit* edit = g.grid.EditAt(naam);
+    ASSERT_EQ(g.grid.ActiveEdit(), edit);
+    EXPECT_TRUE(edit->isVisible());
+    EXPECT_EQ(edit->geometry(),
+              g.grid.MetadataTree->visualRect(g.grid.GridModel()->index(naam, TMetadataGridModel::ColWaarde)));
+    EXPECT_EQ(g.focus(), edit->InputControl());
+
+    // A wrapper or nothing empties the grid; the frames go with their rows.
+    QPointer<TBaseMetadataEdit> shown = edit;
+    g.grid.SetModelElement(DomNode());
+    EXPECT_EQ(g.grid.RowCount(), 0);
+    EXPECT_EQ(g.grid.GridModel()->rowCount(), 0);
+    EXPECT_TRUE(shown.isNull());
+    EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
+    g.show(g.doc.selectSingleNode(QStringLiteral("//mim:objecttypen")));
+    EXPECT_EQ(g.grid.RowCount(), 0);
+}
+
+TEST(MetadataGridFrame, ClearingTheGridWithAnOpenEditorHidesItFirst) {
+    Grid g;
+    g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+    g.select(g.row("Naam"));
+    QPointer<TBaseMetadataEdit> edit = g.grid.ActiveEdit();
+    ASSERT_FALSE(edit.isNull());
+    bool hiddenBeforeFreed = false;
+    QObject::connect(edit.data(), &QObject::destroyed, [&] { hiddenBeforeFreed = !edit->isVisible(); });
+    g.grid.ClearGrid();
+    EXPECT_TRUE(edit.isNull());
+    EXPECT_TRUE(hiddenBeforeFreed);
+    EXPECT_EQ(g.grid.ModelElement(), Named(g.doc, "mim:Objecttype", "Persoon")) << "the element stays";
+    // The view holds no editor any more: a new row can be edited.
+    g.show(Named(g.doc, "mim:Objecttype", "Adres"));
+    g.select(g.row("Naam"));
+    EXPECT_NE(g.grid.ActiveEdit(), nullptr);
+}
+
+TEST(MetadataGridFrame, ShowingTheSameElementAgainRebuildsItsRows) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    g.show(persoon);
+    QPointer<TBaseMetadataEdit> first = g.grid.EditAt(g.row("Naam"));
+    persoon.selectSingleNode(QStringLiteral("mim:naam")).setText(QStringLiteral("Mens"));
+    g.show(persoon);
+    EXPECT_TRUE(first.isNull());
+    EXPECT_EQ(g.grid.EditAt(g.row("Naam"))->Text(), QStringLiteral("Mens"));
+}
+
+// The keys of an open row editor: Enter and Esc close it, Up and Down move to the neighbouring row unless a
+// modifier is held or a drop-down list is open, Ctrl+F1 asks for help.
+TEST(MetadataGridFrame, KeysOfTheRowEditor) {
+    struct Case {
+        const char* name;
+        const char* rowTitle;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        bool dropDown;   // the row's list is open when the key comes
+        int rowDelta;    // where the current row is afterwards
+        bool editorOpen; // an editor is open afterwards (then the current row's)
+    } cases[] = {
+        {"Enter closes", "Naam", Qt::Key_Return, Qt::NoModifier, false, 0, false},
+        {"Enter on the keypad closes", "Naam", Qt::Key_Enter, Qt::KeypadModifier, false, 0, false},
+        {"Esc closes", "Naam", Qt::Key_Escape, Qt::NoModifier, false, 0, false},
+        {"Down in a text box goes to the next row", "Naam", Qt::Key_Down, Qt::NoModifier, false, 1, true},
+        {"Up in a text box goes to the previous row", "Naam", Qt::Key_Up, Qt::NoModifier, false, -1, true},
+        {"Down on the keypad", "Naam", Qt::Key_Down, Qt::KeypadModifier, false, 1, true},
+        {"Shift+Down stays", "Naam", Qt::Key_Down, Qt::ShiftModifier, false, 0, true},
+        {"Ctrl+Up stays", "Naam", Qt::Key_Up, Qt::ControlModifier, false, 0, true},
+        {"Alt+Up stays", "Naam", Qt::Key_Up, Qt::AltModifier, false, 0, true},
+        {"Down in a closed list goes to the next row", "Indicatie abstract object", Qt::Key_Down, Qt::NoModifier, false,
+         1, true},
+        {"Up in a closed list goes to the previous row", "Indicatie abstract object", Qt::Key_Up, Qt::NoModifier, false,
+         -1, true},
+        {"Down in an open list stays in the list", "Indicatie abstract object", Qt::Key_Down, Qt::NoModifier, true, 0,
+         true},
+        {"Down in an open choice list stays", "Keuzen tussen attribuutsoorten", Qt::Key_Down, Qt::NoModifier, true, 0,
+         true},
+        {"Up in a closed choice list goes on", "Keuzen tussen attribuutsoorten", Qt::Key_Up, Qt::NoModifier, false, -1,
+         true},
+        {"Shift+Down in a closed list stays", "Indicatie abstract object", Qt::Key_Down, Qt::ShiftModifier, false, 0,
+         true},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+        const int start = g.row(QString::fromUtf8(c.rowTitle));
+        g.select(start);
+        TBaseMetadataEdit* edit = g.grid.ActiveEdit();
+        ASSERT_NE(edit, nullptr) << c.name;
+        auto* combo = qobject_cast<QComboBox*>(edit->InputControl());
+        if (c.dropDown) {
+            ASSERT_NE(combo, nullptr) << c.name;
+            combo->showPopup();
+            Settle();
+            EXPECT_FALSE(edit->CanAdvance()) << c.name;
+        }
+        g.key(c.key, c.modifiers);
+        EXPECT_EQ(g.currentRow(), start + c.rowDelta) << c.name;
+        if (c.editorOpen) {
+            ASSERT_NE(g.grid.ActiveEdit(), nullptr) << c.name;
+            EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(g.currentRow())) << c.name;
+            EXPECT_TRUE(g.grid.ActiveEdit()->isVisible()) << c.name;
+        } else {
+            EXPECT_EQ(g.grid.ActiveEdit(), nullptr) << c.name;
+            EXPECT_EQ(g.focus(), g.grid.MetadataTree) << c.name << ": the focus goes back to the grid";
+            EXPECT_FALSE(edit->isVisible()) << c.name;
+        }
+        if (c.dropDown) {
+            EXPECT_TRUE(combo->view()->isVisible()) << c.name;
+            combo->hidePopup();
+        }
+        EXPECT_TRUE(g.dialogs.entries.isEmpty()) << c.name;
+    }
+}
+
+TEST(MetadataGridFrame, EscClosesWithoutUndoingWhatWasTyped) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    g.show(persoon);
+    g.select(g.row("Alias"));
+    QTest::keyClicks(g.focus(), QStringLiteral("PS"));
+    EXPECT_EQ(persoon.selectSingleNode(QStringLiteral("mim:alias")).text(), QStringLiteral("PS"));
+    EXPECT_EQ(g.changes.size(), 2) << "every keystroke is written";
+    g.key(Qt::Key_Escape);
+    EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
+    EXPECT_EQ(persoon.selectSingleNode(QStringLiteral("mim:alias")).text(), QStringLiteral("PS"));
+    EXPECT_EQ(g.cell(g.row("Alias"), TMetadataGridModel::ColWaarde), QStringLiteral("PS"));
+}
+
+TEST(MetadataGridFrame, CtrlF1OpensTheItemsHelpOrSaysThereIsNone) {
+    Grid g;
+    RecordingUrlOpener urls;
+    g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+
+    g.select(g.row("Naam"));
+    g.key(Qt::Key_F1, Qt::ControlModifier); // inside the row editor
+    ASSERT_EQ(urls.opened.size(), 1);
+    EXPECT_EQ(urls.opened[0].toString(),
+              QStringLiteral("https://docs.geostandaarden.nl/mim/def-st-mim-20240613/#metagegeven-naam"));
+    EXPECT_NE(g.grid.ActiveEdit(), nullptr) << "the editor stays";
+
+    g.select(g.row("Keuzen tussen attribuutsoorten"));
+    g.key(Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_EQ(urls.opened.size(), 1);
+    ASSERT_EQ(g.dialogs.entries.size(), 1);
+    EXPECT_EQ(g.dialogs.entries[0].type, TMsgDlgType::mtInformation);
+    EXPECT_EQ(g.dialogs.entries[0].text, QStringLiteral("Over dit item is geen help beschikbaar"));
+
+    // On the grid itself, with the editor closed.
+    g.select(g.row("Alias"));
+    g.key(Qt::Key_Return);
+    ASSERT_EQ(g.focus(), g.grid.MetadataTree);
+    g.key(Qt::Key_F1, Qt::ControlModifier);
+    ASSERT_EQ(urls.opened.size(), 2);
+    EXPECT_TRUE(urls.opened[1].toString().endsWith(QStringLiteral("#metagegeven-alias")));
+    g.key(Qt::Key_F1);
+    EXPECT_EQ(urls.opened.size(), 2) << "F1 alone is not the grid's";
+}
+
+TEST(MetadataGridFrame, ACriticalFindingIsBoldRedOnceTheEditorCloses) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    g.show(persoon);
+    const int naam = g.row("Naam");
+    const int herkomst = g.row("Herkomst");
+    EXPECT_EQ(g.cell(naam, TMetadataGridModel::ColValidatie), QString());
+    EXPECT_EQ(g.redPixels(naam, TMetadataGridModel::ColValidatie), 0);
+    EXPECT_EQ(g.cell(herkomst, TMetadataGridModel::ColValidatie), QStringLiteral("Waarde is verplicht"));
+    EXPECT_EQ(g.redPixels(herkomst, TMetadataGridModel::ColValidatie), 0) << "a warning keeps the normal colour";
+
+    g.select(naam);
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    g.key(Qt::Key_Backspace);
+    EXPECT_EQ(persoon.selectSingleNode(QStringLiteral("mim:naam")).text(), QString());
+    g.key(Qt::Key_Return);
+    EXPECT_EQ(g.cell(naam, TMetadataGridModel::ColValidatie), QStringLiteral("Waarde is verplicht"));
+    EXPECT_GT(g.redPixels(naam, TMetadataGridModel::ColValidatie), 10);
+    EXPECT_EQ(g.redPixels(naam, TMetadataGridModel::ColWaarde), 0);
+}
+
+TEST(MetadataGridFrame, ReadOnlyRowsTakeNoTypingAndHaveTheButtonFace) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    g.show(persoon);
+    const int identificatie = g.row("Identificatie");
+    const QString before = g.doc.xml();
+    g.select(identificatie);
+    auto* edit = qobject_cast<TStringEdit*>(g.grid.ActiveEdit());
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(g.focus(), QStringLiteral("xyz"));
+    g.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "no String Editor";
+    EXPECT_EQ(g.doc.xml(), before);
+    EXPECT_TRUE(g.changes.isEmpty());
+
+    g.key(Qt::Key_Return);
+    g.grid.MetadataTree->clearSelection(); // the button face, not the selection's colour
+    const QImage image = g.grid.MetadataTree->viewport()->grab().toImage();
+    const QRect cell = g.grid.MetadataTree->visualRect(g.grid.GridModel()->index(identificatie, 1));
+    EXPECT_EQ(QColor(image.pixel(cell.right() - 3, cell.center().y())), g.grid.palette().color(QPalette::Button));
+}
+
+TEST(MetadataGridFrame, AltDownOpensTheStringEditorWithTitleAndText) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    DomNode alias = persoon.selectSingleNode(QStringLiteral("mim:alias"));
+    alias.setText(QStringLiteral("oud"));
+    g.show(persoon);
+    g.select(g.row("Alias"));
+
+    QString caption;
+    QString shown;
+    WhenDialogOpens([&](QDialog& dialog) {
+        caption = dialog.windowTitle();
+        auto& editor = static_cast<TStringEditDialog&>(dialog);
+        shown = editor.Text();
+        editor.StringMemo->setPlainText(QStringLiteral("eerste regel\ntweede regel"));
+        editor.CancelButton->click();
+    });
+    g.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(caption, QStringLiteral("Alias"));
+    EXPECT_EQ(shown, QStringLiteral("oud"));
+    EXPECT_EQ(alias.text(), QStringLiteral("oud")) << "Annuleren writes nothing";
+    EXPECT_TRUE(g.changes.isEmpty());
+
+    WhenDialogOpens([&](QDialog& dialog) {
+        auto& editor = static_cast<TStringEditDialog&>(dialog);
+        editor.StringMemo->setPlainText(QStringLiteral("eerste regel\ntweede regel"));
+        QTest::keyClick(editor.StringMemo, Qt::Key_Return); // Enter reaches the OK button
+    });
+    g.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(alias.text(), QStringLiteral("eerste regel\ntweede regel"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(g.grid.ActiveEdit()->InputControl())->text(), alias.text());
+    EXPECT_EQ(g.changes.size(), 1);
+    EXPECT_EQ(g.currentRow(), g.row("Alias"));
+}
+
+TEST(MetadataGridFrame, ListFramesWriteThePickedItem) {
+    Grid g;
+    const DomNode attribute = Named(g.doc, "mim:Attribuutsoort", "naam");
+    g.show(attribute);
+
+    // A reference: the list opens and a click on an item writes it.
+    g.select(g.row("Type"));
+    auto* type = qobject_cast<TRefEdit*>(g.grid.ActiveEdit());
+    ASSERT_NE(type, nullptr);
+    EXPECT_EQ(type->ComboBox->currentText(), QStringLiteral("Integer"));
+    EXPECT_EQ(type->ComboBox->maxVisibleItems(), 12);
+    type->ComboBox->showPopup();
+    Settle();
+    QAbstractItemView* list = type->ComboBox->view();
+    const int kleur = type->ComboBox->findText(QStringLiteral("Enumeratie: Kleur (Kern)"));
+    ASSERT_GE(kleur, 0);
+    list->setCurrentIndex(list->model()->index(kleur, 0));
+    QTest::keyClick(list, Qt::Key_Return);
+    Settle();
+    EXPECT_FALSE(list->isVisible());
+    const DomNode written = attribute.selectSingleNode(QStringLiteral("mim:type/mim-ref:DatatypeRef"));
+    ASSERT_FALSE(written.isNull());
+    EXPECT_EQ(ResolveHref(written), Named(g.doc, "mim:Enumeratie", "Kleur"));
+    EXPECT_EQ(g.changes.size(), 1);
+
+    // A boolean picked with the keyboard of the closed list, Shift held so the row stays.
+    g.select(g.row("Indicatie materiële historie"));
+    g.key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(attribute.selectSingleNode(QStringLiteral("mim:indicatieMaterieleHistorie")).text(),
+              QStringLiteral("true"));
+    g.key(Qt::Key_Return);
+    EXPECT_EQ(g.cell(g.row("Indicatie materiële historie"), TMetadataGridModel::ColWaarde), QStringLiteral("Ja"));
+
+    // An editable list keeps what is typed.
+    g.select(g.row("Kardinaliteit"));
+    g.key(Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(g.focus(), QStringLiteral("2..4"));
+    EXPECT_EQ(attribute.selectSingleNode(QStringLiteral("mim:kardinaliteit")).text(), QStringLiteral("2..4"));
+}
+
+TEST(MetadataGridFrame, ChoiceListsToggleWithoutClosingAndSelectAllWritesOnce) {
+    Grid g;
+    const DomNode betaler = Named(g.doc, "mim:KeuzeRelatiedoelen", "Betaler");
+    g.show(betaler);
+    const int row = g.row("Keuzen tussen relatiedoelen");
+    g.select(row);
+    auto* edit = qobject_cast<TKeuzeRelatiedoelenEdit*>(g.grid.ActiveEdit());
+    ASSERT_NE(edit, nullptr);
+    TCheckedComboBox* combo = edit->CheckedComboBox;
+    EXPECT_EQ(combo->CheckedText(), QStringLiteral("Adres (Kern),Persoon (Kern)"));
+    EXPECT_EQ(edit->Text(), QStringLiteral("Adres (Kern), Persoon (Kern)"));
+
+    combo->showPopup();
+    Settle();
+    QAbstractItemView* list = combo->view();
+    const QRect zebra = list->visualRect(list->model()->index(4, 0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, zebra.center());
+    Settle();
+    EXPECT_TRUE(list->isVisible()) << "the list stays open";
+    EXPECT_EQ(betaler.selectNodes(QStringLiteral("mim:keuzeRelatiedoelen/mim:Relatiedoel")).size(), 3);
+    QTest::keyClick(list, Qt::Key_Space); // the current item (zebra) again
+    Settle();
+    EXPECT_EQ(betaler.selectNodes(QStringLiteral("mim:keuzeRelatiedoelen/mim:Relatiedoel")).size(), 2);
+    combo->hidePopup();
+    EXPECT_EQ(g.changes.size(), 2);
+
+    combo->PopupMenu->actions()[0]->trigger(); // "&Select all"
+    EXPECT_EQ(combo->PopupMenu->actions()[0]->text(), QStringLiteral("&Select all"));
+    EXPECT_EQ(g.changes.size(), 3) << "one change for all";
+    EXPECT_EQ(betaler.selectNodes(QStringLiteral("mim:keuzeRelatiedoelen/mim:Relatiedoel")).size(), 5);
+    combo->PopupMenu->actions()[2]->trigger(); // "&Invert all"
+    EXPECT_FALSE(betaler.selectSingleNode(QStringLiteral("mim:keuzeRelatiedoelen")).hasChildNodes());
+    g.key(Qt::Key_Return);
+    EXPECT_EQ(g.cell(row, TMetadataGridModel::ColWaarde), QString());
+    EXPECT_EQ(g.cell(row, TMetadataGridModel::ColValidatie), QStringLiteral("Waarde is verplicht"));
+}
