@@ -373,14 +373,26 @@ DomNode FindElementById(const DomDocument& document, const QString& id) {
 }
 
 DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds) {
+    DomNodeList elementsById;
+    return SelectDescendantElements(node, kinds, QStringList(), elementsById);
+}
+
+DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds, const QStringList& ids,
+                                     DomNodeList& elementsById) {
     DomNodeList result;
-    if (node.isNull() || kinds.isEmpty()) {
+    elementsById = DomNodeList(ids.size());
+    if (node.isNull()) {
         return result;
     }
     QList<std::pair<QByteArray, QByteArray>> wanted;
     for (const auto& [namespaceUri, localName] : kinds) {
         wanted.append({namespaceUri.toUtf8(), localName.toUtf8()});
     }
+    QList<QByteArray> wantedIds;
+    for (const QString& id : ids) {
+        wantedIds.append(id.toUtf8());
+    }
+    qsizetype idsFound = 0;
     const DomDocument doc = node.ownerDocument();
     const xmlNodePtr root = node.raw();
     xmlNodePtr current = root->children;
@@ -392,6 +404,18 @@ DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementNam
                 if (localName == name && namespaceUri == href) {
                     result.append(doc.wrap(current));
                     break;
+                }
+            }
+            if (idsFound < wantedIds.size()) {
+                if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
+                    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
+                    for (qsizetype i = 0; value != nullptr && i < wantedIds.size(); ++i) {
+                        if (elementsById[i].isNull() && wantedIds[i] == reinterpret_cast<const char*>(value)) {
+                            elementsById[i] = doc.wrap(current);
+                            ++idsFound;
+                        }
+                    }
+                    xmlFree(value);
                 }
             }
             if (current->children != nullptr) {

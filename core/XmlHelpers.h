@@ -69,6 +69,11 @@ using ElementName = std::pair<QString, QString>;
 // The elements below the node (the node itself excluded) of one of the given kinds, in document order: what
 // "//a:x|//b:y" selects from the document node, in one walk instead of one walk per step.
 DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds);
+// The same, and in the same walk, for each of the ids the first element below the node whose id attribute holds
+// it (a null node when none does): the candidates of a list and the elements its current references point at, for
+// the price of one walk over a large model.
+DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds, const QStringList& ids,
+                                     DomNodeList& elementsById);
 
 // Every xlink:href of a document with the nearest element at or above it that has an id, made in one walk over the
 // tree. Hrefs and Owners are plain texts and numbers that another thread may search; the elements stay here.

@@ -88,28 +88,42 @@ public:
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        if (index.column() == TMetadataGridModel::ColValidatie) {
+            // The row's rule runs once for the text and its colour: on a large model a rule may read all of it.
+            InitFindingOption(option, index);
+            return;
+        }
         QStyledItemDelegate::initStyleOption(option, index);
-        switch (index.column()) {
-        case TMetadataGridModel::ColMetagegeven:
+        if (index.column() == TMetadataGridModel::ColMetagegeven) {
             option->font.setBold(true);
-            break;
-        case TMetadataGridModel::ColWaarde:
-            if (index.data(TMetadataGridModel::NonEditRole).toBool()) {
-                option->backgroundBrush = option->palette.button();
-                const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
-                option->palette.setColor(QPalette::Text, grey);
-                option->palette.setColor(QPalette::HighlightedText, grey);
-            }
-            break;
-        case TMetadataGridModel::ColValidatie:
-            if (index.data(TMetadataGridModel::CriticalRole).toBool()) {
-                option->font.setBold(true);
-                option->palette.setColor(QPalette::Text, Qt::red);
-                option->palette.setColor(QPalette::HighlightedText, Qt::red);
-            }
-            break;
-        default:
-            break;
+        } else if (index.data(TMetadataGridModel::NonEditRole).toBool()) {
+            option->backgroundBrush = option->palette.button();
+            const QColor grey = option->palette.color(QPalette::Disabled, QPalette::Text);
+            option->palette.setColor(QPalette::Text, grey);
+            option->palette.setColor(QPalette::HighlightedText, grey);
+        }
+        option->fontMetrics = QFontMetrics(option->font);
+    }
+
+    // A text with line breaks (rich text, a multi-line value) would be drawn as several lines in one row: its
+    // blanks are shown as single blanks on one line.
+    QString displayText(const QVariant& value, const QLocale& locale) const override {
+        const QString text = QStyledItemDelegate::displayText(value, locale);
+        return text.contains(u'\n') || text.contains(u'\r') ? text.simplified() : text;
+    }
+
+    // What the base class would set for a cell that has only a text, with the text and colour of the finding.
+    void InitFindingOption(QStyleOptionViewItem* option, const QModelIndex& index) const {
+        const TRowFinding finding = FGrid->GridModel()->Finding(index.row());
+        option->index = index;
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        option->text = displayText(finding.Msg, option->locale);
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option->backgroundBrush = QBrush();
+        if (finding.IsCritical) {
+            option->font.setBold(true);
+            option->palette.setColor(QPalette::Text, Qt::red);
+            option->palette.setColor(QPalette::HighlightedText, Qt::red);
         }
         option->fontMetrics = QFontMetrics(option->font);
     }

@@ -56,10 +56,17 @@ void TKeuzeValue::Bind(const DomNode& metadataElement) {
         kinds = {{ns::Mim, QStringLiteral("KeuzeAttributen")}};
         break;
     }
-    QList<DomNode> currentTargets;
+    // The candidates and the elements the current references point at come from one walk over the model.
+    QStringList ids;
     for (const DomNode& reference : FElement.selectNodes(currentPath)) {
-        currentTargets.append(ResolveHref(reference));
+        const QString href = reference.attributeNS(ns::Xlink, QStringLiteral("href"));
+        if (href.startsWith(u'#')) {
+            ids.append(href.mid(1));
+        }
     }
+    DomNodeList currentTargets;
+    const DomNodeList elements =
+        SelectDescendantElements(FElement.ownerDocument().asNode(), kinds, ids, currentTargets);
     const DomNodeList currentPrimitives =
         FKind == TKeuzeKind::Datatypen ? FElement.selectNodes(QStringLiteral("mim:Datatype/text()")) : DomNodeList();
 
@@ -68,7 +75,7 @@ void TKeuzeValue::Bind(const DomNode& metadataElement) {
             FCandidates.append({name, DomNode(), name});
         }
     }
-    for (const DomNode& element : SelectDescendantElements(FElement.ownerDocument().asNode(), kinds)) {
+    for (const DomNode& element : elements) {
         FCandidates.append(
             {FKind == TKeuzeKind::Datatypen ? CandidateText(element) : NameAndPackage(element), element, QString()});
     }

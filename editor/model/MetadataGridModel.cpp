@@ -61,6 +61,13 @@ void TMetadataGridModel::RowChanged(int row) {
     emit dataChanged(index(row, ColWaarde), index(row, ColValidatie));
 }
 
+TRowFinding TMetadataGridModel::Finding(int row) const {
+    if (row < 0 || row >= FRows.size() || !FRows[row].Value) {
+        return {};
+    }
+    return MetadataRowFinding(FRows[row].MetadataElem);
+}
+
 int TMetadataGridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : static_cast<int>(FRows.size());
 }
@@ -94,10 +101,7 @@ QVariant TMetadataGridModel::data(const QModelIndex& index, int role) const {
     case NonEditRole:
         return row.Kind == TMetadataEditorKind::NonEdit;
     case CriticalRole:
-        if (index.column() != ColValidatie || !row.Value) {
-            return false;
-        }
-        return MetadataRowFinding(row.MetadataElem).IsCritical;
+        return index.column() == ColValidatie && Finding(index.row()).IsCritical;
     default:
         return {};
     }

@@ -56,6 +56,8 @@ public:
     const TMetadataRow& Row(int row) const { return FRows[row]; }
     // The row's value (and so its finding) may have changed: its "Waarde" and "Validatie" cells are asked again.
     void RowChanged(int row);
+    // The finding of the row's rule, run now; none for a row without a value.
+    TRowFinding Finding(int row) const;
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;

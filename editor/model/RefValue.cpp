@@ -22,19 +22,19 @@ const QList<ElementName>& DatatypeKinds() {
 
 const ElementName Constructie{ns::MimExt, QStringLiteral("Constructie")};
 
-DomNodeList SelectCandidates(const DomNode& metadataElement, const TRefRule& rule) {
-    const DomDocument doc = metadataElement.ownerDocument();
-    if (rule.Scope == TRefScope::Document) {
-        return SelectDescendantElements(doc.asNode(), rule.Kinds);
+// Below /*/mim:domeinen or /*/mim:views, as the rule's scope asks.
+bool InScope(const DomNode& element, TRefScope scope) {
+    if (scope == TRefScope::Document) {
+        return true;
     }
-    const QString wrapper = rule.Scope == TRefScope::Domeinen ? QStringLiteral("domeinen") : QStringLiteral("views");
-    DomNodeList result;
-    for (DomNode child = doc.documentElement().firstChild(); !child.isNull(); child = child.nextSibling()) {
-        if (child.isElement() && child.localName() == wrapper && child.namespaceUri() == ns::Mim) {
-            result.append(SelectDescendantElements(child, rule.Kinds));
+    const QString wrapper = scope == TRefScope::Domeinen ? QStringLiteral("domeinen") : QStringLiteral("views");
+    const DomNode documentElement = element.ownerDocument().documentElement();
+    for (DomNode step = element; !step.isNull(); step = step.parentNode()) {
+        if (step.parentNode() == documentElement) {
+            return step.localName() == wrapper && step.namespaceUri() == ns::Mim;
         }
     }
-    return result;
+    return false;
 }
 
 } // namespace
@@ -137,17 +137,26 @@ void TRefValue::Bind(const DomNode& metadataElement) {
     FItemTexts.clear();
     FSelectedIndex = -1;
 
-    const DomNodeList currentPrimitives = FElement.selectNodes(QStringLiteral("mim:Datatype/text()"));
-    QList<DomNode> currentTargets;
-    for (const DomNode& reference : FElement.selectNodes(QStringLiteral("*[@xlink:href]"))) {
-        currentTargets.append(ResolveHref(reference));
-    }
-
     const int ruleIndex = FindRefRule(FElement);
     if (ruleIndex < 0) {
         return;
     }
     const TRefRule& rule = RefRules()[ruleIndex];
+    const DomNodeList currentPrimitives = FElement.selectNodes(QStringLiteral("mim:Datatype/text()"));
+
+    // The candidates and the elements the current references point at come from one walk over the model.
+    const DomNodeList references = FElement.selectNodes(QStringLiteral("*[@xlink:href]"));
+    QStringList ids;
+    for (const DomNode& reference : references) {
+        const QString href = reference.attributeNS(ns::Xlink, QStringLiteral("href"));
+        if (href.startsWith(u'#')) {
+            ids.append(href.mid(1));
+        }
+    }
+    DomNodeList currentTargets;
+    const DomNodeList elements =
+        SelectDescendantElements(FElement.ownerDocument().asNode(), rule.Kinds, ids, currentTargets);
+
     if (rule.Primitives) {
         for (const QString& name : PrimitiveDatatypes) {
             FCandidates.append({name, DomNode(), name});
@@ -157,9 +166,9 @@ void TRefValue::Bind(const DomNode& metadataElement) {
     // that owns the generalisation.
     const bool excludeOwn = !rule.OwnIdPath.isEmpty();
     const QString ownId = excludeOwn ? SelectNodeText(FElement, rule.OwnIdPath) : QString();
-    for (const DomNode& element : SelectCandidates(FElement, rule)) {
-        if (excludeOwn && element.hasAttribute(QStringLiteral("id")) &&
-            element.attribute(QStringLiteral("id")) == ownId) {
+    for (const DomNode& element : elements) {
+        if (!InScope(element, rule.Scope) || (excludeOwn && element.hasAttribute(QStringLiteral("id")) &&
+                                              element.attribute(QStringLiteral("id")) == ownId)) {
             continue;
         }
         FCandidates.append({CandidateText(element), element, QString()});

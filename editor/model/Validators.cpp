@@ -64,18 +64,18 @@ bool UniqueOrFail(const DomNode& elem, const QString& xpath, QString& msg, bool&
     return AreValuesUnique(elem, xpath) || FailCritical(msg, isCritical, text);
 }
 
-// The fixed kinds that the name rule fills into its query; the query is never built from model text.
-const QHash<QString, QString>& NameQueries() {
-    static const QHash<QString, QString> queries = [] {
-        QHash<QString, QString> result;
-        for (const char* kind : {"Objecttype", "PrimitiefDatatype", "GestructureerdDatatype", "Enumeratie", "Codelijst",
-                                 "Referentielijst", "KeuzeAttributen", "KeuzeRelatiedoelen"}) {
-            result.insert(QString::fromLatin1(kind),
-                          QStringLiteral("//mim:%1/mim:naam").arg(QString::fromLatin1(kind)));
+// What "//mim:<kind>/mim:naam" selects, in document order, gathered in one walk: the grid asks it on every paint
+// of a name's row, where an XPath step over a large model costs a multiple.
+QStringList NamesOfKind(const DomDocument& doc, const QString& kind) {
+    QStringList names;
+    for (const DomNode& element : SelectDescendantElements(doc.asNode(), {{ns::Mim, kind}})) {
+        for (DomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+            if (child.isElement() && child.localName() == u"naam" && child.namespaceUri() == ns::Mim) {
+                names.append(child.text());
+            }
         }
-        return result;
-    }();
-    return queries;
+    }
+    return names;
 }
 
 } // namespace
@@ -83,8 +83,9 @@ const QHash<QString, QString>& NameQueries() {
 const TSet<QString>& UniqueNameTypes() {
     static const TSet<QString> kinds = [] {
         TSet<QString> set;
-        for (auto it = NameQueries().cbegin(); it != NameQueries().cend(); ++it) {
-            set.Include(it.key());
+        for (const char* kind : {"Objecttype", "PrimitiefDatatype", "GestructureerdDatatype", "Enumeratie", "Codelijst",
+                                 "Referentielijst", "KeuzeAttributen", "KeuzeRelatiedoelen"}) {
+            set.Include(QString::fromLatin1(kind));
         }
         return set;
     }();
@@ -113,7 +114,7 @@ bool TNaamValidator::IsValid(QString& msg, bool& isCritical) {
     if (FNamesCache != nullptr && FNamesCache->contains(kind)) {
         names = FNamesCache->value(kind);
     } else {
-        names = NormalizeForCompare(SelectNodeTexts(FElem.ownerDocument().asNode(), NameQueries().value(kind)));
+        names = NormalizeForCompare(NamesOfKind(FElem.ownerDocument(), kind));
         if (FNamesCache != nullptr) {
             FNamesCache->insert(kind, names);
         }
