@@ -15,6 +15,7 @@
 #include "MRU.h"
 #include "ModelIO.h"
 #include "ModelLifecycle.h"
+#include "MetadataGridFrame.h"
 #include "ModelTreeFrame.h"
 #include "NewModelForm.h"
 #include "ReferencesView.h"
@@ -175,11 +176,20 @@ void TMainForm::FormShow() {
         ShowError(error.message());
     }
     connect(FUi.ModelTree, &TModelTreeFram::OnSelectElement, this, &TMainForm::ModelTreeSelectElement);
+    // A selection that leaves no node selected (the selected node was deleted) shows nothing either.
+    connect(FUi.ModelTree->ModelTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (FUi.ModelTree->SelectedElement().isNull()) {
+            FUi.MetadataGrid->ClearGrid();
+        }
+    });
+    connect(FUi.MetadataGrid, &TMetadataGrid::OnChange, this, &TMainForm::MetadataGridChange);
+    FUi.MetadataGrid->Init();
 
     if (FCreateDiagramBrowser) {
         CreateBrowser(FUi.UMLView->BrowserView, QStringLiteral("UMLWVBrowser"), FUi.UMLWVBrowser, {});
     }
     FormResize();
+    FUi.MetadataGrid->SetColumnWidths();
 }
 
 void TMainForm::resizeEvent(QResizeEvent* event) {
@@ -257,7 +267,7 @@ bool TMainForm::CloseModel() {
     SetFileName(QString());
     FModel.Close();
     FUi.ModelTree->SetModelDoc(DomDocument());
-    // The metadata grid is emptied here once it exists.
+    FUi.MetadataGrid->ClearGrid();
     FUi.UMLView->BrowserView->ShowBlank();
     FPUML.clear();
     FSVG.clear();
@@ -531,10 +541,23 @@ void TMainForm::ViewPageControlChange(int index) {
     }
 }
 
-void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode&, const QString&) {
-    // The metadata grid shows the selected element's metadata once it exists.
+void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode& node, const QString& nodeType) {
+    if (nodeType != NodeTypeModelElement) {
+        FUi.MetadataGrid->ClearGrid();
+    } else {
+        Guarded([&] { FUi.MetadataGrid->SetModelElement(node); });
+    }
     if (FUi.ViewPageControl->currentWidget() == FUi.ReferencesTabSheet) {
         FUi.ReferencesViewRefreshAction->trigger();
+    }
+}
+
+void TMainForm::MetadataGridChange(TMetadataGrid* sender, const DomNode&) {
+    // The change itself is in the model (and so counts for the unsaved-changes question); the tree's caption of
+    // the element may show a new name.
+    const QModelIndex index = FUi.ModelTree->TreeModel()->IndexOfElement(sender->ModelElement());
+    if (index.isValid()) {
+        emit FUi.ModelTree->TreeModel()->dataChanged(index, index);
     }
 }
 

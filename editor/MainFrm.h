@@ -26,6 +26,7 @@ class TBrowserView;
 class TGoToListView;
 class TImagesFrm;
 class TMRU;
+class TMetadataGrid;
 class TModelTreeFram;
 
 class TMainForm : public QMainWindow {
@@ -139,6 +140,7 @@ private:
     void FileExport();
     void ShowConversionReport();
     void ModelTreeSelectElement(TModelTreeFram* sender, const DomNode& node, const QString& nodeType);
+    void MetadataGridChange(TMetadataGrid* sender, const DomNode& metadataElement);
     // The two add-in steps of opening and closing a model: pointing the modelling-tool package at the model (or at
     // nothing) and telling the running add-in that the context changed.
     void AddinModelOpened();

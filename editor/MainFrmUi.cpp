@@ -2,6 +2,7 @@
 
 #include "GrabSplitter.h"
 #include "ImagesForm.h"
+#include "MetadataGridFrame.h"
 #include "ModelTreeFrame.h"
 #include "ReferencesView.h"
 #include "SourceView.h"
@@ -215,6 +216,9 @@ void TMainFormUi::CreateLayout(QMainWindow& window) {
     ModelTree->setObjectName(QStringLiteral("ModelTree"));
     ModelTreeArea->layout()->addWidget(ModelTree);
     MetadataGridArea = newPanel(Splitter3, QStringLiteral("MetadataGridArea"), true);
+    MetadataGrid = new TMetadataGrid(MetadataGridArea);
+    MetadataGrid->setObjectName(QStringLiteral("MetadataGrid"));
+    MetadataGridArea->layout()->addWidget(MetadataGrid);
     Splitter3->addWidget(ModelTreeArea);
     Splitter3->addWidget(MetadataGridArea);
     Splitter3->setSizes({1000 - 8 - 650, 650});

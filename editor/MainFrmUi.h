@@ -19,6 +19,7 @@ class QWidget;
 namespace trevolo {
 
 class TImagesFrm;
+class TMetadataGrid;
 class TModelTreeFram;
 class TReferencesView;
 class TSourceView;
@@ -90,6 +91,7 @@ struct TMainFormUi {
     QComboBox* RDFSelectionComboBox = nullptr;
     QStatusBar* StatusBar = nullptr;
     TModelTreeFram* ModelTree = nullptr;
+    TMetadataGrid* MetadataGrid = nullptr;
     TValidationView* ValidationView = nullptr;
     TUMLView* UMLView = nullptr;
     TSourceView* XMLView = nullptr;

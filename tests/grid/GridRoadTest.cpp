@@ -1,0 +1,328 @@
+// The grid in the main window on the real Fietsenwinkel models: what a selection in the tree shows, editing every
+// kind of value as a user would, File > Save and opening the file again, and a model that was only looked at.
+
+#include "Application.h"
+#include "GridFixtures.h"
+#include "Helpers.h"
+#include "KeuzeEditFrame.h"
+#include "MainFrm.h"
+#include "MetadataGridFrame.h"
+#include "ModelLifecycle.h"
+#include "ModelTreeFrame.h"
+#include "RecordingDialogs.h"
+#include "StartUp.h"
+#include "StringEditFrame.h"
+#include "TestSupport.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTableView>
+#include <QTest>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+#define SKIP_WITHOUT_REAL_DATA(path)                                                                                   \
+    if (!QFileInfo::exists(path)) {                                                                                    \
+        GTEST_SKIP() << "real data not found: " << (path).toStdString();                                               \
+    }
+
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+class GridRoad : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        ResetResourceState();
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
+    }
+    void TearDown() override { ResetResourceState(); }
+
+    std::unique_ptr<TMainForm> start() {
+        TStartUpOptions options;
+        options.SplashMilliseconds = 0;
+        options.CreateDiagramBrowser = false;
+        std::unique_ptr<TMainForm> window = std::move(StartTrevolo(options).MainForm);
+        window->ExecuteModal = [](QDialog&) { return int(QDialog::Rejected); };
+        window->resize(1400, 900);
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        Settle();
+        return window;
+    }
+
+    // A copy of a real model in the test's folder, so that File > Save writes there.
+    QString copyOf(const QString& name) {
+        const QString source = RealDataPath(QStringLiteral("models/mim-1.2/") + name);
+        const QString target = dir.filePath(name);
+        EXPECT_TRUE(QFile::copy(source, target));
+        return target;
+    }
+
+    TemporaryHome home;
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+};
+
+struct Window {
+    explicit Window(TMainForm& w) : window(w), grid(*w.MetadataGrid) {}
+
+    void select(const DomNode& element) {
+        window.ModelTree->SelectElement(element, false);
+        Settle();
+    }
+    int row(const QString& title) const {
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            if (GetEditorAttribute(grid.EditAt(r)->MetadataElement(), QStringLiteral("title")) == title) {
+                return r;
+            }
+        }
+        ADD_FAILURE() << "no row " << title.toStdString();
+        return -1;
+    }
+    // Selects the row and gives back the editor that opened over it.
+    TBaseMetadataEdit* edit(const QString& title) {
+        grid.MetadataTree->selectionModel()->setCurrentIndex(
+            grid.GridModel()->index(row(title), 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Settle();
+        EXPECT_NE(grid.ActiveEdit(), nullptr) << title.toStdString();
+        return grid.ActiveEdit();
+    }
+    void type(const QString& title, const QString& text) {
+        edit(title);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), text);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+    }
+    // Opens the row's list and picks the item with the keyboard.
+    void pick(const QString& title, const QString& item) {
+        auto* combo = qobject_cast<QComboBox*>(edit(title)->InputControl());
+        ASSERT_NE(combo, nullptr) << title.toStdString();
+        const int index = combo->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        combo->showPopup();
+        Settle();
+        combo->view()->setCurrentIndex(combo->view()->model()->index(index, 0));
+        QTest::keyClick(combo->view(), Qt::Key_Return);
+        Settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+    }
+    // Opens the row's check list and toggles the item with Space.
+    void toggle(const QString& title, const QString& item) {
+        auto* combo = qobject_cast<TCheckedComboBox*>(edit(title)->InputControl());
+        ASSERT_NE(combo, nullptr) << title.toStdString();
+        const int index = combo->findText(item);
+        ASSERT_GE(index, 0) << item.toStdString();
+        combo->showPopup();
+        Settle();
+        combo->view()->setCurrentIndex(combo->view()->model()->index(index, 0));
+        QTest::keyClick(combo->view(), Qt::Key_Space);
+        combo->hidePopup();
+        Settle();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        Settle();
+    }
+    QString value(const QString& title) const {
+        return grid.GridModel()->data(grid.GridModel()->index(row(title), TMetadataGridModel::ColWaarde)).toString();
+    }
+    QString caption(const DomNode& element) const {
+        return window.ModelTree->TreeModel()->data(window.ModelTree->TreeModel()->IndexOfElement(element)).toString();
+    }
+
+    TMainForm& window;
+    TMetadataGrid& grid;
+};
+
+DomNode First(const DomDocument& doc, const QString& xpath) {
+    const DomNode found = doc.selectSingleNode(xpath);
+    EXPECT_FALSE(found.isNull()) << xpath.toStdString();
+    return found;
+}
+
+} // namespace
+
+TEST_F(GridRoad, ASelectionShowsTheMetadataOfItsKindInOrder) {
+    for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
+        const QString path = RealDataPath(QStringLiteral("models/mim-1.2/") + QString::fromUtf8(name));
+        SKIP_WITHOUT_REAL_DATA(path);
+        std::unique_ptr<TMainForm> window = start();
+        Window w(*window);
+        window->OpenModel(path, mtXML);
+        const DomDocument doc = window->ModelDoc();
+        EXPECT_EQ(w.grid.ModelElement(), doc.documentElement()) << "opening selects the information model";
+
+        const QString variant = SelectNodeText(doc.documentElement(), QStringLiteral("mim:relatiemodelleringstype"));
+        for (const char* kind :
+             {"mim:Objecttype", "mim:Attribuutsoort", "mim:Relatiesoort", "mim:KeuzeRelatiedoelen",
+              "mim:KeuzeDatatypen", "mim:Enumeratie", "mim:GestructureerdDatatype", "mim:Gegevensgroep"}) {
+            const DomNode element = First(doc, QStringLiteral("//") + QString::fromUtf8(kind));
+            w.select(element);
+            ASSERT_EQ(w.grid.ModelElement(), element) << name << " " << kind;
+
+            // The kind's template in the metamodel: its metadata items, in order, with their editors.
+            QStringList expected;
+            for (const DomNode& item : GridTemplates().MetamodelDoc.selectNodes(
+                     QStringLiteral("/*/*[local-name() = '%1'][not(@me:rmtVariant) or @me:rmtVariant = '%2']"
+                                    "/*[@me:nodeType = 'metadata']")
+                         .arg(element.localName(), variant))) {
+                expected.append(GetEditorAttribute(item, QStringLiteral("title")) + QStringLiteral(" / ") +
+                                GetEditorAttribute(item, QStringLiteral("editor")));
+            }
+            QStringList shown;
+            for (int r = 0; r < w.grid.RowCount(); ++r) {
+                const DomNode item = w.grid.EditAt(r)->MetadataElement();
+                shown.append(GetEditorAttribute(item, QStringLiteral("title")) + QStringLiteral(" / ") +
+                             GetEditorAttribute(item, QStringLiteral("editor")));
+                EXPECT_EQ(w.grid.EditAt(r)->Text(), w.grid.GridModel()->data(w.grid.GridModel()->index(r, 1)))
+                    << name << " " << kind;
+            }
+            EXPECT_EQ(shown, expected) << name << " " << kind;
+        }
+
+        // A wrapper empties the grid.
+        w.select(First(doc, QStringLiteral("//mim:objecttypen")));
+        EXPECT_EQ(w.grid.RowCount(), 0);
+        window->CloseModel();
+        EXPECT_EQ(w.grid.RowCount(), 0);
+    }
+}
+
+TEST_F(GridRoad, EditsAreSavedAndOpenedAgain) {
+    const QString source = RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel-relatiesoort.xml"));
+    SKIP_WITHOUT_REAL_DATA(source);
+    const QString path = copyOf(QStringLiteral("Fietsenwinkel-relatiesoort.xml"));
+    std::unique_ptr<TMainForm> window = start();
+    Window w(*window);
+    window->OpenModel(path, mtXML);
+    DomDocument doc = window->ModelDoc();
+    ASSERT_FALSE(window->IsModelChanged());
+
+    // An object type: its name (the tree's caption follows) and a boolean.
+    const DomNode fiets = First(doc, QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']"));
+    w.select(fiets);
+    w.type(QStringLiteral("Naam"), QStringLiteral("Rijwiel"));
+    EXPECT_TRUE(w.caption(fiets).contains(QStringLiteral("Rijwiel"))) << w.caption(fiets).toStdString();
+    EXPECT_TRUE(window->IsModelChanged());
+    w.pick(QStringLiteral("Indicatie abstract object"), QStringLiteral("Ja"));
+    EXPECT_EQ(w.value(QStringLiteral("Indicatie abstract object")), QStringLiteral("Ja"));
+
+    // Attribute types: an option, a cardinality typed, a reference to a primitive and one to a model datatype.
+    const DomNodeList attributes = fiets.selectNodes(QStringLiteral("mim:attribuutsoorten/mim:Attribuutsoort"));
+    ASSERT_GE(attributes.size(), 2);
+    const QString first = SelectNodeText(attributes[0], QStringLiteral("mim:naam"));
+    const QString second = SelectNodeText(attributes[1], QStringLiteral("mim:naam"));
+    w.select(attributes[0]);
+    w.pick(QStringLiteral("Authentiek"), QStringLiteral("Basisgegeven"));
+    w.type(QStringLiteral("Kardinaliteit"), QStringLiteral("0..1"));
+    w.pick(QStringLiteral("Type"), QStringLiteral("Integer"));
+    EXPECT_EQ(w.value(QStringLiteral("Type")), QStringLiteral("Integer"));
+    const DomNode enumeratie = First(doc, QStringLiteral("//mim:Enumeratie"));
+    const QString enumName = SelectNodeText(enumeratie, QStringLiteral("mim:naam"));
+    const QString enumItem =
+        QStringLiteral("Enumeratie: %1 (%2)")
+            .arg(enumName, SelectNodeText(enumeratie, QStringLiteral("ancestor::mim:Domein/mim:naam")));
+    w.select(attributes[1]);
+    w.pick(QStringLiteral("Type"), enumItem);
+    EXPECT_EQ(w.value(QStringLiteral("Type")), enumItem);
+
+    // A choice between relation targets gets one more.
+    const DomNode keuze = First(doc, QStringLiteral("//mim:KeuzeRelatiedoelen"));
+    const QString keuzeName = SelectNodeText(keuze, QStringLiteral("mim:naam"));
+    const int before = keuze.selectNodes(QStringLiteral("mim:keuzeRelatiedoelen/mim:Relatiedoel")).size();
+    w.select(keuze);
+    auto* choices =
+        qobject_cast<TCheckedComboBox*>(w.grid.EditAt(w.row("Keuzen tussen relatiedoelen"))->InputControl());
+    ASSERT_NE(choices, nullptr);
+    const int unchecked = choices->CheckedStates().indexOf(false);
+    ASSERT_GE(unchecked, 0);
+    const QString added = choices->itemText(unchecked);
+    w.toggle(QStringLiteral("Keuzen tussen relatiedoelen"), added);
+    EXPECT_TRUE(w.value(QStringLiteral("Keuzen tussen relatiedoelen")).contains(added));
+
+    // File > Save, and the file opened again.
+    window->FileSaveAction->trigger();
+    Settle();
+    EXPECT_FALSE(window->IsModelChanged());
+    dialogs.answers = {true, true, true}; // go on despite the model's findings
+    ASSERT_TRUE(window->CloseModel());
+    window->OpenModel(path, mtXML);
+    doc = window->ModelDoc();
+    const DomNode rijwiel = First(doc, QStringLiteral("//mim:Objecttype[mim:naam = 'Rijwiel']"));
+    EXPECT_EQ(SelectNodeText(rijwiel, QStringLiteral("mim:indicatieAbstractObject")), QStringLiteral("true"));
+    const DomNode a1 = First(
+        doc, QStringLiteral("//mim:Objecttype[mim:naam = 'Rijwiel']//mim:Attribuutsoort[mim:naam = '%1']").arg(first));
+    EXPECT_EQ(SelectNodeText(a1, QStringLiteral("mim:authentiek")), QStringLiteral("Basisgegeven"));
+    EXPECT_EQ(SelectNodeText(a1, QStringLiteral("mim:kardinaliteit")), QStringLiteral("0..1"));
+    EXPECT_EQ(SelectNodeText(a1, QStringLiteral("mim:type/mim:Datatype")), QStringLiteral("Integer"));
+    const DomNode a2 = First(
+        doc, QStringLiteral("//mim:Objecttype[mim:naam = 'Rijwiel']//mim:Attribuutsoort[mim:naam = '%1']").arg(second));
+    const DomNode reference = a2.selectSingleNode(QStringLiteral("mim:type/mim-ref:DatatypeRef"));
+    ASSERT_FALSE(reference.isNull());
+    EXPECT_EQ(SelectNodeText(ResolveHref(reference), QStringLiteral("mim:naam")), enumName);
+    const DomNode keuzeAgain = First(doc, QStringLiteral("//mim:KeuzeRelatiedoelen[mim:naam = '%1']").arg(keuzeName));
+    EXPECT_EQ(keuzeAgain.selectNodes(QStringLiteral("mim:keuzeRelatiedoelen/mim:Relatiedoel")).size(), before + 1);
+
+    // The grid shows what was saved.
+    w.select(a2);
+    EXPECT_EQ(w.value(QStringLiteral("Type")), enumItem);
+
+    // And the file is still one our schema accepts.
+    LoadSchemaCollections(SourcePath(QStringLiteral("xsd/1.2")));
+    const QList<SchemaError> errors = RelatiesoortSchemas().validate(LoadDocumentFromFile(path));
+    for (const SchemaError& error : errors) {
+        ADD_FAILURE() << error.line << ": " << error.message.toStdString();
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(GridRoad, LookingAtEveryElementChangesNothing) {
+    for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
+        const QString path = RealDataPath(QStringLiteral("models/mim-1.2/") + QString::fromUtf8(name));
+        SKIP_WITHOUT_REAL_DATA(path);
+        std::unique_ptr<TMainForm> window = start();
+        Window w(*window);
+        window->OpenModel(path, mtXML);
+        const DomDocument doc = window->ModelDoc();
+        const QString before = doc.xml();
+        int editors = 0;
+        for (const DomNode& element : doc.selectNodes(QStringLiteral("//*[@me:nodeType = 'modelelement']"))) {
+            w.select(element);
+            ASSERT_EQ(w.grid.ModelElement(), element);
+            // Every row's editor opened and left again with the keyboard.
+            for (int r = 0; r < w.grid.RowCount(); ++r, ++editors) {
+                w.grid.MetadataTree->selectionModel()->setCurrentIndex(
+                    w.grid.GridModel()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                Settle();
+                ASSERT_NE(w.grid.ActiveEdit(), nullptr);
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        }
+        EXPECT_GT(editors, 1000) << name;
+        EXPECT_FALSE(window->IsModelChanged()) << name;
+        EXPECT_EQ(doc.xml(), before) << name;
+
+        // Closing asks about findings, never about unsaved changes.
+        dialogs.answers = {true, true, true};
+        dialogs.entries.clear();
+        ASSERT_TRUE(window->CloseModel());
+        for (const RecordingDialogs::Entry& entry : std::as_const(dialogs.entries)) {
+            EXPECT_NE(entry.text, CloseUnsavedQuestion) << name;
+        }
+    }
+}
