@@ -108,8 +108,11 @@ protected:
     // A text with line breaks (rich text, a multi-line value) would be drawn as several lines in one row: its
     // blanks are shown as single blanks on one line.
     QString displayText(const QVariant& value, const QLocale& locale) const override {
-        const QString text = QStyledItemDelegate::displayText(value, locale);
-        return text.contains(u'\n') || text.contains(u'\r') ? text.simplified() : text;
+        const QString text = value.toString();
+        if (text.contains(u'\n') || text.contains(u'\r')) {
+            return text.simplified();
+        }
+        return QStyledItemDelegate::displayText(value, locale);
     }
 
     // What the base class would set for a cell that has only a text, with the text and colour of the finding.
@@ -148,6 +151,8 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     MetadataTree->setShowGrid(true);
     MetadataTree->setWordWrap(false);
     MetadataTree->setTabKeyNavigation(false);
+    // Scrolling to the current row is the grid's own (below).
+    MetadataTree->setAutoScroll(false);
     MetadataTree->verticalHeader()->hide();
     MetadataTree->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     MetadataTree->verticalHeader()->setDefaultSectionSize(RowHeight);
@@ -275,7 +280,10 @@ void TMetadataGrid::MetadataTreeChange(const QModelIndex& current) {
         return;
     }
     CloseActiveEdit(QAbstractItemDelegate::NoHint);
-    MetadataTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    // A row out of sight comes to the centre; one in sight stays where it is, under the mouse that clicked it.
+    if (!MetadataTree->viewport()->rect().contains(MetadataTree->visualRect(current))) {
+        MetadataTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
+    }
     // The editor opens once the view has finished its own handling of the new selection.
     const QPersistentModelIndex row(current);
     QMetaObject::invokeMethod(

@@ -31,7 +31,10 @@ std::shared_ptr<TMetadataValue> TStringEdit::CreateValue() {
 }
 
 void TStringEdit::FillFromValue() {
-    ComboEdit->setText(FValue->Text());
+    // A read-only box only shows: a value of several lines (rich text) reads better on one.
+    const QString text = FValue->Text();
+    const bool lines = text.contains(u'\n') || text.contains(u'\r');
+    ComboEdit->setText(IsReadOnly() && lines ? text.simplified() : text);
     ComboEdit->setCursorPosition(0);
 }
 

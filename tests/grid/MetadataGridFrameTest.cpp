@@ -24,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
 #include <QTimer>
@@ -188,6 +190,10 @@ TEST(MetadataGridFrame, ShowsTheRowsAndOpensARowsEditorAfterTheSelection) {
         EXPECT_EQ(g.cell(r, TMetadataGridModel::ColWaarde), g.grid.EditAt(r)->Text());
     }
     EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
+    // A value of several lines is drawn on one.
+    EXPECT_EQ(qobject_cast<QStyledItemDelegate*>(g.grid.MetadataTree->itemDelegate())
+                  ->displayText(QStringLiteral("\n  Een\n  twee "), QLocale()),
+              QStringLiteral("Een twee"));
 
     const int naam = g.row("Naam");
     g.grid.MetadataTree->selectionModel()->setCurrentIndex(
@@ -505,4 +511,22 @@ TEST(MetadataGridFrame, ChoiceListsToggleWithoutClosingAndSelectAllWritesOnce) {
     g.key(Qt::Key_Return);
     EXPECT_EQ(g.cell(row, TMetadataGridModel::ColWaarde), QString());
     EXPECT_EQ(g.cell(row, TMetadataGridModel::ColValidatie), QStringLiteral("Waarde is verplicht"));
+}
+
+TEST(MetadataGridFrame, ARowOutOfSightComesToTheCentreAndARowInSightStays) {
+    Grid g;
+    g.grid.resize(700, 250);
+    g.show(Named(g.doc, "mim:Attribuutsoort", "naam"));
+    QTableView* view = g.grid.MetadataTree;
+    const int last = g.grid.RowCount() - 4;
+    ASSERT_FALSE(view->viewport()->rect().contains(view->visualRect(g.grid.GridModel()->index(last, 0))));
+    g.select(last);
+    const QRect rect = view->visualRect(g.grid.GridModel()->index(last, 0));
+    EXPECT_LE(std::abs(rect.center().y() - view->viewport()->rect().center().y()), rect.height());
+
+    const int scrolled = view->verticalScrollBar()->value();
+    const int visible = view->rowAt(view->viewport()->height() / 2) - 1;
+    g.select(visible);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(visible));
 }
