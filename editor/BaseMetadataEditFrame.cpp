@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QStringListModel>
@@ -129,6 +130,17 @@ void TBaseMetadataEdit::keyReleaseEvent(QKeyEvent* event) {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+void FitDropDownWidth(QComboBox* combo, const QStringList& texts) {
+    const QFontMetrics metrics(combo->view()->font());
+    int widest = 0;
+    for (const QString& text : texts) {
+        widest = qMax(widest, metrics.horizontalAdvance(text));
+    }
+    // Room for a check box, the item margins and the scroll bar.
+    constexpr int Room = 64;
+    combo->view()->setMinimumWidth(widest + Room);
+}
+
 TListEdit::TListEdit(QWidget* parent) : TBaseMetadataEdit(parent) {
     ComboBox = new QComboBox(this);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
@@ -147,6 +159,7 @@ void TListEdit::FillFromValue() {
     // One model for the whole list: a reference list can hold thousands of candidates.
     ComboBox->setModel(new QStringListModel(ListValue()->ItemTexts(), ComboBox));
     ComboBox->setCurrentIndex(ListValue()->SelectedIndex());
+    FitDropDownWidth(ComboBox, ListValue()->ItemTexts());
 }
 
 } // namespace trevolo

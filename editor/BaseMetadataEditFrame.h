@@ -77,6 +77,10 @@ private:
     QWidget* FInputControl = nullptr;
 };
 
+// Makes the combo box's drop-down list wide enough for its longest text, so that candidates of the same kind and
+// package are told apart by their names, not cut off in the middle.
+void FitDropDownWidth(QComboBox* combo, const QStringList& texts);
+
 // The frames whose control is a drop-down list without typing over a list value: booleans, options, references.
 class TListEdit : public TBaseMetadataEdit {
     Q_OBJECT

@@ -15,6 +15,8 @@ TCheckedComboBox::TCheckedComboBox(QWidget* parent) : QComboBox(parent) {
     setModel(FItems);
     // The plain item delegate draws the check boxes, whatever the style does with combo box lists.
     setItemDelegate(new QStyledItemDelegate(this));
+    // Twelve lines that scroll, whatever the style would do with the list (see the reference editor).
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
     setMaxVisibleItems(12);
     view()->viewport()->installEventFilter(this);
     view()->installEventFilter(this);
@@ -154,7 +156,9 @@ std::shared_ptr<TMetadataValue> TKeuzeEdit::CreateValue() {
 }
 
 void TKeuzeEdit::FillFromValue() {
-    CheckedComboBox->SetItems(KeuzeValue()->ItemTexts(), KeuzeValue()->Checked());
+    const QStringList texts = KeuzeValue()->ItemTexts();
+    CheckedComboBox->SetItems(texts, KeuzeValue()->Checked());
+    FitDropDownWidth(CheckedComboBox, texts);
 }
 
 } // namespace trevolo
