@@ -1,6 +1,5 @@
 #include "MetadataGridFrame.h"
 
-#include "Application.h"
 #include "BooleanEditFrame.h"
 #include "ComboEditFrame.h"
 #include "ComboStringEditFrame.h"

@@ -6,13 +6,9 @@
 #include "ModelPipeline.h"
 #include "XmlHelpers.h"
 
+#include "TestSupport.h"
+
 #include <QString>
-
-#include <ostream>
-
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace trevolo::test {
 

@@ -15,8 +15,10 @@
 #include "TestSupport.h"
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -79,10 +81,12 @@ protected:
 };
 
 struct Window {
-    explicit Window(TMainForm& w) : window(w), grid(*w.MetadataGrid) {}
+    explicit Window(TMainForm& w)
+        : window(w), tree(*FindChild<TModelTreeFram>(w, QStringLiteral("ModelTree"))),
+          grid(*FindChild<TMetadataGrid>(w, QStringLiteral("MetadataGrid"))) {}
 
     void select(const DomNode& element) {
-        window.ModelTree->SelectElement(element, false);
+        tree.SelectElement(element, false);
         Settle();
     }
     int row(const QString& title) const {
@@ -142,10 +146,11 @@ struct Window {
         return grid.GridModel()->data(grid.GridModel()->index(row(title), TMetadataGridModel::ColWaarde)).toString();
     }
     QString caption(const DomNode& element) const {
-        return window.ModelTree->TreeModel()->data(window.ModelTree->TreeModel()->IndexOfElement(element)).toString();
+        return tree.TreeModel()->data(tree.TreeModel()->IndexOfElement(element)).toString();
     }
 
     TMainForm& window;
+    TModelTreeFram& tree;
     TMetadataGrid& grid;
 };
 
@@ -256,7 +261,7 @@ TEST_F(GridRoad, EditsAreSavedAndOpenedAgain) {
     EXPECT_TRUE(w.value(QStringLiteral("Keuzen tussen relatiedoelen")).contains(added));
 
     // File > Save, and the file opened again.
-    window->FileSaveAction->trigger();
+    FindChild<QAction>(*window, QStringLiteral("FileSaveAction"))->trigger();
     Settle();
     EXPECT_FALSE(window->IsModelChanged());
     dialogs.answers = {true, true, true}; // go on despite the model's findings

@@ -2,7 +2,6 @@
 // the in-place editor, what the frames write, and how the "Validatie" column is drawn.
 
 #include "MetadataGridFrame.h"
-#include "Application.h"
 #include "BooleanEditFrame.h"
 #include "ComboEditFrame.h"
 #include "ComboStringEditFrame.h"
@@ -38,17 +37,6 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 namespace {
-
-class RecordingUrlOpener : public IUrlOpener {
-public:
-    RecordingUrlOpener() : m_previous(SetUrlOpener(this)) {}
-    ~RecordingUrlOpener() override { SetUrlOpener(m_previous); }
-    void OpenUrl(const QUrl& url) override { opened.append(url); }
-    QList<QUrl> opened;
-
-private:
-    IUrlOpener* m_previous;
-};
 
 // Lets posted events (the editor that opens after a selection, keys handed to the grid) run.
 void Settle() {
