@@ -2,18 +2,13 @@
 
 #include "BaseMetadataEditFrame.h"
 
-class QComboBox;
-
 namespace trevolo {
 
 // One of the metadatum's options, or any text typed into the box.
-class TComboStringEdit : public TBaseMetadataEdit {
+class TComboStringEdit : public TListEdit {
     Q_OBJECT
 public:
     explicit TComboStringEdit(QWidget* parent = nullptr);
-    bool CanAdvance() const override;
-
-    QComboBox* ComboBox = nullptr;
 
 protected:
     std::shared_ptr<TMetadataValue> CreateValue() override;

@@ -29,7 +29,9 @@ const QList<double> DefaultColumnShares = {0.30, 0.35, 0.35};
 
 TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind) {
     switch (kind) {
-    case TMetadataEditorKind::NonEdit: {
+    case TMetadataEditorKind::NonEdit:
+    case TMetadataEditorKind::Xhtml: {
+        // Rich text is shown read-only here until it gets the rich-text frame of its own.
         auto* edit = new TStringEdit;
         edit->SetReadOnly(true);
         return edit;
@@ -48,12 +50,6 @@ TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind) {
         return new TKeuzeDatatypenEdit;
     case TMetadataEditorKind::KeuzeRefAttribuutsoorten:
         return new TKeuzeRefAttribuutsoortenEdit;
-    case TMetadataEditorKind::Xhtml: {
-        // Rich text is shown read-only here until it gets the rich-text frame of its own.
-        auto* edit = new TStringEdit;
-        edit->SetReadOnly(true);
-        return edit;
-    }
     case TMetadataEditorKind::String:
         break;
     }

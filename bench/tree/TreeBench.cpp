@@ -92,13 +92,3 @@ BENCHMARK(ExpandAllModel)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(ExpandAllFrame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    bench::UseOffscreenUnlessChosen();
-    QApplication app(argc, argv);
-    InitializeConstants();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -28,8 +28,7 @@ QString GetDatatypeSortKey(const TKeuzeCandidate& candidate) {
         {QStringLiteral("Referentielijst"), QStringLiteral("6")},
         {QStringLiteral("KeuzeDatatypen"), QStringLiteral("7")},
     };
-    return codes.value(candidate.Element.localName()) + QLatin1Char('_') +
-           ElementNaam(candidate.Element, QStringLiteral("ZZ"));
+    return KindSortKey(codes, candidate.Element);
 }
 
 void TKeuzeValue::Bind(const DomNode& metadataElement) {

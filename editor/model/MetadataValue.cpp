@@ -125,6 +125,10 @@ int CompareSortKeys(const QString& a, const QString& b) {
     return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
 }
 
+QString KindSortKey(const QHash<QString, QString>& kindCodes, const DomNode& element) {
+    return kindCodes.value(element.localName()) + QLatin1Char('_') + ElementNaam(element, QStringLiteral("ZZ"));
+}
+
 DomNode CreateReferenceElement(const DomNode& target, const QString& namespaceUri, const QString& qualifiedName) {
     DomDocument doc = target.ownerDocument();
     DomNode reference = doc.createElementNS(namespaceUri, qualifiedName);
@@ -198,6 +202,14 @@ const QString True = QStringLiteral("true");
 const QString False = QStringLiteral("false");
 } // namespace
 
+bool TListValue::Pick(int index) {
+    if (index < 0 || index >= FItemTexts.size()) {
+        return false;
+    }
+    FSelectedIndex = index;
+    return WriteText(FItemTexts[index]);
+}
+
 void TBooleanValue::Bind(const DomNode& metadataElement) {
     TMetadataValue::Bind(metadataElement);
     const QString text = FElement.text();
@@ -230,26 +242,10 @@ void TComboValue::Bind(const DomNode& metadataElement) {
     FSelectedIndex = FItemTexts.indexOf(FElement.text());
 }
 
-bool TComboValue::Pick(int index) {
-    if (index < 0 || index >= FItemTexts.size()) {
-        return false;
-    }
-    FSelectedIndex = index;
-    return WriteText(FItemTexts[index]);
-}
-
 void TComboStringValue::Bind(const DomNode& metadataElement) {
     TMetadataValue::Bind(metadataElement);
     FItemTexts = GetEditorAttribute(FElement, QStringLiteral("options")).split(u';');
     FSelectedIndex = FItemTexts.indexOf(FElement.text());
-}
-
-bool TComboStringValue::Pick(int index) {
-    if (index < 0 || index >= FItemTexts.size()) {
-        return false;
-    }
-    FSelectedIndex = index;
-    return WriteText(FItemTexts[index]);
 }
 
 bool TComboStringValue::SetText(const QString& value) {

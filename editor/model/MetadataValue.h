@@ -10,6 +10,7 @@
 
 #include "XmlDom.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,9 @@ QString PackageNaam(const DomNode& element);
 QString CandidateText(const DomNode& element);
 // Ordinal comparison in which the letters a to z count as A to Z; every other character compares by code unit.
 int CompareSortKeys(const QString& a, const QString& b);
+// The sort key of a candidate element: the code of its kind (local name; none for a kind without one), "_" and its
+// name ("ZZ" when it has none, so after the usual names).
+QString KindSortKey(const QHash<QString, QString>& kindCodes, const DomNode& element);
 
 // A new reference element (not yet in the tree) that points at the target by "#" + its id and holds its name.
 DomNode CreateReferenceElement(const DomNode& target, const QString& namespaceUri, const QString& qualifiedName);
@@ -94,8 +98,8 @@ class TListValue : public TMetadataValue {
 public:
     const QStringList& ItemTexts() const { return FItemTexts; }
     int SelectedIndex() const { return FSelectedIndex; }
-    // The user picks an item: writes its value; true when the document changed.
-    virtual bool Pick(int index) = 0;
+    // The user picks an item: writes its value (here: the item's text); true when the document changed.
+    virtual bool Pick(int index);
 
 protected:
     QStringList FItemTexts;
@@ -114,14 +118,12 @@ public:
 class TComboValue : public TListValue {
 public:
     void Bind(const DomNode& metadataElement) override;
-    bool Pick(int index) override;
 };
 
 // me:options to pick from, or any typed text.
 class TComboStringValue : public TListValue {
 public:
     void Bind(const DomNode& metadataElement) override;
-    bool Pick(int index) override;
     bool SetText(const QString& value);
 };
 

@@ -110,8 +110,7 @@ QString GetRefSortKey(const TRefCandidate& candidate) {
         {QStringLiteral("Objecttype"), QStringLiteral("09")},
         {QStringLiteral("Constructie"), QStringLiteral("10")},
     };
-    return codes.value(candidate.Element.localName()) + QLatin1Char('_') +
-           ElementNaam(candidate.Element, QStringLiteral("ZZ"));
+    return KindSortKey(codes, candidate.Element);
 }
 
 ElementName RefElementFor(const DomNode& target) {

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "GridFixtures.h"
+#include "GridTestSupport.h"
 #include "Helpers.h"
 #include "KeuzeEditFrame.h"
 #include "MainFrm.h"
@@ -33,17 +34,6 @@ using namespace trevolo::test;
 
 namespace {
 
-#define SKIP_WITHOUT_REAL_DATA(path)                                                                                   \
-    if (!QFileInfo::exists(path)) {                                                                                    \
-        GTEST_SKIP() << "real data not found: " << (path).toStdString();                                               \
-    }
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
-
 class GridRoad : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -67,6 +57,20 @@ protected:
         return window;
     }
 
+    // The window with a real model open (mim-1.2/name); null when the real data is not there.
+    std::unique_ptr<TMainForm> startWith(const char* name) {
+        const QString path = realModel(name);
+        if (!QFileInfo::exists(path)) {
+            return nullptr;
+        }
+        std::unique_ptr<TMainForm> window = start();
+        window->OpenModel(path, mtXML);
+        return window;
+    }
+    static QString realModel(const char* name) {
+        return RealDataPath(QStringLiteral("models/mim-1.2/") + QString::fromUtf8(name));
+    }
+
     // A copy of a real model in the test's folder, so that File > Save writes there.
     QString copyOf(const QString& name) {
         const QString source = RealDataPath(QStringLiteral("models/mim-1.2/") + name);
@@ -80,6 +84,24 @@ protected:
     QTemporaryDir dir;
 };
 
+// Each real model opened in the window.
+class GridRoadOnModel : public GridRoad, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        GridRoad::SetUp();
+        window = startWith(GetParam());
+        if (!window) {
+            GTEST_SKIP() << "real data not found: " << realModel(GetParam()).toStdString();
+        }
+    }
+    void TearDown() override {
+        window.reset();
+        GridRoad::TearDown();
+    }
+
+    std::unique_ptr<TMainForm> window;
+};
+
 struct Window {
     explicit Window(TMainForm& w)
         : window(w), tree(*FindChild<TModelTreeFram>(w, QStringLiteral("ModelTree"))),
@@ -90,13 +112,9 @@ struct Window {
         Settle();
     }
     int row(const QString& title) const {
-        for (int r = 0; r < grid.RowCount(); ++r) {
-            if (GetEditorAttribute(grid.EditAt(r)->MetadataElement(), QStringLiteral("title")) == title) {
-                return r;
-            }
-        }
-        ADD_FAILURE() << "no row " << title.toStdString();
-        return -1;
+        const int found = RowOf(grid, title);
+        EXPECT_GE(found, 0) << "no row " << title.toStdString();
+        return found;
     }
     // Selects the row and gives back the editor that opened over it.
     TBaseMetadataEdit* edit(const QString& title) {
@@ -113,35 +131,33 @@ struct Window {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         Settle();
     }
-    // Opens the row's list and picks the item with the keyboard.
-    void pick(const QString& title, const QString& item) {
+    // Opens the row's list with the item current; null when the row has no list or the list no such item.
+    QAbstractItemView* openAt(const QString& title, const QString& item) {
         auto* combo = qobject_cast<QComboBox*>(edit(title)->InputControl());
-        ASSERT_NE(combo, nullptr) << title.toStdString();
-        const int index = combo->findText(item);
-        ASSERT_GE(index, 0) << item.toStdString();
+        const int index = combo != nullptr ? combo->findText(item) : -1;
+        EXPECT_GE(index, 0) << title.toStdString() << ": " << item.toStdString();
+        if (index < 0) {
+            return nullptr;
+        }
         combo->showPopup();
         Settle();
         combo->view()->setCurrentIndex(combo->view()->model()->index(index, 0));
-        QTest::keyClick(combo->view(), Qt::Key_Return);
+        return combo->view();
+    }
+    // Picks the item with the keyboard (a choice list: toggles it with Space), then closes the editor with Enter.
+    void choose(const QString& title, const QString& item, int key = Qt::Key_Return) {
+        QAbstractItemView* list = openAt(title, item);
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key(key));
+        if (key == Qt::Key_Space) {
+            qobject_cast<QComboBox*>(grid.ActiveEdit()->InputControl())->hidePopup();
+        }
         Settle();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         Settle();
     }
-    // Opens the row's check list and toggles the item with Space.
-    void toggle(const QString& title, const QString& item) {
-        auto* combo = qobject_cast<TCheckedComboBox*>(edit(title)->InputControl());
-        ASSERT_NE(combo, nullptr) << title.toStdString();
-        const int index = combo->findText(item);
-        ASSERT_GE(index, 0) << item.toStdString();
-        combo->showPopup();
-        Settle();
-        combo->view()->setCurrentIndex(combo->view()->model()->index(index, 0));
-        QTest::keyClick(combo->view(), Qt::Key_Space);
-        combo->hidePopup();
-        Settle();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        Settle();
-    }
+    void pick(const QString& title, const QString& item) { choose(title, item); }
+    void toggle(const QString& title, const QString& item) { choose(title, item, Qt::Key_Space); }
     QString value(const QString& title) const {
         return grid.GridModel()->data(grid.GridModel()->index(row(title), TMetadataGridModel::ColWaarde)).toString();
     }
@@ -162,50 +178,45 @@ DomNode First(const DomDocument& doc, const QString& xpath) {
 
 } // namespace
 
-TEST_F(GridRoad, ASelectionShowsTheMetadataOfItsKindInOrder) {
-    for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
-        const QString path = RealDataPath(QStringLiteral("models/mim-1.2/") + QString::fromUtf8(name));
-        SKIP_WITHOUT_REAL_DATA(path);
-        std::unique_ptr<TMainForm> window = start();
-        Window w(*window);
-        window->OpenModel(path, mtXML);
-        const DomDocument doc = window->ModelDoc();
-        EXPECT_EQ(w.grid.ModelElement(), doc.documentElement()) << "opening selects the information model";
+TEST_P(GridRoadOnModel, ASelectionShowsTheMetadataOfItsKindInOrder) {
+    Window w(*window);
+    const DomDocument doc = window->ModelDoc();
+    const char* name = GetParam();
+    EXPECT_EQ(w.grid.ModelElement(), doc.documentElement()) << "opening selects the information model";
 
-        const QString variant = SelectNodeText(doc.documentElement(), QStringLiteral("mim:relatiemodelleringstype"));
-        for (const char* kind :
-             {"mim:Objecttype", "mim:Attribuutsoort", "mim:Relatiesoort", "mim:KeuzeRelatiedoelen",
-              "mim:KeuzeDatatypen", "mim:Enumeratie", "mim:GestructureerdDatatype", "mim:Gegevensgroep"}) {
-            const DomNode element = First(doc, QStringLiteral("//") + QString::fromUtf8(kind));
-            w.select(element);
-            ASSERT_EQ(w.grid.ModelElement(), element) << name << " " << kind;
+    const QString variant = SelectNodeText(doc.documentElement(), QStringLiteral("mim:relatiemodelleringstype"));
+    for (const char* kind :
+         {"mim:Objecttype", "mim:Attribuutsoort", "mim:Relatiesoort", "mim:KeuzeRelatiedoelen", "mim:KeuzeDatatypen",
+          "mim:Enumeratie", "mim:GestructureerdDatatype", "mim:Gegevensgroep"}) {
+        const DomNode element = First(doc, QStringLiteral("//") + QString::fromUtf8(kind));
+        w.select(element);
+        ASSERT_EQ(w.grid.ModelElement(), element) << name << " " << kind;
 
-            // The kind's template in the metamodel: its metadata items, in order, with their editors.
-            QStringList expected;
-            for (const DomNode& item : GridTemplates().MetamodelDoc.selectNodes(
-                     QStringLiteral("/*/*[local-name() = '%1'][not(@me:rmtVariant) or @me:rmtVariant = '%2']"
-                                    "/*[@me:nodeType = 'metadata']")
-                         .arg(element.localName(), variant))) {
-                expected.append(GetEditorAttribute(item, QStringLiteral("title")) + QStringLiteral(" / ") +
-                                GetEditorAttribute(item, QStringLiteral("editor")));
-            }
-            QStringList shown;
-            for (int r = 0; r < w.grid.RowCount(); ++r) {
-                const DomNode item = w.grid.EditAt(r)->MetadataElement();
-                shown.append(GetEditorAttribute(item, QStringLiteral("title")) + QStringLiteral(" / ") +
-                             GetEditorAttribute(item, QStringLiteral("editor")));
-                EXPECT_EQ(w.grid.EditAt(r)->Text(), w.grid.GridModel()->data(w.grid.GridModel()->index(r, 1)))
-                    << name << " " << kind;
-            }
-            EXPECT_EQ(shown, expected) << name << " " << kind;
+        // The kind's template in the metamodel: its metadata items, in order, with their editors.
+        QStringList expected;
+        for (const DomNode& item : GridTemplates().MetamodelDoc.selectNodes(
+                 QStringLiteral("/*/*[local-name() = '%1'][not(@me:rmtVariant) or @me:rmtVariant = '%2']"
+                                "/*[@me:nodeType = 'metadata']")
+                     .arg(element.localName(), variant))) {
+            expected.append(GetEditorAttribute(item, QStringLiteral("title")) + QStringLiteral(" / ") +
+                            GetEditorAttribute(item, QStringLiteral("editor")));
         }
-
-        // A wrapper empties the grid.
-        w.select(First(doc, QStringLiteral("//mim:objecttypen")));
-        EXPECT_EQ(w.grid.RowCount(), 0);
-        window->CloseModel();
-        EXPECT_EQ(w.grid.RowCount(), 0);
+        QStringList shown;
+        for (int r = 0; r < w.grid.RowCount(); ++r) {
+            const DomNode item = w.grid.EditAt(r)->MetadataElement();
+            shown.append(GetEditorAttribute(item, QStringLiteral("title")) + QStringLiteral(" / ") +
+                         GetEditorAttribute(item, QStringLiteral("editor")));
+            EXPECT_EQ(w.grid.EditAt(r)->Text(), w.grid.GridModel()->data(w.grid.GridModel()->index(r, 1)))
+                << name << " " << kind;
+        }
+        EXPECT_EQ(shown, expected) << name << " " << kind;
     }
+
+    // A wrapper empties the grid.
+    w.select(First(doc, QStringLiteral("//mim:objecttypen")));
+    EXPECT_EQ(w.grid.RowCount(), 0);
+    window->CloseModel();
+    EXPECT_EQ(w.grid.RowCount(), 0);
 }
 
 TEST_F(GridRoad, EditsAreSavedAndOpenedAgain) {
@@ -296,38 +307,36 @@ TEST_F(GridRoad, EditsAreSavedAndOpenedAgain) {
     EXPECT_TRUE(errors.isEmpty());
 }
 
-TEST_F(GridRoad, LookingAtEveryElementChangesNothing) {
-    for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
-        const QString path = RealDataPath(QStringLiteral("models/mim-1.2/") + QString::fromUtf8(name));
-        SKIP_WITHOUT_REAL_DATA(path);
-        std::unique_ptr<TMainForm> window = start();
-        Window w(*window);
-        window->OpenModel(path, mtXML);
-        const DomDocument doc = window->ModelDoc();
-        const QString before = doc.xml();
-        int editors = 0;
-        for (const DomNode& element : doc.selectNodes(QStringLiteral("//*[@me:nodeType = 'modelelement']"))) {
-            w.select(element);
-            ASSERT_EQ(w.grid.ModelElement(), element);
-            // Every row's editor opened and left again with the keyboard.
-            for (int r = 0; r < w.grid.RowCount(); ++r, ++editors) {
-                w.grid.MetadataTree->selectionModel()->setCurrentIndex(
-                    w.grid.GridModel()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-                Settle();
-                ASSERT_NE(w.grid.ActiveEdit(), nullptr);
-            }
-            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+TEST_P(GridRoadOnModel, LookingAtEveryElementChangesNothing) {
+    Window w(*window);
+    const DomDocument doc = window->ModelDoc();
+    const char* name = GetParam();
+    const QString before = doc.xml();
+    int editors = 0;
+    for (const DomNode& element : doc.selectNodes(QStringLiteral("//*[@me:nodeType = 'modelelement']"))) {
+        w.select(element);
+        ASSERT_EQ(w.grid.ModelElement(), element);
+        // Every row's editor opened and left again with the keyboard.
+        for (int r = 0; r < w.grid.RowCount(); ++r, ++editors) {
+            w.grid.MetadataTree->selectionModel()->setCurrentIndex(
+                w.grid.GridModel()->index(r, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            Settle();
+            ASSERT_NE(w.grid.ActiveEdit(), nullptr);
         }
-        EXPECT_GT(editors, 1000) << name;
-        EXPECT_FALSE(window->IsModelChanged()) << name;
-        EXPECT_EQ(doc.xml(), before) << name;
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    }
+    EXPECT_GT(editors, 1000) << name;
+    EXPECT_FALSE(window->IsModelChanged()) << name;
+    EXPECT_EQ(doc.xml(), before) << name;
 
-        // Closing asks about findings, never about unsaved changes.
-        dialogs.answers = {true, true, true};
-        dialogs.entries.clear();
-        ASSERT_TRUE(window->CloseModel());
-        for (const RecordingDialogs::Entry& entry : std::as_const(dialogs.entries)) {
-            EXPECT_NE(entry.text, CloseUnsavedQuestion) << name;
-        }
+    // Closing asks about findings, never about unsaved changes.
+    dialogs.answers = {true, true, true};
+    dialogs.entries.clear();
+    ASSERT_TRUE(window->CloseModel());
+    for (const RecordingDialogs::Entry& entry : std::as_const(dialogs.entries)) {
+        EXPECT_NE(entry.text, CloseUnsavedQuestion) << name;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(RealModels, GridRoadOnModel,
+                         ::testing::Values("Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"));

@@ -6,6 +6,7 @@
 #include "ComboEditFrame.h"
 #include "ComboStringEditFrame.h"
 #include "GridFixtures.h"
+#include "GridTestSupport.h"
 #include "KeuzeDatatypenEditFrame.h"
 #include "KeuzeRefAttribuutsoortenEditFrame.h"
 #include "KeuzeRelatiedoelenEditFrame.h"
@@ -38,13 +39,6 @@ using namespace trevolo::test;
 
 namespace {
 
-// Lets posted events (the editor that opens after a selection, keys handed to the grid) run.
-void Settle() {
-    for (int i = 0; i < 5; ++i) {
-        QCoreApplication::processEvents();
-    }
-}
-
 // Answers the next modal dialog that opens with the given step.
 void WhenDialogOpens(std::function<void(QDialog&)> step) {
     auto* timer = new QTimer;
@@ -76,13 +70,9 @@ struct Grid {
         Settle();
     }
     int row(const QString& title) const {
-        for (int r = 0; r < grid.RowCount(); ++r) {
-            if (GetEditorAttribute(grid.EditAt(r)->MetadataElement(), QStringLiteral("title")) == title) {
-                return r;
-            }
-        }
-        ADD_FAILURE() << "no row " << title.toStdString();
-        return -1;
+        const int found = RowOf(grid, title);
+        EXPECT_GE(found, 0) << "no row " << title.toStdString();
+        return found;
     }
     // What a click on the row does: it becomes current and selected; its editor opens once events ran.
     void select(int r) {

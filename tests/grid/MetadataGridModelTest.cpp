@@ -17,11 +17,6 @@ using namespace trevolo::test;
 
 namespace {
 
-#define SKIP_WITHOUT_REAL_DATA(path)                                                                                   \
-    if (!QFileInfo::exists(path)) {                                                                                    \
-        GTEST_SKIP() << "real data not found: " << (path).toStdString();                                               \
-    }
-
 QString Cell(const TMetadataGridModel& model, int row, int column, int role = Qt::DisplayRole) {
     return model.data(model.index(row, column), role).toString();
 }
