@@ -7,6 +7,7 @@
 #include "ModelGenerator.h"
 #include "ModelPipeline.h"
 #include "ModelTreeFrame.h"
+#include "XmlHelpers.h"
 
 #include <QApplication>
 #include <QTableView>
@@ -80,6 +81,17 @@ void SelectOther(const DomNode& element) {
     Tree().SelectElement(element.ownerDocument().documentElement(), false);
 }
 
+// Floor of every whole-model list: one walk over the model document that gathers the elements of one kind.
+void WalkModel(benchmark::State& state) {
+    const DomNode document = Model().asNode();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = SelectDescendantElements(document, {{ns::Mim, QStringLiteral("Objecttype")}}).size();
+    }
+    state.counters["found"] = double(found);
+    state.SetLabel("one walk over the model (floor of a candidate list)");
+}
+
 // The tree's own selection: the node of the element (with the levels above it) made current and selected.
 void TreeSelect(benchmark::State& state) {
     const DomNode element = Element(state);
@@ -139,14 +151,15 @@ void TreeAndGridSelect(benchmark::State& state) {
         SelectOther(element);
         QCoreApplication::processEvents();
         state.ResumeTiming();
+        // Each view painted once, as the next pass of the event loop would.
         Tree().SelectElement(element, false);
-        QCoreApplication::processEvents();
         benchmark::DoNotOptimize(Tree().ModelTree->viewport()->grab());
         benchmark::DoNotOptimize(Grid().MetadataTree->viewport()->grab());
     }
     state.SetLabel(std::string("tree selection + grid, painted, ") + Kind(state));
 }
 
+BENCHMARK(WalkModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(TreeSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridRows)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(GridSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
