@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 int main(int argc, char** argv) {
-    bench::UseOffscreenUnlessChosen();
+    trevolo::bench::UseOffscreenUnlessChosen();
     QApplication app(argc, argv);
     trevolo::InitializeConstants();
     benchmark::Initialize(&argc, argv);
