@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "Errors.h"
 #include "Version.h"
+#include "XmlOwners.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,8 +17,6 @@
 #include <QSet>
 #include <QSettings>
 #include <QUuid>
-
-#include <libxml/parser.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -684,13 +683,9 @@ QString decodeBody(const QByteArray& body) {
 }
 
 bool isWellFormed(const QByteArray& bytes) {
-    xmlDocPtr doc = xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
-                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-    if (doc == nullptr) {
-        return false;
-    }
-    xmlFreeDoc(doc);
-    return true;
+    const XmlDocOwner doc(xmlReadMemory(bytes.constData(), static_cast<int>(bytes.size()), nullptr, nullptr,
+                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
+    return doc != nullptr;
 }
 
 } // namespace

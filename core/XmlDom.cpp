@@ -2,10 +2,8 @@
 
 #include "Constants.h"
 #include "XmlErrors.h"
+#include "XmlOwners.h"
 
-#include <libxml/tree.h>
-#include <libxml/xmlsave.h>
-#include <libxml/xpath.h>
 #include <libxml/xpathInternals.h>
 
 #include <unordered_set>
@@ -57,9 +55,8 @@ const xmlChar* X(const QByteArray& bytes) {
 }
 
 QString takeXmlString(xmlChar* text) {
-    QString result = FromXmlChar(text);
-    xmlFree(text);
-    return result;
+    const XmlStringOwner owner(text);
+    return FromXmlChar(text);
 }
 
 void splitQName(const QString& qualifiedName, QString& prefix, QString& local) {
@@ -532,13 +529,11 @@ DomNodeList DomNode::selectNodes(const QString& xpath) const {
         return result;
     }
     XmlErrorCapture errors;
-    std::unique_ptr<xmlXPathContext, decltype(&xmlXPathFreeContext)> context(xmlXPathNewContext(m_node->doc),
-                                                                             xmlXPathFreeContext);
+    XPathContextOwner context(xmlXPathNewContext(m_node->doc));
     registerPrefixes(context.get());
     context->node = m_node;
     const QByteArray expr = xpath.toUtf8();
-    std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> object(
-        xmlXPathEvalExpression(X(expr), context.get()), xmlXPathFreeObject);
+    XPathObjectOwner object(xmlXPathEvalExpression(X(expr), context.get()));
     if (!object) {
         throw EXmlLibraryError(QStringLiteral("Invalid XPath expression %1: %2").arg(xpath, errors.text()));
     }
@@ -570,14 +565,12 @@ QString DomNode::xml() const {
     if (m_node->type == XML_DOCUMENT_NODE) {
         return ownerDocument().xml();
     }
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
-    xmlSaveTree(save, m_node);
-    xmlSaveClose(save);
-    QString result =
-        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    return result;
+    const XmlBufferOwner buffer(xmlBufferCreate());
+    XmlSaveOwner save(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+    xmlSaveTree(save.get(), m_node);
+    save.reset();
+    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                             xmlBufferLength(buffer.get()));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -689,23 +682,21 @@ QString DomDocument::xml() const {
     if (!m_data) {
         return {};
     }
-    xmlBufferPtr buffer = xmlBufferCreate();
-    xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, "UTF-8", XML_SAVE_NO_DECL);
+    const XmlBufferOwner buffer(xmlBufferCreate());
+    XmlSaveOwner save(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
     for (xmlNodePtr child = m_data->doc->children; child != nullptr; child = child->next) {
         if (child->type == XML_DTD_NODE) {
             continue;
         }
-        xmlSaveTree(save, child);
-        xmlSaveFlush(save);
+        xmlSaveTree(save.get(), child);
+        xmlSaveFlush(save.get());
         if (child->next != nullptr) {
-            xmlBufferCCat(buffer, "\n");
+            xmlBufferCCat(buffer.get(), "\n");
         }
     }
-    xmlSaveClose(save);
-    QString result =
-        QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer)), xmlBufferLength(buffer));
-    xmlBufferFree(buffer);
-    return result;
+    save.reset();
+    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
+                             xmlBufferLength(buffer.get()));
 }
 
 QString DomDocument::url() const {

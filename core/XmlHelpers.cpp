@@ -3,23 +3,19 @@
 #include "Constants.h"
 #include "Helpers.h"
 #include "XmlErrors.h"
+#include "XmlOwners.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <libexslt/exslt.h>
-#include <libxml/parser.h>
 #include <libxml/schemasInternals.h>
-#include <libxml/tree.h>
-#include <libxml/xmlschemas.h>
 #include <libxml/xpathInternals.h>
 #include <libxslt/documents.h>
 #include <libxslt/extensions.h>
 #include <libxslt/extra.h>
 #include <libxslt/functions.h>
 #include <libxslt/security.h>
-#include <libxslt/transform.h>
-#include <libxslt/xsltInternals.h>
 #include <libxslt/xsltutils.h>
 
 #include <limits>
@@ -102,9 +98,8 @@ void dropWhitespaceText(xmlNodePtr parent, bool preserve) {
         } else if (child->type == XML_ELEMENT_NODE) {
             // Inside XHTML (the rich text of definitions) a blank between two inline elements is content.
             bool childPreserve = preserve || (child->ns != nullptr && xmlStrEqual(child->ns->href, xhtmlNamespace()));
-            if (xmlChar* space = xmlGetNsProp(child, X("space"), XML_XML_NAMESPACE)) {
-                childPreserve = xmlStrEqual(space, X("preserve"));
-                xmlFree(space);
+            if (const XmlStringOwner space{xmlGetNsProp(child, X("space"), XML_XML_NAMESPACE)}) {
+                childPreserve = xmlStrEqual(space.get(), X("preserve"));
             }
             dropWhitespaceText(child, childPreserve);
         }
@@ -112,38 +107,35 @@ void dropWhitespaceText(xmlNodePtr parent, bool preserve) {
     }
 }
 
-using XmlDocOwner = std::unique_ptr<xmlDoc, decltype(&xmlFreeDoc)>;
-
 // Parses bytes into a libxml2 document; null with the parser's reason in `reason` when it fails.
 XmlDocOwner parse(const QByteArray& bytes, const QString& url, const char* encoding, QString& reason) {
     initializeOnce();
     if (bytes.size() > std::numeric_limits<int>::max()) {
         // The parser counts in an int; a larger document would be cut off silently.
         reason = QStringLiteral("het document is groter dan 2 GB");
-        return XmlDocOwner(nullptr, xmlFreeDoc);
+        return nullptr;
     }
     XmlErrorCapture errors;
     QStringList refused;
     RefusedResources = &refused;
-    std::unique_ptr<xmlParserCtxt, decltype(&xmlFreeParserCtxt)> context(xmlNewParserCtxt(), xmlFreeParserCtxt);
+    XmlParserContextOwner context(xmlNewParserCtxt());
     const QByteArray urlBytes = url.toUtf8();
     XmlDocOwner doc(xmlCtxtReadMemory(context.get(), bytes.constData(), static_cast<int>(bytes.size()),
-                                      url.isEmpty() ? nullptr : urlBytes.constData(), encoding, ParseOptions),
-                    xmlFreeDoc);
+                                      url.isEmpty() ? nullptr : urlBytes.constData(), encoding, ParseOptions));
     RefusedResources = nullptr;
     if (!refused.isEmpty()) {
         reason = QStringLiteral("het document verwijst naar een externe bron (%1), die om veiligheidsredenen niet "
                                 "wordt gelezen")
                      .arg(refused.first());
-        return XmlDocOwner(nullptr, xmlFreeDoc);
+        return nullptr;
     }
     if (!doc || !context->wellFormed) {
         reason = errors.isEmpty() ? QStringLiteral("the document is not well-formed") : errors.firstError();
-        return XmlDocOwner(nullptr, xmlFreeDoc);
+        return nullptr;
     }
     if (xmlDocGetRootElement(doc.get()) == nullptr) {
         reason = QStringLiteral("the document has no document element");
-        return XmlDocOwner(nullptr, xmlFreeDoc);
+        return nullptr;
     }
     return doc;
 }
@@ -203,19 +195,17 @@ XslTemplate LoadXslTemplateFromString(const QString& xsl, const QString& baseUri
         throw EXmlLoadError(QStringLiteral("Error loading or parsing document: %1").arg(reason));
     }
     XmlErrorCapture errors;
-    xsltStylesheetPtr style = xsltParseStylesheetDoc(doc.get());
-    if (style == nullptr || style->errors > 0) {
-        if (style != nullptr) {
-            xsltFreeStylesheet(style); // frees the document too
-            doc.release();
-        }
+    XsltStylesheetOwner style(xsltParseStylesheetDoc(doc.get()));
+    if (style) {
+        doc.release(); // owned by the stylesheet now
+    }
+    if (!style || style->errors > 0) {
         throw ETransformError(
             QStringLiteral("Transformation failed: %1")
                 .arg(errors.isEmpty() ? QStringLiteral("the stylesheet cannot be compiled") : errors.text()));
     }
-    doc.release(); // owned by the stylesheet now
     XslTemplate result;
-    result.m_style = std::shared_ptr<xsltStylesheet>(style, xsltFreeStylesheet);
+    result.m_style = std::move(style);
     return result;
 }
 
@@ -232,11 +222,9 @@ void parameterFunction(xmlXPathParserContextPtr parser, int nargs) {
         xmlXPathSetArityError(parser);
         return;
     }
-    xmlChar* name = xmlXPathPopString(parser);
+    const QString key = FromXmlChar(XmlStringOwner(xmlXPathPopString(parser)).get());
     xsltTransformContextPtr transform = xsltXPathGetTransformContext(parser);
     auto* parameters = transform != nullptr ? static_cast<TransformParameters*>(transform->_private) : nullptr;
-    const QString key = FromXmlChar(name);
-    xmlFree(name);
     if (parameters == nullptr || parameters->values == nullptr || !parameters->values->contains(key)) {
         valuePush(parser, xmlXPathNewCString(""));
         return;
@@ -260,7 +248,7 @@ void ApplyXslTemplate(const XslTemplate& xslTemplate, const DomNode& input, DomD
         throw EXmlLibraryError(QStringLiteral("Transformation needs a template, an input and an output"));
     }
     // The processor starts at a document; a node other than a document is transformed as a copy of its own.
-    XmlDocOwner copy(nullptr, xmlFreeDoc);
+    XmlDocOwner copy;
     xmlDocPtr inputDoc = nullptr;
     if (input.nodeType() == DomNodeType::Document) {
         inputDoc = reinterpret_cast<xmlDocPtr>(input.raw());
@@ -292,29 +280,25 @@ void ApplyXslTemplate(const XslTemplate& xslTemplate, const DomNode& input, DomD
     }
     params.push_back(nullptr);
 
-    std::unique_ptr<xsltTransformContext, decltype(&xsltFreeTransformContext)> context(
-        xsltNewTransformContext(xslTemplate.raw(), inputDoc), xsltFreeTransformContext);
+    XsltTransformContextOwner context(xsltNewTransformContext(xslTemplate.raw(), inputDoc));
     if (!context) {
         throw EXmlLibraryError(QStringLiteral("Cannot create a transformation context"));
     }
     context->_private = &state;
     xmlXPathRegisterFunc(context->xpathCtxt, X(ParameterFunction), parameterFunction);
 
-    xmlDocPtr result =
-        xsltApplyStylesheetUser(xslTemplate.raw(), inputDoc, params.data(), nullptr, nullptr, context.get());
-    const bool failed = result == nullptr || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
+    XmlDocOwner result(
+        xsltApplyStylesheetUser(xslTemplate.raw(), inputDoc, params.data(), nullptr, nullptr, context.get()));
+    const bool failed = !result || context->state == XSLT_STATE_ERROR || context->state == XSLT_STATE_STOPPED;
 
     context.reset();
 
     if (failed) {
-        if (result != nullptr) {
-            xmlFreeDoc(result);
-        }
         const QString reason =
             errors.isEmpty() ? QStringLiteral("Transformation failed (unknown reason)") : errors.text();
         throw ETransformError(QStringLiteral("Transformation failed: %1").arg(reason));
     }
-    output.adopt(result);
+    output.adopt(result.release());
 }
 
 QString ApplyXslTemplateToString(const XslTemplate& xslTemplate, const DomNode& input) {
@@ -347,9 +331,8 @@ DomNode FindElementById(const DomDocument& document, const QString& id) {
     while (node != nullptr) {
         if (node->type == XML_ELEMENT_NODE) {
             if (xmlAttrPtr attr = xmlHasNsProp(node, X("id"), nullptr)) {
-                xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
-                const bool match = value != nullptr && wanted == reinterpret_cast<const char*>(value);
-                xmlFree(value);
+                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+                const bool match = value && wanted == reinterpret_cast<const char*>(value.get());
                 if (match) {
                     return document.wrap(node);
                 }
@@ -609,21 +592,19 @@ SchemaCollection::SchemaCollection(QString namespaceUri, QString fileName)
         throw EXmlLibraryError(QStringLiteral("Schema file %1 not found").arg(m_fileName));
     }
     const QByteArray path = QFile::encodeName(m_fileName);
-    std::unique_ptr<xmlSchemaParserCtxt, decltype(&xmlSchemaFreeParserCtxt)> parser(
-        xmlSchemaNewParserCtxt(path.constData()), xmlSchemaFreeParserCtxt);
-    xmlSchemaPtr schema = parser ? xmlSchemaParse(parser.get()) : nullptr;
-    if (schema == nullptr) {
+    XmlSchemaParserOwner parser(xmlSchemaNewParserCtxt(path.constData()));
+    XmlSchemaOwner schema(parser ? xmlSchemaParse(parser.get()) : nullptr);
+    if (!schema) {
         throw EXmlLibraryError(
             QStringLiteral("Schema %1 cannot be compiled: %2")
                 .arg(m_fileName, errors.isEmpty() ? QStringLiteral("unknown error") : errors.text()));
     }
     const QString target = FromXmlChar(schema->targetNamespace);
     if (target != m_namespace) {
-        xmlSchemaFree(schema);
         throw EXmlLibraryError(
             QStringLiteral("Schema %1 has target namespace %2 instead of %3").arg(m_fileName, target, m_namespace));
     }
-    m_schema = std::shared_ptr<xmlSchema>(schema, xmlSchemaFree);
+    m_schema = std::move(schema);
 }
 
 namespace {
@@ -656,8 +637,7 @@ QList<SchemaError> SchemaCollection::validate(const DomDocument& document) const
     }
     XmlErrorCapture capture; // anything not reported through the structured handler stays off stderr
     ValidationState state{&document, &errors};
-    std::unique_ptr<xmlSchemaValidCtxt, decltype(&xmlSchemaFreeValidCtxt)> context(
-        xmlSchemaNewValidCtxt(m_schema.get()), xmlSchemaFreeValidCtxt);
+    XmlSchemaValidOwner context(xmlSchemaNewValidCtxt(m_schema.get()));
     xmlSchemaSetValidStructuredErrors(context.get(), collectSchemaError, &state);
     const int result = xmlSchemaValidateDoc(context.get(), document.raw());
     if (result < 0 && errors.isEmpty()) {
