@@ -489,6 +489,17 @@ TEST(SchemaCollections, MissingOrInvalidSchemaFails) {
     test::WriteTextFile(dir.filePath("MIMFORMAT_Mim_relatiesoort.xsd"), "<xs:schema xmlns:xs='x'/>");
     test::WriteTextFile(dir.filePath("MIMFORMAT_Mim_relatierol.xsd"), "<xs:schema xmlns:xs='x'/>");
     EXPECT_THROW(LoadSchemaCollections(dir.path()), EXmlLibraryError);
+
+    // A schema that compiles but describes another namespace is refused (and released: ASan checks the leak).
+    const QString elsewhere = dir.filePath("ander.xsd");
+    test::WriteTextFile(elsewhere, "<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' "
+                                   "targetNamespace='urn:ander'><xs:element name='a'/></xs:schema>");
+    try {
+        const SchemaCollection schema(ns::Mim, elsewhere);
+        FAIL() << "expected EXmlLibraryError";
+    } catch (const EXmlLibraryError& error) {
+        EXPECT_TRUE(error.message().contains("has target namespace urn:ander")) << error.message().toStdString();
+    }
 }
 
 } // namespace
