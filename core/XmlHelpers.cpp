@@ -391,14 +391,13 @@ DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementNam
             }
             if (idsFound < wantedIds.size()) {
                 if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
-                    xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr));
-                    for (qsizetype i = 0; value != nullptr && i < wantedIds.size(); ++i) {
-                        if (elementsById[i].isNull() && wantedIds[i] == reinterpret_cast<const char*>(value)) {
+                    const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+                    for (qsizetype i = 0; value && i < wantedIds.size(); ++i) {
+                        if (elementsById[i].isNull() && wantedIds[i] == reinterpret_cast<const char*>(value.get())) {
                             elementsById[i] = doc.wrap(current);
                             ++idsFound;
                         }
                     }
-                    xmlFree(value);
                 }
             }
             if (current->children != nullptr) {
@@ -461,9 +460,8 @@ THrefIndex BuildHrefIndex(const DomDocument& document) {
             }
         }
         if (href != nullptr && owner >= 0) {
-            xmlChar* value = xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(href));
-            index.Hrefs.append(QString::fromUtf8(reinterpret_cast<const char*>(value)));
-            xmlFree(value);
+            const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(href)));
+            index.Hrefs.append(QString::fromUtf8(reinterpret_cast<const char*>(value.get())));
             index.Owners.append(owner);
             if (!index.Elements.contains(owner)) {
                 // The nearest element with an id: this one or one above it.
