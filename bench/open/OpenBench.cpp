@@ -1,7 +1,7 @@
 // Opening a model (edit structure, complete structure, id normaliser) beside libxml2's parse of the same file.
 
 #include "Constants.h"
-#include "ModelGenerator.h"
+#include "BenchSupport.h"
 #include "ModelPipeline.h"
 #include "XmlHelpers.h"
 

@@ -1,6 +1,11 @@
 #include "BenchSupport.h"
 
+#include "ModelGenerator.h"
+
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +60,28 @@ struct Generated {
 QStringList& GeneratedFiles() {
     static Generated generated;
     return generated.files;
+}
+
+QString GeneratedModelFile(const ModelShape& shape) {
+    static QHash<QString, QString> made;
+    const QString key = QStringLiteral("%1-%2-%3-%4-%5")
+                            .arg(shape.objectTypes)
+                            .arg(shape.attributesPerType)
+                            .arg(shape.packages)
+                            .arg(shape.enumerations)
+                            .arg(shape.relatiemodelleringstype.left(9).simplified().replace(u' ', u'_'));
+    if (const auto it = made.constFind(key); it != made.constEnd()) {
+        return it.value();
+    }
+    const QString path = QDir::temp().filePath(
+        QStringLiteral("trevolo-bench-%1-%2.xml").arg(QCoreApplication::applicationPid()).arg(key));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        file.write(GenerateModel(shape).toUtf8());
+    }
+    made.insert(key, path);
+    GeneratedFiles().append(path);
+    return path;
 }
 
 } // namespace trevolo::bench

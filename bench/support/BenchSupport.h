@@ -5,6 +5,7 @@
 
 #include "Dialogs.h"
 #include "Errors.h"
+#include "ModelGenerator.h"
 
 #include <QStringList>
 
@@ -63,5 +64,8 @@ void UseOffscreenUnlessChosen();
 
 // Files a benchmark wrote; removed when the program ends.
 QStringList& GeneratedFiles();
+
+// Writes the model to a file in the temporary folder (once per shape and process) and returns its path.
+QString GeneratedModelFile(const ModelShape& shape);
 
 } // namespace trevolo::bench

@@ -18,7 +18,4 @@ struct ModelShape {
 // The model as MIM XML 1.2 text (UTF-8 when written).
 QString GenerateModel(const ModelShape& shape);
 
-// Writes the model to a file in the temporary folder (once per shape and process) and returns its path.
-QString GeneratedModelFile(const ModelShape& shape);
-
 } // namespace trevolo::bench

@@ -3,7 +3,7 @@
 
 #include "BenchSupport.h"
 #include "Constants.h"
-#include "ModelGenerator.h"
+#include "BenchSupport.h"
 #include "ModelPipeline.h"
 #include "ModelTreeFrame.h"
 

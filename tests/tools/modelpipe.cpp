@@ -1,6 +1,9 @@
 // modelpipe: the editor's own open, save, export, import, diagram and validation code run on files, without a
 // window.
 // Every command exits non-zero with the error message on stderr when the operation fails.
+// With --times first, each step's wall time goes to stderr as "time STEP MILLISECONDS" (open, and the command's own
+// step: write, save, export, diagram or validate), so the large-model benchmark can tell the steps of one process
+// apart.
 
 #include "CombinedValidator.h"
 #include "Constants.h"
@@ -11,6 +14,7 @@
 #include "OpenModel.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QTextStream>
@@ -54,12 +58,26 @@ TMIMSerializationType format(const QString& name) {
     return it.value();
 }
 
+bool ReportTimes = false;
+
+// Runs one step, and reports its time when asked to.
+template <typename Step> void timed(const char* name, Step&& step) {
+    QElapsedTimer timer;
+    timer.start();
+    step();
+    if (ReportTimes) {
+        std::fprintf(stderr, "time %s %lld\n", name, static_cast<long long>(timer.elapsed()));
+    }
+}
+
 // Opens as File > Open does, through the object the main window holds; the model is then open in it. A file that is
 // no model, or a conversion the user declined, opens nothing.
 void open(TOpenModel& model, const QString& fileName, TMIMSerializationType type) {
-    if (!model.Open(fileName, type)) {
-        throw ETrevoloError(QStringLiteral("het model is niet geopend"));
-    }
+    timed("open", [&] {
+        if (!model.Open(fileName, type)) {
+            throw ETrevoloError(QStringLiteral("het model is niet geopend"));
+        }
+    });
 }
 
 void printMessages(const TMessageList& messages) {
@@ -70,7 +88,7 @@ void printMessages(const TMessageList& messages) {
 }
 
 int usage() {
-    std::fprintf(stderr, "usage: modelpipe edit IN OUT\n"
+    std::fprintf(stderr, "usage: modelpipe [--times] edit IN OUT\n"
                          "       modelpipe save IN OUT\n"
                          "       modelpipe export IN FORMAT OUT\n"
                          "       modelpipe import IN FORMAT OUT   (FORMAT: mim11, rdf-xml, turtle, n-triples, json-ld, "
@@ -82,7 +100,8 @@ int usage() {
 
 // One finding a line: location, critical (Ja/Nee), source, message; then the two counts.
 void validate(TOpenModel& model) {
-    const std::unique_ptr<TCombinedValidator> validator = model.Validate();
+    std::unique_ptr<TCombinedValidator> validator;
+    timed("validate", [&] { validator = model.Validate(); });
     QTextStream out(stdout);
     for (const TValidationResult& result : validator->ValidationResults()) {
         out << ValidationResultLocation(result) << '\t' << (result.IsCritical() ? "Ja" : "Nee") << '\t'
@@ -106,17 +125,19 @@ int run(const QStringList& args, PipeDialogs& dialogs) {
     const QString in = args.at(1);
     if (command == "edit" && args.size() == 3) {
         open(model, in, mtXML);
-        WriteUserFile(args.at(2), model.ModelDoc().xml(), false);
+        timed("write", [&] { WriteUserFile(args.at(2), model.ModelDoc().xml(), false); });
     } else if (command == "save" && args.size() == 3) {
         open(model, in, mtXML);
-        model.Save(args.at(2));
+        timed("save", [&] { model.Save(args.at(2)); });
     } else if (command == "export" && args.size() == 4) {
         const TMIMSerializationType type = format(args.at(2));
         open(model, in, mtXMLorRDFXML);
-        model.Export(args.at(3), type);
+        timed("export", [&] { model.Export(args.at(3), type); });
     } else if (command == "diagram" && args.size() == 3) {
         open(model, in, mtXMLorRDFXML);
-        ExportDiagram(MakeDiagram(model.ModelDoc()), args.at(2), DiagramFormatFromExtension(args.at(2)));
+        timed("diagram", [&] {
+            ExportDiagram(MakeDiagram(model.ModelDoc()), args.at(2), DiagramFormatFromExtension(args.at(2)));
+        });
     } else if (command == "import" && args.size() == 4) {
         const TMIMSerializationType type = args.at(2) == "mim11" ? mtXML : format(args.at(2));
         try {
@@ -126,7 +147,7 @@ int run(const QStringList& args, PipeDialogs& dialogs) {
             throw;
         }
         printMessages(model.TakeMessages());
-        model.Export(args.at(3), mtXML);
+        timed("save", [&] { model.Export(args.at(3), mtXML); });
     } else {
         return usage();
     }
@@ -142,7 +163,9 @@ int main(int argc, char* argv[]) {
     InitializeConstants();
     try {
         RegisterExternalDocuments();
-        return run(app.arguments().mid(1), dialogs);
+        QStringList args = app.arguments().mid(1);
+        ReportTimes = !args.isEmpty() && args.constFirst() == QStringLiteral("--times");
+        return run(args.mid(ReportTimes ? 1 : 0), dialogs);
     } catch (const ETrevoloError& error) {
         std::fprintf(stderr, "%s\n", error.message().toLocal8Bit().constData());
         return 1;
