@@ -324,32 +324,51 @@ QString GetAttributeText(const DomNode& element, const QString& name, const QStr
     return namespaceUri.isEmpty() ? element.attribute(name) : element.attributeNS(namespaceUri, name);
 }
 
+namespace {
+
+// The node after `node` in document order, descending into elements only, as "//*" walks; null after the last.
+xmlNodePtr nextInDocument(xmlNodePtr node) {
+    if (node->type == XML_ELEMENT_NODE && node->children != nullptr) {
+        return node->children;
+    }
+    while (node != nullptr && node->next == nullptr) {
+        node = node->parent;
+        if (node != nullptr && node->type == XML_DOCUMENT_NODE) {
+            return nullptr;
+        }
+    }
+    return node != nullptr ? node->next : nullptr;
+}
+
+// Calls `visit` for every element of the document in document order. A walk instead of an XPath selection: on a
+// large model selecting cost more than all that the id normaliser does with what it selects.
+template <typename Visit> void forEachElement(const DomDocument& doc, Visit&& visit) {
+    for (xmlNodePtr node = xmlDocGetRootElement(doc.raw()); node != nullptr; node = nextInDocument(node)) {
+        if (node->type == XML_ELEMENT_NODE) {
+            visit(node);
+        }
+    }
+}
+
+bool inNamespace(const xmlNode* node, const QByteArray& namespaceUri) {
+    return node->ns != nullptr && node->ns->href != nullptr &&
+           namespaceUri == reinterpret_cast<const char*>(node->ns->href);
+}
+
+} // namespace
+
 DomNode FindElementById(const DomDocument& document, const QString& id) {
     // A plain walk over the tree: ids from files and links are compared as text, never pasted into an expression.
     const QByteArray wanted = id.toUtf8();
-    xmlNodePtr node = xmlDocGetRootElement(document.raw());
-    while (node != nullptr) {
-        if (node->type == XML_ELEMENT_NODE) {
-            if (xmlAttrPtr attr = xmlHasNsProp(node, X("id"), nullptr)) {
-                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
-                const bool match = value && wanted == reinterpret_cast<const char*>(value.get());
-                if (match) {
-                    return document.wrap(node);
-                }
-            }
-            if (node->children != nullptr) {
-                node = node->children;
-                continue;
-            }
+    for (xmlNodePtr node = xmlDocGetRootElement(document.raw()); node != nullptr; node = nextInDocument(node)) {
+        if (node->type != XML_ELEMENT_NODE) {
+            continue;
         }
-        while (node != nullptr && node->next == nullptr) {
-            node = node->parent;
-            if (node != nullptr && node->type == XML_DOCUMENT_NODE) {
-                node = nullptr;
+        if (xmlAttrPtr attr = xmlHasNsProp(node, X("id"), nullptr)) {
+            const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+            if (value && wanted == reinterpret_cast<const char*>(value.get())) {
+                return document.wrap(node);
             }
-        }
-        if (node != nullptr) {
-            node = node->next;
         }
     }
     return {};
@@ -687,26 +706,49 @@ QString MapIdToUuid(QHash<QString, QString>& map, const QString& id) {
 }
 
 void NormalizeIds(const DomDocument& doc) {
+    const QByteArray editorNamespace = EditorNamespace.toUtf8();
+    const QByteArray mimNamespace = ns::Mim.toUtf8();
+    const QByteArray xlinkNamespace = XLinkNamespace.toUtf8();
     // One map for the run: an element and every reference to it get the same UUID.
     QHash<QString, QString> map;
-    for (DomNode element : doc.selectNodes(QStringLiteral("//*[@me:hasIdAttr='true']"))) {
-        const QString id = GetAttributeText(element, QStringLiteral("id"));
-        element.setAttribute(QStringLiteral("id"), id.isEmpty() ? NewUuidString() : MapIdToUuid(map, id));
-    }
-    for (DomNode identificatie : doc.selectNodes(QStringLiteral("//mim:identificatie"))) {
+    forEachElement(doc, [&](xmlNodePtr node) {
+        xmlChar* hasIdAttr = xmlGetNsProp(node, X("hasIdAttr"), X(editorNamespace.constData()));
+        const bool withId = hasIdAttr != nullptr && xmlStrEqual(hasIdAttr, X("true"));
+        xmlFree(hasIdAttr);
+        if (withId) {
+            DomNode element = doc.wrap(node);
+            const QString id = GetAttributeText(element, QStringLiteral("id"));
+            element.setAttribute(QStringLiteral("id"), id.isEmpty() ? NewUuidString() : MapIdToUuid(map, id));
+        }
+    });
+    forEachElement(doc, [&](xmlNodePtr node) {
+        if (!xmlStrEqual(node->name, X("identificatie")) || !inNamespace(node, mimNamespace)) {
+            return;
+        }
+        DomNode identificatie = doc.wrap(node);
         const QString text = identificatie.text();
         if (!text.isEmpty() && IsValidUri(text)) {
-            continue;
+            return;
         }
         const QString parentId = GetAttributeText(identificatie.parentNode(), QStringLiteral("id"));
         // An element without id (a constraint) gets an identification of its own; mapping the empty id would give
         // all of them one and the same URN.
         const QString uuid = parentId.isEmpty() ? NewUuidString() : MapIdToUuid(map, parentId);
         identificatie.setText(QStringLiteral("urn:uuid:") + uuid);
-    }
-    for (DomNode href : doc.selectNodes(QStringLiteral("//@xlink:href[starts-with(., '#')]"))) {
-        href.setText(u'#' + MapIdToUuid(map, href.text().mid(1)));
-    }
+    });
+    forEachElement(doc, [&](xmlNodePtr node) {
+        for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+            if (!xmlStrEqual(attr->name, X("href")) ||
+                !inNamespace(reinterpret_cast<xmlNodePtr>(attr), xlinkNamespace)) {
+                continue;
+            }
+            DomNode href = doc.wrap(reinterpret_cast<xmlNodePtr>(attr));
+            const QString text = href.text();
+            if (text.startsWith(u'#')) {
+                href.setText(u'#' + MapIdToUuid(map, text.mid(1)));
+            }
+        }
+    });
 }
 
 } // namespace trevolo
