@@ -679,11 +679,28 @@ void DomDocument::adopt(_xmlDoc* doc) {
 }
 
 QString DomDocument::xml() const {
+    QByteArray text;
+    writeXml([&text](const char* data, int size) { text.append(data, size); });
+    return QString::fromUtf8(text);
+}
+
+namespace {
+int writeToSink(void* context, const char* buffer, int length) {
+    (*static_cast<const std::function<void(const char*, int)>*>(context))(buffer, length);
+    return length;
+}
+} // namespace
+
+void DomDocument::writeXml(const std::function<void(const char* data, int size)>& sink) const {
     if (!m_data) {
-        return {};
+        return;
     }
-    const XmlBufferOwner buffer(xmlBufferCreate());
-    XmlSaveOwner save(xmlSaveToBuffer(buffer.get(), "UTF-8", XML_SAVE_NO_DECL));
+    // Closing the context flushes its last bytes into the sink; the owner closes it also when a write fails.
+    XmlSaveOwner save(xmlSaveToIO(writeToSink, nullptr, const_cast<std::function<void(const char*, int)>*>(&sink),
+                                  "UTF-8", XML_SAVE_NO_DECL));
+    if (!save) {
+        throw EXmlLibraryError(QStringLiteral("Cannot serialise the document"));
+    }
     for (xmlNodePtr child = m_data->doc->children; child != nullptr; child = child->next) {
         if (child->type == XML_DTD_NODE) {
             continue;
@@ -691,12 +708,9 @@ QString DomDocument::xml() const {
         xmlSaveTree(save.get(), child);
         xmlSaveFlush(save.get());
         if (child->next != nullptr) {
-            xmlBufferCCat(buffer.get(), "\n");
+            sink("\n", 1);
         }
     }
-    save.reset();
-    return QString::fromUtf8(reinterpret_cast<const char*>(xmlBufferContent(buffer.get())),
-                             xmlBufferLength(buffer.get()));
 }
 
 QString DomDocument::url() const {

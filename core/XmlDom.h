@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 
 struct _xmlDoc;
@@ -139,6 +140,9 @@ public:
     // The whole document serialised without XML declaration, unindented: the text that the unsaved-changes test
     // and the Java side work on.
     QString xml() const;
+    // The same text as UTF-8, handed to `sink` piece by piece while it is written, so that hashing or writing it
+    // never holds the whole text of a large model in memory.
+    void writeXml(const std::function<void(const char* data, int size)>& sink) const;
     QString url() const;
 
     _xmlDoc* raw() const;

@@ -712,10 +712,8 @@ void NormalizeIds(const DomDocument& doc) {
     // One map for the run: an element and every reference to it get the same UUID.
     QHash<QString, QString> map;
     forEachElement(doc, [&](xmlNodePtr node) {
-        xmlChar* hasIdAttr = xmlGetNsProp(node, X("hasIdAttr"), X(editorNamespace.constData()));
-        const bool withId = hasIdAttr != nullptr && xmlStrEqual(hasIdAttr, X("true"));
-        xmlFree(hasIdAttr);
-        if (withId) {
+        const XmlStringOwner hasIdAttr(xmlGetNsProp(node, X("hasIdAttr"), X(editorNamespace.constData())));
+        if (hasIdAttr && xmlStrEqual(hasIdAttr.get(), X("true"))) {
             DomNode element = doc.wrap(node);
             const QString id = GetAttributeText(element, QStringLiteral("id"));
             element.setAttribute(QStringLiteral("id"), id.isEmpty() ? NewUuidString() : MapIdToUuid(map, id));

@@ -54,12 +54,37 @@ QString boxCaption(TMsgDlgType type) {
 
 } // namespace
 
+namespace {
+// A question or message during a long operation (a MIM 1.1 file to convert while opening) is answered with the
+// normal pointer, not with the hourglass that the operation shows.
+class TArrowWhileBusy {
+public:
+    TArrowWhileBusy() : FBusy(QApplication::overrideCursor() != nullptr) {
+        if (FBusy) {
+            QApplication::setOverrideCursor(Qt::ArrowCursor);
+        }
+    }
+    ~TArrowWhileBusy() {
+        if (FBusy) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+    TArrowWhileBusy(const TArrowWhileBusy&) = delete;
+    TArrowWhileBusy& operator=(const TArrowWhileBusy&) = delete;
+
+private:
+    bool FBusy;
+};
+} // namespace
+
 void TMessageBoxDialogs::ShowMessage(TMsgDlgType type, const QString& text) {
+    const TArrowWhileBusy arrow;
     QMessageBox box(boxIcon(type), boxCaption(type), text, QMessageBox::Ok);
     box.exec();
 }
 
 bool TMessageBoxDialogs::AskYesNo(TMsgDlgType type, const QString& text) {
+    const TArrowWhileBusy arrow;
     QMessageBox box(boxIcon(type), boxCaption(type), text);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);

@@ -11,8 +11,12 @@
 namespace trevolo {
 
 QByteArray DocumentHash(const DomDocument& doc) {
-    return doc.isNull() ? QByteArray()
-                        : QCryptographicHash::hash(doc.xml().toUtf8(), QCryptographicHash::Sha256);
+    if (doc.isNull()) {
+        return {};
+    }
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    doc.writeXml([&hash](const char* data, int size) { hash.addData(QByteArrayView(data, size)); });
+    return hash.result();
 }
 
 QList<TQuestion> CloseQuestions(bool critical, bool nonCritical, bool changed) {

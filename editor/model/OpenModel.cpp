@@ -24,10 +24,20 @@ void TOpenModel::Release() {
     FXslToSaveStructure.clear();
 }
 
+void TOpenModel::RunBusy(const std::function<void()>& work) const {
+    if (FBusyScope) {
+        FBusyScope(work);
+    } else {
+        work();
+    }
+}
+
 bool TOpenModel::Open(const QString& fileName, TMIMSerializationType type) {
     FFileName = fileName;
     FModelDoc = DomDocument();
-    if (!Load(fileName, type)) {
+    bool loaded = false;
+    RunBusy([&] { loaded = Load(fileName, type); });
+    if (!loaded) {
         FFileName.clear();
         return false;
     }
@@ -37,11 +47,13 @@ bool TOpenModel::Open(const QString& fileName, TMIMSerializationType type) {
 bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype, TMIMSerializationType type) {
     FFileName.clear();
     FModelDoc = DomDocument();
-    {
+    bool loaded = false;
+    RunBusy([&] {
         const TNewModelTemplateFile templateFile;
-        if (!Load(templateFile.FileName(), mtXML)) {
-            return false;
-        }
+        loaded = Load(templateFile.FileName(), mtXML);
+    });
+    if (!loaded) {
+        return false;
     }
     // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
     FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
@@ -113,18 +125,22 @@ void TOpenModel::RequireOpen() const {
 
 QString TOpenModel::SerializeModel(TMIMSerializationType type) const {
     RequireOpen();
-    return trevolo::SerializeModel(FModelDoc, type);
+    QString text;
+    RunBusy([&] { text = trevolo::SerializeModel(FModelDoc, type); });
+    return text;
 }
 
 void TOpenModel::Save(const QString& fileName) {
     RequireOpen();
-    WriteModelFile(FModelDoc, fileName, FSerializationType);
-    FHashCode = DocumentHash(FModelDoc);
+    RunBusy([&] {
+        WriteModelFile(FModelDoc, fileName, FSerializationType);
+        FHashCode = DocumentHash(FModelDoc);
+    });
 }
 
 void TOpenModel::Export(const QString& fileName, TMIMSerializationType type) const {
     RequireOpen();
-    WriteModelFile(FModelDoc, fileName, type);
+    RunBusy([&] { WriteModelFile(FModelDoc, fileName, type); });
 }
 
 bool TOpenModel::IsChanged() const {
@@ -136,12 +152,7 @@ std::unique_ptr<TCombinedValidator> TOpenModel::Validate() const {
         return nullptr;
     }
     auto validator = std::make_unique<TCombinedValidator>(FModelDoc, FXslToSaveStructure);
-    const auto run = [&validator] { validator->ValidateAll(); };
-    if (FBusyScope) {
-        FBusyScope(run);
-    } else {
-        run();
-    }
+    RunBusy([&validator] { validator->ValidateAll(); });
     return validator;
 }
 

@@ -71,8 +71,8 @@ public:
     // The conversion messages gathered since they were last taken; they are kept when an import fails halfway.
     TMessageList TakeMessages();
 
-    // Validation blocks its caller; the window runs it inside this scope to show its hourglass for exactly that
-    // long. Without one the run is plain.
+    // Opening, creating, saving, exporting and validating block their caller, for many seconds on a large model; the
+    // window runs each inside this scope to show its hourglass for exactly that long. Without one the run is plain.
     using TBusyScope = std::function<void(const std::function<void()>& work)>;
     void SetBusyScope(TBusyScope scope) { FBusyScope = std::move(scope); }
 
@@ -80,6 +80,8 @@ private:
     // Reads and converts the file and builds the model document; false when declined or no model (told).
     bool Load(const QString& fileName, TMIMSerializationType type);
     void RequireOpen() const;
+    // Runs the work inside the busy scope, if there is one.
+    void RunBusy(const std::function<void()>& work) const;
 
     TEditStructureTemplates FTemplates;
     QString FXslToSaveStructure;

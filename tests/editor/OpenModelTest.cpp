@@ -9,6 +9,7 @@
 #include "XmlHelpers.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -60,9 +61,18 @@ TEST_F(OpenModelTest, WhatEachOpenLeaves) {
         {"not XML", broken, false, broken, {}, QStringLiteral("Het bestand %1 kon niet worden gelezen als model")},
         {"missing", missing, false, missing, {}, QStringLiteral("Het bestand %1 bestaat niet (meer).")},
     };
+    // The window's hourglass: every open runs inside one busy scope, which ends also when the open raises.
+    int busyBegun = 0;
+    int busyEnded = 0;
+    model.SetBusyScope([&](const std::function<void()>& work) {
+        ++busyBegun;
+        const auto end = qScopeGuard([&] { ++busyEnded; });
+        work();
+    });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(model.Open(Minimal, mtXML));
+        busyBegun = busyEnded = 0;
         dialogs.entries.clear();
         dialogs.answers = {false};
         bool opened = false;
@@ -72,6 +82,8 @@ TEST_F(OpenModelTest, WhatEachOpenLeaves) {
         } catch (const ETrevoloError& error) {
             raised = error.message();
         }
+        EXPECT_EQ(busyBegun, 1);
+        EXPECT_EQ(busyEnded, 1);
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(model.IsOpen(), c.opens);
         EXPECT_EQ(model.FileName(), c.fileNameAfter);
@@ -105,10 +117,16 @@ TEST_F(OpenModelTest, OpenedModelIsUnchangedUntilItsTextChanges) {
 
 TEST_F(OpenModelTest, NewModelHasNoFileAndCountsAsChanged) {
     ASSERT_TRUE(model.Open(Minimal, mtXML));
+    int busy = 0;
+    model.SetBusyScope([&](const std::function<void()>& work) {
+        ++busy;
+        work();
+    });
     ASSERT_TRUE(model.New(QStringLiteral("Mijn <model>"), QStringLiteral("Relatierol leidend"), mtRDFTurtle));
     EXPECT_TRUE(model.FileName().isEmpty());
     EXPECT_EQ(model.SerializationType(), mtRDFTurtle);
     EXPECT_TRUE(model.IsChanged());
+    EXPECT_EQ(busy, 1);
     EXPECT_EQ(SelectNodeText(model.ModelDoc().documentElement(), QStringLiteral("mim:naam")),
               QStringLiteral("Mijn <model>"));
     EXPECT_EQ(SelectNodeText(model.ModelDoc().documentElement(), QStringLiteral("mim:relatiemodelleringstype")),
