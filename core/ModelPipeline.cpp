@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "Helpers.h"
 
+#include <utility>
+
 namespace trevolo {
 
 TEditStructureTemplates TEditStructureTemplates::Load() {
@@ -29,22 +31,26 @@ TMimXmlKind MimXmlKind(const DomDocument& doc) {
     return TMimXmlKind::Unknown;
 }
 
-DomDocument ToModelDocument(const DomDocument& mimXml, const TEditStructureTemplates& templates) {
+DomDocument ToModelDocument(DomDocument mimXml, const TEditStructureTemplates& templates) {
     DomDocument edit = CreateDomDocument();
     ApplyXslTemplate(templates.ToEditStructure, mimXml.asNode(), edit);
+    // Each stage's input goes as soon as the next stage has its own (when the caller gave it up): the three
+    // documents of a large model side by side were most of an open's peak memory.
+    mimXml = DomDocument();
     DomDocument model = CreateDomDocument();
     const XslParameters parameters{{QStringLiteral("metamodel"), templates.MetamodelDoc.documentElement()}};
     ApplyXslTemplate(templates.ToCompleteStructure, edit.asNode(), model, &parameters);
+    edit = DomDocument();
     NormalizeIds(model);
     return model;
 }
 
 DomDocument OpenMimXmlFile(const QString& fileName, const TEditStructureTemplates& templates) {
-    const DomDocument doc = LoadDocumentFromFile(fileName);
+    DomDocument doc = LoadDocumentFromFile(fileName);
     if (MimXmlKind(doc) != TMimXmlKind::Mim12) {
         throw EModelError(NotAMimModelMessage);
     }
-    return ToModelDocument(doc, templates);
+    return ToModelDocument(std::move(doc), templates);
 }
 
 } // namespace trevolo

@@ -28,8 +28,9 @@ TMimXmlKind MimXmlKind(const DomDocument& doc);
 inline const QString NotAMimModelMessage =
     QStringLiteral("Het bestand dat je probeert te openen kon niet worden herkend als MIM model.");
 
-// Edit structure, complete structure with the metamodel, then the id normaliser: the model document.
-DomDocument ToModelDocument(const DomDocument& mimXml, const TEditStructureTemplates& templates);
+// Edit structure, complete structure with the metamodel, then the id normaliser: the model document. A caller that
+// moves the MIM XML in lets it be freed once the first stage is done.
+DomDocument ToModelDocument(DomDocument mimXml, const TEditStructureTemplates& templates);
 
 // Loads a MIM XML 1.2 file and makes it the model document. Raises the loading errors, or EModelError with
 // NotAMimModelMessage for a document that is not a MIM 1.2 model.

@@ -244,29 +244,15 @@ DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, 
     }
 }
 
-namespace {
-
-// The model document written by libxml2 piece by piece into a file of its own, for the Java side to read. As text it
-// would be held three times at once (libxml2's output, the UTF-16 string, the Java string) and copied through JNI:
-// for a large model that was the largest part of a save's memory.
-class TModelDocumentFile {
-public:
-    explicit TModelDocumentFile(const DomDocument& modelDoc)
-        : FFile(QDir::temp().filePath(QStringLiteral("trevolo-model-XXXXXX.xml"))) {
-        bool written = FFile.open();
-        modelDoc.writeXml([&](const char* data, int size) { written = written && FFile.write(data, size) == size; });
-        if (!written || !FFile.flush()) {
-            throw EInOutError(QStringLiteral("Het model kon niet worden weggeschreven naar %1: %2")
-                                  .arg(FFile.fileName(), FFile.errorString()));
-        }
+TModelDocumentFile::TModelDocumentFile(const DomDocument& modelDoc)
+    : FFile(QDir::temp().filePath(QStringLiteral("trevolo-model-XXXXXX.xml"))) {
+    bool written = FFile.open();
+    modelDoc.writeXml([&](const char* data, int size) { written = written && FFile.write(data, size) == size; });
+    if (!written || !FFile.flush()) {
+        throw EInOutError(QStringLiteral("Het model kon niet worden weggeschreven naar %1: %2")
+                              .arg(FFile.fileName(), FFile.errorString()));
     }
-    QString FileName() const { return FFile.fileName(); }
-
-private:
-    QTemporaryFile FFile;
-};
-
-} // namespace
+}
 
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId) {
     const TModelDocumentFile file(modelDoc);

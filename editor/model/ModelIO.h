@@ -7,6 +7,8 @@
 #include "JavaAPI.h"
 #include "XmlHelpers.h"
 
+#include <QTemporaryFile>
+
 #include <functional>
 
 namespace trevolo {
@@ -40,6 +42,19 @@ QString TransformResource(int mode, const QString& input, const QString& key, co
 // step gave nothing, so that nothing empty is ever written, and EModelError for a datatype name that can't be part of
 // an RDF URI.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
+// The model document written by libxml2 piece by piece into a temporary file of its own, for the Java side to read
+// (mode 2); removed with the object. As text it would be held three times at once (libxml2's output, the UTF-16
+// string, the Java string) and copied through JNI: for a large model that was most of a save's memory.
+class TModelDocumentFile {
+public:
+    // Raises EInOutError when the file can't be written.
+    explicit TModelDocumentFile(const DomDocument& modelDoc);
+    QString FileName() const { return FFile.fileName(); }
+
+private:
+    QTemporaryFile FFile;
+};
+
 // The save structure, for the whole model or one element ("selected-modelelement-id").
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId = QString());
 

@@ -83,7 +83,7 @@ bool TOpenModel::Load(const QString& fileName, TMIMSerializationType type) {
     if (mimXml.isNull()) {
         return false; // the MIM 1.1 conversion was declined
     }
-    const DomDocument modelDoc = ToModelDocument(mimXml, FTemplates);
+    const DomDocument modelDoc = ToModelDocument(std::move(mimXml), FTemplates);
     FSerializationType = actualType;
     FModelDoc = modelDoc;
     FHashCode = DocumentHash(FModelDoc);

@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "Errors.h"
 #include "JavaAPI.h"
+#include "ModelIO.h"
 
 namespace trevolo {
 
@@ -23,7 +24,7 @@ QString PrefixNamespaces(const QString& message) {
 TSchemaValidator::TSchemaValidator(DomDocument modelDoc, QString xslToSaveStructure, QString source,
                                    TSaveStructureTransform transform)
     : TValidatorBase(std::move(modelDoc), std::move(source)), FXslToSaveStructure(std::move(xslToSaveStructure)),
-      FTransform(transform ? std::move(transform) : TSaveStructureTransform(TransformToSaveStructure)) {}
+      FTransform(std::move(transform)) {}
 
 void TSchemaValidator::Validate(const IdCache* idCache) {
     // Under a debugger the Java side is off, so there is no save structure to check.
@@ -32,7 +33,16 @@ void TSchemaValidator::Validate(const IdCache* idCache) {
     }
     // A failed transformation gives an empty text, which fails to load: the run ends with that error rather than
     // pass a model that was never checked.
-    const DomDocument saveStructure = LoadDocumentFromString(FTransform(FModelDoc.xml(), FXslToSaveStructure));
+    QString saved;
+    if (FTransform) {
+        saved = FTransform(FModelDoc.xml(), FXslToSaveStructure);
+    } else {
+        // The model reaches the Java side as a file, as when it is saved, not as text.
+        const TModelDocumentFile file(FModelDoc);
+        saved = GetJavaAPI().Transform(2, file.FileName(), FXslToSaveStructure, nullptr, nullptr, nullptr,
+                                       QStringLiteral("XSLT_TO_SAVE_STRUCTURE"));
+    }
+    const DomDocument saveStructure = LoadDocumentFromString(saved);
     ValidateSaveStructure(saveStructure, idCache);
 }
 

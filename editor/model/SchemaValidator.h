@@ -17,7 +17,8 @@ QString TransformToSaveStructure(const QString& modelXml, const QString& xslToSa
 
 class TSchemaValidator : public TValidatorBase {
 public:
-    // The transform defaults to TransformToSaveStructure; tests may give another.
+    // Without a transform the save structure is made as File > Save makes it, from the model written to a file;
+    // tests may give another.
     TSchemaValidator(DomDocument modelDoc, QString xslToSaveStructure, QString source,
                      TSaveStructureTransform transform = {});
 
