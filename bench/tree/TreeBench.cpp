@@ -3,7 +3,6 @@
 
 #include "BenchSupport.h"
 #include "Constants.h"
-#include "BenchSupport.h"
 #include "ModelPipeline.h"
 #include "ModelTreeFrame.h"
 
