@@ -65,7 +65,4 @@ void UseOffscreenUnlessChosen();
 // Files a benchmark wrote; removed when the program ends.
 QStringList& GeneratedFiles();
 
-// Writes the model to a file in the temporary folder (once per shape and process) and returns its path.
-QString GeneratedModelFile(const ModelShape& shape);
-
 } // namespace trevolo::bench

@@ -18,4 +18,8 @@ struct ModelShape {
 // The model as MIM XML 1.2 text (UTF-8 when written).
 QString GenerateModel(const ModelShape& shape);
 
+// Writes the model to a file in the temporary folder (once per shape and process) and returns its path; with the
+// benchmarks' support library (BenchSupport.cpp), which removes the file when the program ends.
+QString GeneratedModelFile(const ModelShape& shape);
+
 } // namespace trevolo::bench
