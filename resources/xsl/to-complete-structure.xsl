@@ -41,12 +41,6 @@
     </xsl:variable>
     <xsl:variable name="template-kinds" select="string($template-kinds-list)"/>
 
-    <!--
-      An element's children by local name. Matching every template child against every child of every model
-      element was most of the time that opening a large model took; the index makes it one look-up.
-    -->
-    <xsl:key name="child-by-name" match="*" use="concat(generate-id(..), ' ', local-name())"/>
-
     <xsl:template match="mim:*|mim-ref:*|mim-ext:*" priority="2">
         <xsl:variable name="kind" select="local-name()"/>
         <!-- Three kinds have a template per relation-modelling variant; a model without a variant gets neither. -->
@@ -79,51 +73,45 @@
         <xsl:param name="element"/>
         <xsl:param name="template"/>
         <xsl:for-each select="$template/*">
-            <xsl:variable name="template-child" select="."/>
             <xsl:variable name="item" select="local-name()"/>
-            <!-- key() looks in the document of the current node: the model's for the look-up, then back. -->
-            <xsl:for-each select="$element">
-                <xsl:variable name="present" select="key('child-by-name', concat(generate-id(), ' ', $item))"/>
-                <xsl:for-each select="$template-child">
-                    <xsl:choose>
-                        <!-- An item that may repeat (a begrip) keeps each value as an item of its own. -->
-                        <xsl:when test="$present and @me:maxOccurs = 'unbounded'">
-                            <xsl:variable name="item-template" select="."/>
-                            <xsl:for-each select="$present">
-                                <xsl:element name="{name($item-template)}" namespace="{namespace-uri($item-template)}">
-                                    <xsl:copy-of select="@*"/>
-                                    <xsl:copy-of select="$item-template/@*"/>
-                                    <xsl:choose>
-                                        <xsl:when test="normalize-space(.) = '' and normalize-space($item-template) != ''">
-                                            <xsl:value-of select="$item-template"/>
-                                        </xsl:when>
-                                        <xsl:otherwise>
-                                            <xsl:apply-templates select="node()"/>
-                                        </xsl:otherwise>
-                                    </xsl:choose>
-                                </xsl:element>
-                            </xsl:for-each>
-                        </xsl:when>
-                        <xsl:when test="$present">
-                            <xsl:copy>
-                                <xsl:copy-of select="$present/@*"/>
-                                <xsl:copy-of select="@*"/>
-                                <xsl:choose>
-                                    <xsl:when test="not($present[normalize-space(.) != '']) and normalize-space(.) != ''">
-                                        <xsl:value-of select="."/>
-                                    </xsl:when>
-                                    <xsl:otherwise>
-                                        <xsl:apply-templates select="$present/node()"/>
-                                    </xsl:otherwise>
-                                </xsl:choose>
-                            </xsl:copy>
-                        </xsl:when>
-                        <xsl:otherwise>
-                            <xsl:apply-templates select="."/>
-                        </xsl:otherwise>
-                    </xsl:choose>
-                </xsl:for-each>
-            </xsl:for-each>
+            <xsl:variable name="present" select="$element/*[local-name() = $item]"/>
+            <xsl:choose>
+                <!-- An item that may repeat (a begrip) keeps each value as an item of its own. -->
+                <xsl:when test="$present and @me:maxOccurs = 'unbounded'">
+                    <xsl:variable name="item-template" select="."/>
+                    <xsl:for-each select="$present">
+                        <xsl:element name="{name($item-template)}" namespace="{namespace-uri($item-template)}">
+                            <xsl:copy-of select="@*"/>
+                            <xsl:copy-of select="$item-template/@*"/>
+                            <xsl:choose>
+                                <xsl:when test="normalize-space(.) = '' and normalize-space($item-template) != ''">
+                                    <xsl:value-of select="$item-template"/>
+                                </xsl:when>
+                                <xsl:otherwise>
+                                    <xsl:apply-templates select="node()"/>
+                                </xsl:otherwise>
+                            </xsl:choose>
+                        </xsl:element>
+                    </xsl:for-each>
+                </xsl:when>
+                <xsl:when test="$present">
+                    <xsl:copy>
+                        <xsl:copy-of select="$present/@*"/>
+                        <xsl:copy-of select="@*"/>
+                        <xsl:choose>
+                            <xsl:when test="not($present[normalize-space(.) != '']) and normalize-space(.) != ''">
+                                <xsl:value-of select="."/>
+                            </xsl:when>
+                            <xsl:otherwise>
+                                <xsl:apply-templates select="$present/node()"/>
+                            </xsl:otherwise>
+                        </xsl:choose>
+                    </xsl:copy>
+                </xsl:when>
+                <xsl:otherwise>
+                    <xsl:apply-templates select="."/>
+                </xsl:otherwise>
+            </xsl:choose>
         </xsl:for-each>
     </xsl:template>
 
