@@ -130,7 +130,16 @@ XmlDocOwner parse(const QByteArray& bytes, const QString& url, const char* encod
         return nullptr;
     }
     if (!doc || !context->wellFormed) {
-        reason = errors.isEmpty() ? QStringLiteral("the document is not well-formed") : errors.firstError();
+        const xmlError* last = xmlCtxtGetLastError(context.get());
+        if (last != nullptr && last->code == XML_ERR_ENTITY_LOOP) {
+            // The parser says "loop" also for entities that merely grow too large when expanded (a quadratic
+            // blow-up), which is what it refuses here either way.
+            reason = QStringLiteral("het document bevat entiteiten die uitgevouwen te groot worden en wordt daarom "
+                                    "niet ingelezen (regel %1)")
+                         .arg(last->line);
+        } else {
+            reason = errors.isEmpty() ? QStringLiteral("the document is not well-formed") : errors.firstError();
+        }
         return nullptr;
     }
     if (xmlDocGetRootElement(doc.get()) == nullptr) {

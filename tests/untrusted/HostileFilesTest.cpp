@@ -152,7 +152,7 @@ TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
                                             "DTD of JSON-LD-context), dat om veiligheidsredenen niet wordt gelezen");
     const QString externalXml = QStringLiteral("verwijst naar een externe bron");
     const QString expansion = QStringLiteral("entiteiten die uitgevouwen te groot worden");
-    const QString loop = QStringLiteral("Detected an entity reference loop");
+    const QString loop = QStringLiteral("het document bevat entiteiten die uitgevouwen te groot worden");
     const QString nesting = QStringLiteral("Het bestand is te diep genest om in te lezen");
     const QString notUtf8 = QStringLiteral("regel 4 bevat tekens die geen UTF-8 zijn");
 
