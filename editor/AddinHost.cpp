@@ -251,6 +251,10 @@ void TAddinHost::AddinModelOpened() {
     }
 }
 
+void TAddinHost::AddinModelReleasing() {
+    ModelPackage->SetPackageElement(DomNode());
+}
+
 void TAddinHost::AddinModelClosed() {
     ModelPackage->SetPackageElement(DomNode());
     if (IsAddinLoaded() && FRepository) {

@@ -85,9 +85,10 @@ public:
     void BuildAddinMenu();
     void AddinMenuItemClick(TMenuItemEx* item);
 
-    // The two steps of opening and closing a model: the package points at the model before the add-in hears of it,
-    // and at nothing before it hears the model was closed.
+    // The steps of opening and closing a model: the package points at the model before the add-in hears of it; it
+    // lets go of the model before the model's document is released, and the add-in hears last that it was closed.
     void AddinModelOpened();
+    void AddinModelReleasing();
     void AddinModelClosed();
 
     // The repository's events.

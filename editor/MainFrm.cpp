@@ -265,6 +265,7 @@ bool TMainForm::CloseModel() {
         return false;
     }
     SetFileName(QString());
+    FAddinHost->AddinModelReleasing();
     FModel.Close();
     FUi.ModelTree->SetModelDoc(DomDocument());
     FUi.MetadataGrid->ClearGrid();
