@@ -9,6 +9,7 @@
 #include "KeuzeRelatiedoelenEditFrame.h"
 #include "RefEditFrame.h"
 #include "StringEditFrame.h"
+#include "XhtmlEditFrame.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -29,9 +30,9 @@ const QList<double> DefaultColumnShares = {0.30, 0.35, 0.35};
 
 TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind) {
     switch (kind) {
-    case TMetadataEditorKind::NonEdit:
-    case TMetadataEditorKind::Xhtml: {
-        // Rich text is shown read-only here until it gets the rich-text frame of its own.
+    case TMetadataEditorKind::Xhtml:
+        return new TXhtmlEdit;
+    case TMetadataEditorKind::NonEdit: {
         auto* edit = new TStringEdit;
         edit->SetReadOnly(true);
         return edit;

@@ -7,7 +7,7 @@ class QLineEdit;
 namespace trevolo {
 
 // Free text in a single-line box; Alt+Down opens the "String Editor" for longer text. Read-only for "nonEdit"
-// metadata (and, until they get their own editor, for rich text).
+// metadata.
 class TStringEdit : public TBaseMetadataEdit {
     Q_OBJECT
 public:

@@ -3,6 +3,7 @@
 #include "Constants.h"
 #include "KeuzeValue.h"
 #include "RefValue.h"
+#include "XhtmlContent.h"
 #include "XmlHelpers.h"
 
 #include <QHash>
@@ -273,7 +274,7 @@ std::shared_ptr<TMetadataValue> CreateMetadataValue(TMetadataEditorKind kind) {
     case TMetadataEditorKind::KeuzeRefAttribuutsoorten:
         return std::make_shared<TKeuzeValue>(TKeuzeKind::RefAttribuutsoorten);
     case TMetadataEditorKind::Xhtml:
-        break;
+        return std::make_shared<TXhtmlValue>();
     }
     return std::make_shared<TMetadataValue>();
 }

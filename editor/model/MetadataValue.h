@@ -128,7 +128,7 @@ public:
 };
 
 // The value class for an editor kind, unbound. The reference and multi-choice values are in RefValue.h and
-// KeuzeValue.h; the rich-text rows read as the base value until their own editor takes them over.
+// KeuzeValue.h, the rich-text value in XhtmlContent.h.
 std::shared_ptr<TMetadataValue> CreateMetadataValue(TMetadataEditorKind kind);
 
 } // namespace trevolo

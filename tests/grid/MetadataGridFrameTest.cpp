@@ -15,6 +15,7 @@
 #include "StringEditForm.h"
 #include "StringEditFrame.h"
 #include "Validators.h"
+#include "XhtmlEditFrame.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -133,10 +134,7 @@ TEST(MetadataGridFrame, EveryEditorValueGetsItsFrame) {
          [](TBaseMetadataEdit* e) {
              return qobject_cast<TStringEdit*>(e) && qobject_cast<TStringEdit*>(e)->IsReadOnly();
          }},
-        {TMetadataEditorKind::Xhtml,
-         [](TBaseMetadataEdit* e) {
-             return qobject_cast<TStringEdit*>(e) && qobject_cast<TStringEdit*>(e)->IsReadOnly();
-         }},
+        {TMetadataEditorKind::Xhtml, [](TBaseMetadataEdit* e) { return qobject_cast<TXhtmlEdit*>(e) != nullptr; }},
         {TMetadataEditorKind::Combo, [](TBaseMetadataEdit* e) { return qobject_cast<TComboEdit*>(e) != nullptr; }},
         {TMetadataEditorKind::ComboString,
          [](TBaseMetadataEdit* e) { return qobject_cast<TComboStringEdit*>(e) != nullptr; }},

@@ -1,0 +1,97 @@
+#include "WebMessageChannel.h"
+
+#include <QFile>
+#include <QWebChannel>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+#include <utility>
+
+// The script is a resource of this static library; referencing it keeps it in every program that links it.
+static void initWebResources() {
+    Q_INIT_RESOURCE(trevolo_web);
+}
+
+namespace trevolo {
+
+// What the page sees as channel.objects.webview: a signal that carries the program's messages and two calls.
+class TWebMessageEndpoint : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    Q_INVOKABLE void receive(const QString& message) { emit Received(message); }
+    Q_INVOKABLE void listening() { emit Listening(); }
+
+signals:
+    void message(const QString& data);
+    // To the program.
+    void Received(const QString& message);
+    void Listening();
+};
+
+namespace {
+
+QString readResource(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("resource %s is missing", qPrintable(path));
+    }
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace
+
+TWebMessageChannel::TWebMessageChannel(QWebEnginePage* page) : QObject(page) {
+    initWebResources();
+    FEndpoint = new TWebMessageEndpoint(this);
+    FChannel = new QWebChannel(this);
+    FChannel->registerObject(QStringLiteral("webview"), FEndpoint);
+    page->setWebChannel(FChannel);
+
+    // Before the page's own scripts run, so that they find window.chrome.webview in place.
+    QWebEngineScript script;
+    script.setName(QStringLiteral("trevolo-webmessages"));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(false);
+    script.setSourceCode(readResource(QStringLiteral(":/qtwebchannel/qwebchannel.js")) + u'\n' +
+                         readResource(QStringLiteral(":/web/webmessages.js")));
+    page->scripts().insert(script);
+
+    connect(FEndpoint, &TWebMessageEndpoint::Received, this, &TWebMessageChannel::WebMessageReceived);
+    connect(FEndpoint, &TWebMessageEndpoint::Listening, this, &TWebMessageChannel::PageListening);
+    // A new document listens anew; what was posted to the old one is gone with it.
+    connect(page, &QWebEnginePage::loadStarted, this, [this] {
+        FListening = false;
+        FOutbox.clear();
+    });
+}
+
+TWebMessageChannel::~TWebMessageChannel() = default;
+
+void TWebMessageChannel::PostWebMessageAsString(const QString& message) {
+    if (!FListening) {
+        FOutbox.append(message);
+        return;
+    }
+    Deliver(message);
+}
+
+void TWebMessageChannel::PageListening() {
+    FListening = true;
+    const QStringList waiting = std::exchange(FOutbox, {});
+    for (const QString& message : waiting) {
+        Deliver(message);
+    }
+}
+
+void TWebMessageChannel::Deliver(const QString& message) {
+    emit FEndpoint->message(message);
+    emit WebMessageDelivered(message);
+}
+
+} // namespace trevolo
+
+#include "WebMessageChannel.moc"

@@ -1,0 +1,184 @@
+#include "XhtmlEditForm.h"
+
+#include "Dialogs.h"
+#include "Errors.h"
+#include "Helpers.h"
+#include "WebMessageChannel.h"
+#include "XhtmlContent.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace trevolo {
+
+XslTemplate TXhtmlEditDialog::XhtmlToHtmlTemplate;
+XslTemplate TXhtmlEditDialog::HtmlToXhtmlTemplate;
+
+namespace {
+
+// The editor page and what it loads come from the resources; nothing else is navigated to.
+const QUrl EditorPageUrl(QStringLiteral("qrc:///web/editor.html"));
+
+class TEditorPage : public QWebEnginePage {
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl&, NavigationType type, bool isMainFrame) override {
+        // Links in the text are not followed; the page itself is set by the dialog.
+        return !isMainFrame || type == NavigationTypeTyped || type == NavigationTypeOther;
+    }
+};
+
+} // namespace
+
+TXhtmlEditDialog::TXhtmlEditDialog(QWidget* owner) : QDialog(owner) {
+    // Compiled once for every dialog of the run; a failure raises before the dialog exists.
+    if (XhtmlToHtmlTemplate.isNull()) {
+        XhtmlToHtmlTemplate = LoadXslTemplateFromResource(QStringLiteral("XSLT_XHTML_TO_HTML"));
+    }
+    if (HtmlToXhtmlTemplate.isNull()) {
+        HtmlToXhtmlTemplate = LoadXslTemplateFromResource(QStringLiteral("XSLT_HTML_TO_XHTML"));
+    }
+
+    setObjectName(QStringLiteral("XhtmlEditDialog"));
+    setWindowTitle(QStringLiteral("Rich Text Editor"));
+    setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+    setSizeGripEnabled(true);
+    QFont font(QStringLiteral("Segoe UI"));
+    font.setPixelSize(12);
+    setFont(font);
+    // FormCreate: the main window's icon.
+    if (QWidget* main = owner != nullptr ? owner->window() : nullptr) {
+        setWindowIcon(main->windowIcon());
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    WVWindowParent = new QWidget(this);
+    WVWindowParent->setObjectName(QStringLiteral("WVWindowParent"));
+    auto* browserLayout = new QVBoxLayout(WVWindowParent);
+    browserLayout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(WVWindowParent, 1);
+
+    ButtonPanel = new QWidget(this);
+    ButtonPanel->setObjectName(QStringLiteral("ButtonPanel"));
+    ButtonPanel->setFixedHeight(41);
+    auto* buttons = new QHBoxLayout(ButtonPanel);
+    buttons->setContentsMargins(8, 8, 8, 8);
+    buttons->addStretch();
+    OKButton = new QPushButton(QStringLiteral("OK"), ButtonPanel);
+    OKButton->setObjectName(QStringLiteral("OKButton"));
+    OKButton->setDefault(true);
+    OKButton->setFixedSize(75, 25);
+    // Until the page has the content, its answer would be an empty text that replaces the metadatum's.
+    OKButton->setEnabled(false);
+    CancelButton = new QPushButton(QStringLiteral("Annuleren"), ButtonPanel);
+    CancelButton->setObjectName(QStringLiteral("CancelButton"));
+    CancelButton->setFixedSize(75, 25);
+    buttons->addWidget(OKButton);
+    buttons->addWidget(CancelButton);
+    layout->addWidget(ButtonPanel);
+    connect(OKButton, &QPushButton::clicked, this, &TXhtmlEditDialog::accept);
+    connect(CancelButton, &QPushButton::clicked, this, &TXhtmlEditDialog::reject);
+
+    resize(929, 643);
+}
+
+TXhtmlEditDialog::~TXhtmlEditDialog() = default;
+
+void TXhtmlEditDialog::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // FormShow: a new browser for every opening.
+    if (WVBrowser != nullptr) {
+        return;
+    }
+    if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
+        move(main->frameGeometry().center() - rect().center());
+    }
+    WVBrowser = new QWebEngineView(WVWindowParent);
+    WVBrowser->setObjectName(QStringLiteral("WVBrowser"));
+    WVBrowser->setPage(new TEditorPage(WVBrowser));
+    WVBrowser->setContextMenuPolicy(Qt::NoContextMenu);
+    WVBrowser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    FMessages = new TWebMessageChannel(WVBrowser->page());
+    connect(FMessages, &TWebMessageChannel::WebMessageReceived, this, &TXhtmlEditDialog::WVBrowserWebMessageReceived);
+    connect(FMessages, &TWebMessageChannel::WebMessageDelivered, this, [this](const QString& message) {
+        if (!FContentPosted && message == FPostedContent && !FPostedContent.isNull()) {
+            FContentPosted = true;
+            OKButton->setEnabled(true);
+        }
+    });
+    connect(WVBrowser, &QWebEngineView::loadFinished, this, &TXhtmlEditDialog::WVBrowserNavigationCompleted);
+    WVWindowParent->layout()->addWidget(WVBrowser);
+    WVBrowserAfterCreated();
+}
+
+void TXhtmlEditDialog::WVBrowserAfterCreated() {
+    WVWindowParent->setFocus();
+    WVBrowser->setFocus();
+    Guarded([this] { WVBrowser->setHtml(GetResourceText(QStringLiteral("HTML_EDITOR")), EditorPageUrl); });
+}
+
+void TXhtmlEditDialog::WVBrowserNavigationCompleted(bool ok) {
+    if (FClosed || !FPostedContent.isNull()) {
+        return;
+    }
+    if (!ok) {
+        ShowError(QStringLiteral("De editor kon niet worden geladen."));
+        return;
+    }
+    Guarded([this] {
+        FPostedContent = EditorHtml(XhtmlToHtmlTemplate, FXHTMLParentElem);
+        FMessages->PostWebMessageAsString(FPostedContent);
+    });
+}
+
+void TXhtmlEditDialog::accept() {
+    if (FIsReady) {
+        FClosed = true;
+        QDialog::accept();
+        return;
+    }
+    if (!FContentPosted) {
+        return;
+    }
+    // The page answers with its content; the answer closes the dialog once it is stored.
+    FAwaitingAnswer = true;
+    FMessages->PostWebMessageAsString(QStringLiteral("sendHTML"));
+}
+
+void TXhtmlEditDialog::reject() {
+    FClosed = true;
+    FAwaitingAnswer = false;
+    QDialog::reject();
+}
+
+void TXhtmlEditDialog::WVBrowserWebMessageReceived(const QString& message) {
+    // Only an answer to OK is stored, and none after the dialog was left.
+    if (FClosed || !FAwaitingAnswer) {
+        return;
+    }
+    FAwaitingAnswer = false;
+    try {
+        // Everything is built before the metadatum's old content goes.
+        const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtmlTemplate, message);
+        FChanged = StoreXhtml(FXHTMLParentElem, xhtml) || FChanged;
+    } catch (const ETrevoloError& error) {
+        // Not ready: the metadatum keeps its content, and the next OK asks the page again.
+        ShowError(QStringLiteral("De tekst uit de editor kon niet worden overgenomen; het metagegeven is niet "
+                                 "gewijzigd.\n\n%1")
+                      .arg(error.message()));
+        return;
+    }
+    FIsReady = true;
+    accept();
+}
+
+} // namespace trevolo

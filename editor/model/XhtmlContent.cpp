@@ -1,0 +1,51 @@
+#include "XhtmlContent.h"
+
+#include "Constants.h"
+#include "Errors.h"
+#include "Helpers.h"
+
+namespace trevolo {
+
+QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement) {
+    if (!metadataElement.selectSingleNode(QStringLiteral(".//xhtml:body")).isNull()) {
+        return ApplyXslTemplateToString(xhtmlToHtml, metadataElement);
+    }
+    return QStringLiteral("<body><p>%1</p></body>").arg(HtmlEscape(metadataElement.text()));
+}
+
+DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer) {
+    const DomDocument source = LoadDocumentFromString(answer);
+    const DomNode root = source.documentElement();
+    // Anything but the page's own answer would be stored as some other element in the XHTML namespace.
+    if (root.localName() != QLatin1String("content") || !root.namespaceUri().isEmpty()) {
+        throw EXmlLoadError(
+            QStringLiteral("het antwoord van de editor heeft niet het element content als hoofdelement, maar %1")
+                .arg(root.nodeName()));
+    }
+    DomDocument result = CreateDomDocument();
+    ApplyXslTemplate(htmlToXhtml, source.asNode(), result);
+    const DomNode body = result.documentElement();
+    if (body.isNull() || body.localName() != QLatin1String("body") || body.namespaceUri() != ns::Xhtml) {
+        throw ETransformError(QStringLiteral("de omzetting naar XHTML gaf geen xhtml:body"));
+    }
+    return result;
+}
+
+bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml) {
+    if (xhtml.isNull() || xhtml.documentElement().isNull()) {
+        throw ETransformError(QStringLiteral("de omzetting naar XHTML gaf geen xhtml:body"));
+    }
+    DomDocument owner = metadataElement.ownerDocument();
+    const DomNode body = owner.importNode(xhtml.documentElement(), true);
+    return ReplaceContent(metadataElement, {body});
+}
+
+QString XhtmlPlainText(const DomNode& metadataElement) {
+    return SelectNodeTexts(metadataElement, QStringLiteral(".//text()")).join(u' ').simplified();
+}
+
+QString TXhtmlValue::Text() const {
+    return XhtmlPlainText(FElement);
+}
+
+} // namespace trevolo

@@ -1,0 +1,36 @@
+#pragma once
+
+// Rich text of a metadatum without a window: what the editor page is given, what its answer becomes, and how that
+// is stored. The metadata element holds one xhtml:body with XHTML descendants, or plain text.
+
+#include "MetadataValue.h"
+#include "XmlHelpers.h"
+
+#include <QString>
+
+namespace trevolo {
+
+// The HTML the editor page shows for the element: its xhtml:body as the div with id "body" (through the
+// XHTML-to-HTML template), or its plain text, escaped, as one paragraph.
+QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement);
+
+// The page's answer (the XML text of a document whose root element is "content") as a document holding one
+// xhtml:body (through the HTML-to-XHTML template). Raises EXmlLoadError when the answer is not well-formed or has
+// another root, ETransformError when the transformation fails.
+DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer);
+
+// Makes the xhtml:body of `xhtml` the element's only content. The copy is made in the element's document before
+// anything of the old content goes, so a failure leaves the element as it was. True when the document changed.
+bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml);
+
+// The texts of the element's descendant text nodes in document order, joined with one blank, white space collapsed:
+// how rich text reads on one line.
+QString XhtmlPlainText(const DomNode& metadataElement);
+
+// A rich-text metadatum as the grid shows it. Only the rich-text dialog writes it.
+class TXhtmlValue : public TMetadataValue {
+public:
+    QString Text() const override;
+};
+
+} // namespace trevolo

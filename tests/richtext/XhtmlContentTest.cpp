@@ -1,0 +1,174 @@
+// Rich text without a window: the stylesheet that gives the editor page a metadatum's XHTML as HTML, the one that
+// turns the page's answer into the stored xhtml:body, and storing it, over a table of small fragments.
+
+#include "XhtmlContent.h"
+#include "Constants.h"
+#include "Errors.h"
+#include "GridFixtures.h"
+#include "XmlHelpers.h"
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+const XslTemplate& XhtmlToHtml() {
+    static const XslTemplate compiled = LoadXslTemplateFromResource(QStringLiteral("XSLT_XHTML_TO_HTML"));
+    return compiled;
+}
+
+const XslTemplate& HtmlToXhtml() {
+    static const XslTemplate compiled = LoadXslTemplateFromResource(QStringLiteral("XSLT_HTML_TO_XHTML"));
+    return compiled;
+}
+
+// A definition as a model holds it, loaded the way models are loaded.
+DomNode Definitie(const QString& content) {
+    const DomDocument doc =
+        LoadDocumentFromString(QStringLiteral("<mim:definitie xmlns:mim=\"%1\" xmlns:xhtml=\"%2\">%3</mim:definitie>")
+                                   .arg(ns::Mim, ns::Xhtml, content));
+    return doc.documentElement();
+}
+
+// The answer of the editor page: its body, in the XHTML namespace, below a content element.
+QString Answer(const QString& bodyContent) {
+    return QStringLiteral("<content><body xmlns=\"%1\">%2</body></content>").arg(ns::Xhtml, bodyContent);
+}
+
+struct Fragment {
+    const char* name;
+    const char* xhtml; // inside xhtml:body, prefix xhtml
+    const char* html;  // what the page is given, inside the div with id "body"
+    const char* page;  // what the page answers with, inside its body
+};
+
+const Fragment Fragments[] = {
+    {"paragraphs", "<xhtml:p>een</xhtml:p><xhtml:p>twee</xhtml:p>", "<p>een</p><p>twee</p>", "<p>een</p><p>twee</p>"},
+    {"nested lists",
+     "<xhtml:ul><xhtml:li>a<xhtml:ol><xhtml:li>a1</xhtml:li><xhtml:li>a2</xhtml:li></xhtml:ol></xhtml:li>"
+     "<xhtml:li>b</xhtml:li></xhtml:ul>",
+     "<ul><li>a<ol><li>a1</li><li>a2</li></ol></li><li>b</li></ul>",
+     "<ul><li>a<ol><li>a1</li><li>a2</li></ol></li><li>b</li></ul>"},
+    {"line break", "<xhtml:p>regel 1<xhtml:br/>regel 2</xhtml:p>", "<p>regel 1<br>regel 2</p>",
+     "<p>regel 1<br/>regel 2</p>"},
+    {"entities", "<xhtml:p>a &amp; b &lt; c &gt; d \"e\" 'f'</xhtml:p>", "<p>a &amp; b &lt; c &gt; d \"e\" 'f'</p>",
+     "<p>a &amp; b &lt; c &gt; d \"e\" 'f'</p>"},
+    {"blank between inline elements", "<xhtml:p><xhtml:strong>vet</xhtml:strong> <xhtml:em>schuin</xhtml:em></xhtml:p>",
+     "<p><strong>vet</strong> <em>schuin</em></p>", "<p><strong>vet</strong> <em>schuin</em></p>"},
+    {"non-ASCII text", "<xhtml:p>Één café – ½ € ∑ 東京</xhtml:p>", "<p>Één café – ½ € ∑ 東京</p>",
+     "<p>Één café – ½ € ∑ 東京</p>"},
+    {"link with its attributes",
+     "<xhtml:p>zie <xhtml:a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\">hier</xhtml:a></xhtml:p>",
+     "<p>zie <a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\">hier</a></p>",
+     "<p>zie <a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\">hier</a></p>"},
+};
+
+QString StoredBody(const QString& xhtml) {
+    return QStringLiteral("<xhtml:body>%1</xhtml:body>").arg(xhtml);
+}
+
+// The stored body as text, without the namespace declarations that the serialisation repeats on it.
+QString WithoutDeclarations(QString xml) {
+    xml.remove(QStringLiteral(" xmlns:xhtml=\"http://www.w3.org/1999/xhtml\""));
+    xml.remove(QStringLiteral(" xmlns:xs=\"http://www.w3.org/2001/XMLSchema\""));
+    return xml;
+}
+
+} // namespace
+
+TEST(XhtmlContent, TheEditorPageIsGivenTheBodyAsHtml) {
+    for (const Fragment& f : Fragments) {
+        const DomNode definitie = Definitie(StoredBody(QString::fromUtf8(f.xhtml)));
+        const QString html = WithoutDeclarations(EditorHtml(XhtmlToHtml(), definitie)).trimmed();
+        EXPECT_EQ(html, QStringLiteral("<div id=\"body\">%1</div>").arg(QString::fromUtf8(f.html))) << f.name;
+    }
+}
+
+TEST(XhtmlContent, ThePagesAnswerIsStoredAsOneXhtmlBody) {
+    for (const Fragment& f : Fragments) {
+        const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtml(), Answer(QString::fromUtf8(f.page)));
+        EXPECT_EQ(WithoutDeclarations(xhtml.documentElement().xml()), StoredBody(QString::fromUtf8(f.xhtml))) << f.name;
+    }
+}
+
+TEST(XhtmlContent, PlainTextIsGivenAsOneEscapedParagraph) {
+    const struct {
+        const char* name;
+        const char* content; // of the metadata element, as written in the file
+        const char* html;
+    } cases[] = {
+        {"text with markup characters", "a &lt;b&gt; &amp; \"c\" 'd'",
+         "<body><p>a &lt;b&gt; &amp; &quot;c&quot; &#39;d&#39;</p></body>"},
+        {"empty", "", "<body><p></p></body>"},
+        {"non-ASCII", "Één café", "<body><p>Één café</p></body>"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EditorHtml(XhtmlToHtml(), Definitie(QString::fromUtf8(c.content))), QString::fromUtf8(c.html))
+            << c.name;
+    }
+}
+
+TEST(XhtmlContent, ThePagesBodyAndTheContentDivMeltIntoTheStoredBody) {
+    // HTML written without a namespace: its body and the div the page was given melt as well.
+    const QString answer = QStringLiteral("<content><body><div id=\"body\"><p>a</p></div></body></content>");
+    EXPECT_EQ(WithoutDeclarations(EditorAnswerToXhtml(HtmlToXhtml(), answer).documentElement().xml()),
+              QStringLiteral("<xhtml:body><xhtml:p>a</xhtml:p></xhtml:body>"));
+    // An empty editor: an empty body.
+    EXPECT_EQ(WithoutDeclarations(EditorAnswerToXhtml(HtmlToXhtml(), Answer(QString())).documentElement().xml()),
+              QStringLiteral("<xhtml:body/>"));
+}
+
+TEST(XhtmlContent, AnAnswerThatIsNoContentDocumentIsRefused) {
+    const struct {
+        const char* name;
+        QString answer;
+    } cases[] = {
+        {"not well-formed", QStringLiteral("<content><body xmlns=\"%1\"><p>a</body></content>").arg(ns::Xhtml)},
+        {"empty", QString()},
+        {"another root", QStringLiteral("<body xmlns=\"%1\"><p>a</p></body>").arg(ns::Xhtml)},
+        {"content in a namespace", QStringLiteral("<content xmlns=\"%1\"><p>a</p></content>").arg(ns::Xhtml)},
+    };
+    for (const auto& c : cases) {
+        EXPECT_THROW(EditorAnswerToXhtml(HtmlToXhtml(), c.answer), EXmlLoadError) << c.name;
+    }
+}
+
+TEST(XhtmlContent, StoringReplacesTheWholeContentOrNothing) {
+    const DomNode definitie = Definitie(QStringLiteral("oud <!-- FOUT --> en meer"));
+    const QString before = definitie.ownerDocument().xml();
+
+    // A result without a body leaves the element as it was.
+    EXPECT_ANY_THROW(StoreXhtml(definitie, CreateDomDocument()));
+    EXPECT_EQ(definitie.ownerDocument().xml(), before);
+
+    const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtml(), Answer(QStringLiteral("<p>een</p><p>twee</p>")));
+    EXPECT_TRUE(StoreXhtml(definitie, xhtml));
+    EXPECT_EQ(definitie.childNodes().size(), 1);
+    EXPECT_EQ(WithoutDeclarations(definitie.firstChild().xml()),
+              QStringLiteral("<xhtml:body><xhtml:p>een</xhtml:p><xhtml:p>twee</xhtml:p></xhtml:body>"));
+    // The same answer again changes nothing.
+    EXPECT_FALSE(StoreXhtml(definitie, xhtml));
+    // Read on one line, the paragraphs are two words.
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("een twee"));
+}
+
+TEST(XhtmlContent, RichTextReadsOnOneLine) {
+    const struct {
+        const char* content;
+        const char* text;
+    } cases[] = {
+        {"<xhtml:body>\n  <xhtml:p>Garantienummer op de <xhtml:strong>Batterij</xhtml:strong> (e-bike).</xhtml:p>\n"
+         "</xhtml:body>",
+         "Garantienummer op de Batterij (e-bike)."},
+        {"<xhtml:body><xhtml:ul><xhtml:li>een</xhtml:li><xhtml:li>twee</xhtml:li></xhtml:ul></xhtml:body>", "een twee"},
+        {"regel 1\nregel 2", "regel 1 regel 2"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        TXhtmlValue value;
+        value.Bind(Definitie(QString::fromUtf8(c.content)));
+        EXPECT_EQ(value.Text(), QString::fromUtf8(c.text)) << c.content;
+    }
+}

@@ -1,0 +1,129 @@
+// The "Rich Text Editor" with its page in a browser: what the page is given, what OK stores, and what "Annuleren"
+// and a broken answer leave alone.
+
+#include "GridFixtures.h"
+#include "RecordingDialogs.h"
+#include "RichTextSupport.h"
+#include "TestSupport.h"
+#include "XhtmlContent.h"
+
+#include <QPushButton>
+#include <QTest>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+class XhtmlEditDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        doc = OpenGridModel();
+        definitie = Named(doc, "mim:Objecttype", "Persoon").selectSingleNode(QStringLiteral("mim:definitie"));
+        ASSERT_FALSE(definitie.isNull());
+    }
+
+    // The dialog shown on the definition, once the page has its content.
+    std::unique_ptr<TXhtmlEditDialog> open() {
+        auto dialog = std::make_unique<TXhtmlEditDialog>(nullptr);
+        dialog->setWindowTitle(GetEditorAttribute(definitie, QStringLiteral("title")));
+        dialog->SetXHTMLParentElem(definitie);
+        dialog->show();
+        EXPECT_FALSE(dialog->OKButton->isEnabled()) << "OK before the page has the content";
+        EXPECT_TRUE(waitUntil([&] { return dialog->IsContentPosted(); })) << "the page never got the content";
+        // The page has shown it once Quill holds more than its empty line.
+        EXPECT_TRUE(waitUntil([&] { return script(*dialog, QStringLiteral("quill.getLength()")).toInt() > 1; }));
+        return dialog;
+    }
+    // OK, and the answer handled: true when the dialog closed with OK.
+    static bool ok(TXhtmlEditDialog& dialog) {
+        dialog.OKButton->click();
+        waitUntil([&] { return !dialog.isVisible() || !dialogsEntries().isEmpty(); });
+        return !dialog.isVisible() && dialog.result() == QDialog::Accepted;
+    }
+    static QList<RecordingDialogs::Entry>& dialogsEntries() { return current->entries; }
+
+    TemporaryHome home;
+    RecordingDialogs dialogs;
+    DomDocument doc;
+    DomNode definitie;
+    static RecordingDialogs* current;
+
+public:
+    XhtmlEditDialogTest() { current = &dialogs; }
+};
+RecordingDialogs* XhtmlEditDialogTest::current = nullptr;
+
+} // namespace
+
+TEST_F(XhtmlEditDialogTest, OkWithoutChangesKeepsTheMeaningOfParagraphsBoldAListAndALink) {
+    SetXhtml(definitie, RichFixture);
+    const QString before = BodyMeaning(definitie);
+    auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Definitie"));
+    EXPECT_TRUE(dialog->OKButton->isEnabled());
+    const QString shown = script(*dialog, QStringLiteral("quill.getText()")).toString();
+    EXPECT_EQ(shown, QStringLiteral("Een fiets met trappers.\nwiel\nstuur\nZie de norm & meer.\n"));
+    ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(BodyMeaning(definitie), before);
+    EXPECT_EQ(definitie.selectNodes(QStringLiteral("*")).size(), 1) << "one xhtml:body";
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
+TEST_F(XhtmlEditDialogTest, PlainTextIsShownAsTextAndBecomesXhtmlOnlyWithOk) {
+    definitie.setText(QStringLiteral("Een <fiets> & \"trappers\""));
+    const QString before = doc.xml();
+    {
+        auto dialog = open();
+        EXPECT_EQ(script(*dialog, QStringLiteral("quill.getText()")).toString(),
+                  QStringLiteral("Een <fiets> & \"trappers\"\n"));
+        dialog->CancelButton->click();
+        EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    }
+    EXPECT_EQ(doc.xml(), before) << "Annuleren writes nothing";
+    auto dialog = open();
+    ASSERT_TRUE(ok(*dialog));
+    EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Een <fiets> & \"trappers\"</p></body>"));
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("Een <fiets> & \"trappers\""));
+}
+
+TEST_F(XhtmlEditDialogTest, AnnulerenAfterEditsLeavesTheElementByteIdentical) {
+    SetXhtml(definitie, RichFixture);
+    const QString before = doc.xml();
+    auto dialog = open();
+    script(*dialog, TypeBoldAndList);
+    dialog->CancelButton->click();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    // An answer the page might still send is not stored either.
+    script(*dialog, QStringLiteral("sendHTMLToHostApp()"));
+    QTest::qWait(200);
+    EXPECT_EQ(doc.xml(), before);
+}
+
+TEST_F(XhtmlEditDialogTest, AnAnswerThatIsNotWellFormedChangesNothingIsReportedAndIsNoReadyAnswer) {
+    SetXhtml(definitie, RichFixture);
+    const QString before = doc.xml();
+    auto dialog = open();
+    script(*dialog, TypeBoldAndList);
+    script(*dialog, QStringLiteral("window.goodAnswer = sendHTMLToHostApp;"
+                                   "sendHTMLToHostApp = function () {"
+                                   "  window.chrome.webview.postMessage('<content><body><p>half</body>'); };"));
+    dialog->OKButton->click();
+    ASSERT_TRUE(waitUntil([&] { return !dialogs.entries.isEmpty(); }));
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
+    EXPECT_TRUE(dialogs.entries[0].text.startsWith(
+        QStringLiteral("De tekst uit de editor kon niet worden overgenomen; het metagegeven is niet gewijzigd.")))
+        << dialogs.entries[0].text.toStdString();
+    EXPECT_TRUE(dialog->isVisible()) << "a broken answer does not close the dialog";
+    EXPECT_FALSE(dialog->IsReady());
+    EXPECT_EQ(doc.xml(), before);
+
+    // The next OK asks the page again, and only a good answer closes the dialog with OK.
+    dialogs.entries.clear();
+    script(*dialog, QStringLiteral("sendHTMLToHostApp = window.goodAnswer;"));
+    ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(definitie.selectSingleNode(QStringLiteral("xhtml:body//xhtml:strong[. = 'vet']")));
+}
