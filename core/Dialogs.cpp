@@ -2,6 +2,8 @@
 
 #include "Errors.h"
 
+#include <QFileInfo>
+
 #include <cstdio>
 #include <utility>
 
@@ -38,6 +40,14 @@ IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs) {
 
 IMessageDialogs& MessageDialogs() {
     return installed != nullptr ? *installed : fallback;
+}
+
+bool ConfirmReplaceFile(const QString& fileName) {
+    const QFileInfo target(fileName);
+    if (!target.exists() || target.isDir()) {
+        return true;
+    }
+    return MessageDialogs().AskYesNo(TMsgDlgType::mtConfirmation, OverwriteFileQuestion.arg(fileName));
 }
 
 void Guarded(const std::function<void()>& work) {

@@ -37,6 +37,12 @@ inline void ShowWarning(const QString& text) {
     MessageDialogs().ShowMessage(TMsgDlgType::mtWarning, text);
 }
 
+inline const QString OverwriteFileQuestion = QStringLiteral("Het bestand %1 bestaat al. Wil je het vervangen?");
+// Asked once the name of the file to write is final (its extension added and lower-cased where that applies), so the
+// file asked about is the file written. True without a question when no file of that name exists; a folder of that
+// name is no file to replace (the write itself fails and says so).
+bool ConfirmReplaceFile(const QString& fileName);
+
 // Runs the work of a user's gesture. No exception may leave an event handler: a failure ends the work and is shown
 // as an error message.
 void Guarded(const std::function<void()>& work);

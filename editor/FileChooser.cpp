@@ -10,6 +10,8 @@ class TDialogFileChooser : public IFileChooser {
 public:
     bool Execute(TFileDialogRequest& request, QWidget* owner) override {
         QFileDialog dialog(owner, request.Title, request.InitialDir);
+        // Qt's own dialog, not the desktop's: it speaks the program's Dutch and behaves the same everywhere.
+        dialog.setOption(QFileDialog::DontUseNativeDialog, true);
         const bool save = request.Kind == TFileDialogRequest::TKind::Save;
         dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
         dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
@@ -20,7 +22,7 @@ public:
             dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
         }
         dialog.setDefaultSuffix(request.DefaultExt);
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.ConfirmOverwrite);
+        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!request.DefaultExtPerEntry.isEmpty()) {
             QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
                 const qsizetype entry = filters.indexOf(filter);
@@ -73,10 +75,15 @@ QStringList NameFiltersOf(const QString& filter) {
     const QStringList parts = filter.split(u'|');
     QStringList result;
     for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
-        // The dialog reads the patterns from the last parentheses; the caption keeps its own as written.
+        const QString& caption = parts.at(i);
         QString patterns = parts.at(i + 1);
         patterns.replace(u';', u' ');
-        result.append(parts.at(i) + QStringLiteral(" (") + patterns + u')');
+        // Patterns match without regard to case in the dialog, so "(*.xml)" already says "*.XML".
+        if (caption.endsWith(QStringLiteral("(") + patterns + u')', Qt::CaseInsensitive)) {
+            result.append(caption);
+        } else {
+            result.append(caption + QStringLiteral(" (") + patterns + u')');
+        }
     }
     return result;
 }

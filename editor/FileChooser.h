@@ -22,8 +22,6 @@ struct TFileDialogRequest {
     // When not empty: the default extension becomes the one of the entry the user switches to.
     QStringList DefaultExtPerEntry;
     QString InitialDir;
-    // False when the caller settles the file name first and asks about an existing file itself.
-    bool ConfirmOverwrite = true;
     // The chosen file (out).
     QString FileName;
 };
@@ -32,6 +30,8 @@ struct TFileDialogRequest {
 TFileDialogRequest SaveDialogRequest(const QString& title, const QString& filter, const QStringList& extensions,
                                      const QString& initialDir);
 
+// The dialogs never ask about an existing file themselves: a save settles the name it writes first (its extension in
+// lower case) and then asks about that file (ConfirmReplaceFile).
 class IFileChooser {
 public:
     virtual ~IFileChooser() = default;
@@ -43,7 +43,9 @@ public:
 IFileChooser* SetFileChooser(IFileChooser* chooser);
 IFileChooser& FileChooser();
 
-// The filter as the dialog's list of name filters: "MIM XML (*.xml) (*.xml)".
+// The filter as the dialog's list of name filters. The dialog takes the patterns from the last parentheses, so they
+// are added only where the caption does not already end in them: "MIM XML (*.xml)", "MIM RDF/XML (*.rdf) (*.rdf
+// *.rdfs *.xml *.owl)".
 QStringList NameFiltersOf(const QString& filter);
 
 } // namespace trevolo

@@ -449,6 +449,9 @@ void TMainForm::FileSaveAs() {
         return;
     }
     FFileSaveAsDialogFolder = folderOf(request.FileName);
+    if (!ConfirmReplaceFile(request.FileName)) {
+        return;
+    }
     // The new name is taken only once the model is in the file: a failed save leaves the model with its old file.
     SaveModel(request.FileName);
     SetFileName(request.FileName);
@@ -469,8 +472,12 @@ void TMainForm::FileExport() {
         return;
     }
     FFileExportDialogFolder = folderOf(request.FileName);
-    FModel.Export(ExportFileName(request.FileName),
-                  SerializationTypeFromFilterIndex(request.FilterIndex, request.FileName));
+    // The export writes the name with its extension in lower case: that is the file asked about.
+    const QString path = ExportFileName(request.FileName);
+    if (!ConfirmReplaceFile(path)) {
+        return;
+    }
+    FModel.Export(path, SerializationTypeFromFilterIndex(request.FilterIndex, request.FileName));
 }
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -609,8 +616,6 @@ void TMainForm::UMLViewExportActionExecute() {
 void TMainForm::UMLViewExport() {
     TFileDialogRequest request = SaveDialogRequest(DiagramExportDialogTitle, DiagramExportDialogFilter,
                                                    DiagramExportExtensions(), FUMLViewExportDialogFolder);
-    // The dialog would ask about the name as typed; the question is asked below, about the file that is written.
-    request.ConfirmOverwrite = false;
     if (!FileChooser().Execute(request, this)) {
         return;
     }
@@ -627,8 +632,7 @@ void TMainForm::UMLViewExport() {
         return;
     }
     const QString path = DiagramExportFileName(request.FileName, request.FilterIndex);
-    if (QFileInfo::exists(path) &&
-        !MessageDialogs().AskYesNo(TMsgDlgType::mtConfirmation, OverwriteFileQuestion.arg(path))) {
+    if (!ConfirmReplaceFile(path)) {
         return;
     }
     ExportDiagram(FPUML, path, static_cast<TDiagramFormat>(request.FilterIndex));

@@ -3,6 +3,7 @@
 // The UML class diagram of a model as PlantUML text, the page the UML view shows it in, the links in it, and its
 // export: what the UML view shows and writes.
 
+#include "Dialogs.h"
 #include "XmlDom.h"
 
 #include <QString>
@@ -54,7 +55,6 @@ TDiagramFormat DiagramFormatFromExtension(const QString& fileName);
 // name has none, and the extension in lower case. This is the file the overwrite question is asked about.
 QString DiagramExportFileName(const QString& chosen, int filterIndex);
 
-inline const QString OverwriteFileQuestion = QStringLiteral("Het bestand %1 bestaat al. Wil je het vervangen?");
 inline const QString DiagramRefusedMessage = QStringLiteral(
     "Op dit moment kan geen UML diagram worden gegenereerd omdat het model nog kritische fouten bevat. Valideer het "
     "model om deze fouten te bekijken.");

@@ -1,8 +1,10 @@
 // Reading and writing the files a user names: only regular files within the size limit are read, and every write
 // replaces its target whole or not at all, with the system's reason when it fails.
 
+#include "Dialogs.h"
 #include "Errors.h"
 #include "Helpers.h"
+#include "RecordingDialogs.h"
 #include "TestSupport.h"
 #include "XmlHelpers.h"
 
@@ -24,6 +26,36 @@ namespace {
 
 QStringList filesIn(const QTemporaryDir& dir) {
     return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Only a file that is there is asked about; the answer decides.
+TEST(UserFiles, ReplacingAnExistingFileIsAskedFirst) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath("model.xml");
+    test::WriteTextFile(file, "oud");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("map.xml"));
+    const struct {
+        QString path;
+        QList<bool> answers;
+        bool replace;
+        bool asked;
+    } cases[] = {
+        {file, {true}, true, true},
+        {file, {false}, false, true},
+        {dir.filePath("model.XML"), {}, true, false},
+        {dir.filePath("nieuw.xml"), {}, true, false},
+        // A folder is no file to replace: the write fails and says so itself.
+        {dir.filePath("map.xml"), {}, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        test::RecordingDialogs dialogs;
+        dialogs.answers = c.answers;
+        EXPECT_EQ(ConfirmReplaceFile(c.path), c.replace);
+        EXPECT_EQ(dialogs.texts(),
+                  c.asked ? QStringList{QStringLiteral("Het bestand %1 bestaat al. Wil je het vervangen?").arg(c.path)}
+                          : QStringList());
+    }
 }
 
 TEST(UserFiles, OnlyRegularFilesWithinTheLimitAreRead) {

@@ -401,7 +401,6 @@ TEST_F(BrowserPages, UmlExportWritesWhatTheTestToolWrites) {
     EXPECT_EQ(request.Filter, DiagramExportDialogFilter);
     EXPECT_EQ(request.DefaultExt, QStringLiteral("svg"));
     EXPECT_EQ(request.DefaultExtPerEntry, (QStringList{"svg", "png", "puml"}));
-    EXPECT_FALSE(request.ConfirmOverwrite);
 
     // The whole model (the information model selected), as the test tool draws it.
     tree->SelectElement(window->ModelDoc().documentElement(), false);

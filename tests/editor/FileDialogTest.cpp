@@ -1,0 +1,160 @@
+// Save as and Export through the program's real file dialog, answered the way a user answers it: a name typed into
+// the dialog's name field. The question about an existing file is asked about the file that is written, once its
+// name is final, and the dialog never asks one of its own.
+
+#include "Dialogs.h"
+#include "FileChooser.h"
+#include "RoadSupport.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+// Types a name into the next file dialog and accepts it. A message box the dialog puts up itself is counted and
+// turned down; a dialog that is still open after that is cancelled.
+class DialogTypist : public QObject {
+public:
+    explicit DialogTypist(const QString& typed) : m_typed(typed) {
+        connect(&m_timer, &QTimer::timeout, this, [this] { answer(); });
+        m_timer.start(20);
+    }
+
+    int ownQuestions = 0;
+    QStringList nameFilters;
+    bool nativeDialog = true;
+    bool dialogConfirmsOverwrite = true;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            ++ownQuestions;
+            box->reject();
+            return;
+        }
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        if (dialog == nullptr) {
+            return;
+        }
+        if (dialog == m_answered) {
+            dialog->reject();
+            return;
+        }
+        m_answered = dialog;
+        nameFilters = dialog->nameFilters();
+        nativeDialog = !dialog->testOption(QFileDialog::DontUseNativeDialog);
+        dialogConfirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        edit->clear();
+        QTest::keyClicks(edit, m_typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+    }
+
+    QString m_typed;
+    QTimer m_timer;
+    QPointer<QFileDialog> m_answered;
+};
+
+class FileDialog : public RoadTest {
+protected:
+    void SetUp() override {
+        RoadTest::SetUp();
+        window = start();
+        ASSERT_NE(window, nullptr);
+        openThroughDialog(*window, SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml")), 1);
+        ASSERT_TRUE(window->IsModelOpen()) << takeDialogTexts().join(u'\n').toStdString();
+        takeDialogTexts();
+        // From here on the program's own dialog chooses.
+        m_fake = SetFileChooser(nullptr);
+    }
+    void TearDown() override {
+        SetFileChooser(m_fake);
+        typist.reset();
+        window.reset();
+        RoadTest::TearDown();
+    }
+
+    // Runs the action with the dialog answered by typing `typed` in the test's folder.
+    void run(const char* action, const QString& typed) {
+        typist.reset();
+        typist = std::make_unique<DialogTypist>(typed);
+        ActionOf(*window, QString::fromLatin1(action))->trigger();
+    }
+
+    std::unique_ptr<TMainForm> window;
+    std::unique_ptr<DialogTypist> typist;
+
+private:
+    IFileChooser* m_fake = nullptr;
+};
+
+} // namespace
+
+TEST_F(FileDialog, ExportAsksAboutTheFileItWritesWithItsExtensionInLowerCase) {
+    const QString existing = out(QStringLiteral("model.xml"));
+    WriteTextFile(existing, QStringLiteral("oud"));
+
+    // "Nee": nothing is written, neither the file asked about nor the name as typed.
+    dialogs.answers = {false};
+    run("FileExportAction", out(QStringLiteral("model.XML")));
+    EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(existing)});
+    EXPECT_EQ(ReadTextFile(existing), QStringLiteral("oud"));
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("model.XML"))));
+    EXPECT_EQ(typist->ownQuestions, 0);
+    EXPECT_FALSE(typist->nativeDialog);
+    EXPECT_FALSE(typist->dialogConfirmsOverwrite);
+    EXPECT_EQ(typist->nameFilters.value(0), QStringLiteral("MIM XML (*.xml)"));
+
+    // "Ja": the model replaces that file.
+    dialogs.answers = {true};
+    run("FileExportAction", out(QStringLiteral("model.XML")));
+    EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(existing)});
+    EXPECT_TRUE(TextFileOf(existing).contains(QStringLiteral("Informatiemodel")))
+        << ReadTextFile(existing).toStdString();
+    EXPECT_FALSE(QFile::exists(out(QStringLiteral("model.XML"))));
+    EXPECT_EQ(typist->ownQuestions, 0);
+
+    // A new name: no question.
+    run("FileExportAction", out(QStringLiteral("kopie")));
+    EXPECT_EQ(takeDialogTexts(), QStringList());
+    EXPECT_TRUE(TextFileOf(out(QStringLiteral("kopie.xml"))).contains(QStringLiteral("Informatiemodel")));
+}
+
+TEST_F(FileDialog, SaveAsAsksAboutAnExistingFileItself) {
+    const QString existing = out(QStringLiteral("model.xml"));
+    WriteTextFile(existing, QStringLiteral("oud"));
+    const QString opened = window->FileName();
+
+    dialogs.answers = {false};
+    run("FileSaveAsAction", existing);
+    EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(existing)});
+    EXPECT_EQ(typist->ownQuestions, 0);
+    EXPECT_EQ(ReadTextFile(existing), QStringLiteral("oud"));
+    EXPECT_EQ(window->FileName(), opened);
+    EXPECT_FALSE(typist->nativeDialog);
+    // The caption already names the pattern: it is not shown twice.
+    EXPECT_EQ(typist->nameFilters, QStringList{QStringLiteral("MIM XML (*.xml)")});
+
+    dialogs.answers = {true};
+    run("FileSaveAsAction", existing);
+    EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(existing)});
+    EXPECT_TRUE(TextFileOf(existing).contains(QStringLiteral("Informatiemodel")));
+    EXPECT_EQ(window->FileName(), existing);
+
+    // Without an extension the dialog adds the model's own; nothing is there yet, so nothing is asked.
+    run("FileSaveAsAction", out(QStringLiteral("nieuw")));
+    EXPECT_EQ(takeDialogTexts(), QStringList());
+    EXPECT_EQ(window->FileName(), out(QStringLiteral("nieuw.xml")));
+    EXPECT_TRUE(QFile::exists(out(QStringLiteral("nieuw.xml"))));
+}
