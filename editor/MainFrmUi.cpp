@@ -294,8 +294,11 @@ void TMainFormUi::SetImages(const TImagesFrm& images) {
     for (QAction* action : Actions) {
         assign(action);
     }
-    // The validate action appears with the check-list picture on the menu and the tool bar.
+    // The validate action appears with the check-list picture on the menu and the tool bar; the button on the
+    // validation page keeps the action's own.
     ValidateModelAction->setIcon(images.Icon(31));
+    ValidationView->ValidateModelToolButton->SetOwnIcon(
+        images.Icon(ValidateModelAction->property(ImageIndexProperty).toInt()));
     for (QAction* item : {RecentlyOpenedMenuItem->menuAction(), MIMStandardSubMenuItem, MIMPrimerSubmenuItem,
                           MIMOntologieSubMenuItem, AboutSubMenuItem}) {
         assign(item);

@@ -1,5 +1,6 @@
 #include "ValidationView.h"
 
+#include <QActionEvent>
 #include <QHeaderView>
 #include <QLayout>
 #include <QResizeEvent>
@@ -45,6 +46,26 @@ TValidationItem::TValidationItem(const TValidationRow& row)
     }
 }
 
+TOwnIconToolButton::TOwnIconToolButton(QAction* action, QWidget* parent) : QToolButton(parent) {
+    setAutoRaise(true);
+    setFocusPolicy(Qt::NoFocus);
+    setToolButtonStyle(Qt::ToolButtonIconOnly);
+    setDefaultAction(action);
+}
+
+void TOwnIconToolButton::SetOwnIcon(const QIcon& icon) {
+    FOwnIcon = icon;
+    setIcon(icon);
+}
+
+void TOwnIconToolButton::actionEvent(QActionEvent* event) {
+    // Every change of the action (enabled, text) hands the button the action's icon again.
+    QToolButton::actionEvent(event);
+    if (!FOwnIcon.isNull()) {
+        setIcon(FOwnIcon);
+    }
+}
+
 TValidationView::TValidationView(QAction* validateModelAction, QAction* goToLocationAction, QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("ValidationView"));
@@ -66,16 +87,15 @@ TValidationView::TValidationView(QAction* validateModelAction, QAction* goToLoca
     ValidationToolBar->setGeometry(0, 0, 78, 38);
     ValidationToolBar->setIconSize(QSize(24, 24));
     ValidationToolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    ValidationToolBar->addAction(validateModelAction);
+    ValidateModelToolButton = new TOwnIconToolButton(validateModelAction, ValidationToolBar);
+    ValidateModelToolButton->setObjectName(QStringLiteral("ValidateModelToolButton"));
+    ValidateModelToolButton->setIconSize(ValidationToolBar->iconSize());
+    ValidateModelToolButton->setFixedSize(38, 38);
+    ValidationToolBar->addWidget(ValidateModelToolButton);
     ValidationToolBar->addAction(goToLocationAction);
-    for (QAction* action : ValidationToolBar->actions()) {
-        if (QWidget* button = ValidationToolBar->widgetForAction(action)) {
-            button->setFixedSize(38, 38);
-        }
-    }
-    ValidationToolBar->widgetForAction(validateModelAction)->setObjectName(QStringLiteral("ValidateModelToolButton"));
-    ValidationToolBar->widgetForAction(goToLocationAction)
-        ->setObjectName(QStringLiteral("ValidationGoToLocationToolButton"));
+    QWidget* goToButton = ValidationToolBar->widgetForAction(goToLocationAction);
+    goToButton->setFixedSize(38, 38);
+    goToButton->setObjectName(QStringLiteral("ValidationGoToLocationToolButton"));
 
     ErrorCountLabel = new QLabel(QStringLiteral("Aantal fouten"), ValidationTopPanel);
     ErrorCountLabel->setObjectName(QStringLiteral("ErrorCountLabel"));

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace trevolo {
@@ -34,6 +35,21 @@ public:
     bool IsCritical() const { return text(1) == QStringLiteral("Ja"); }
 };
 
+// A tool button for an action that follows the action in everything but its picture: the validate button on this page
+// shows the action's own picture, where the menu and the main tool bar show the check list.
+class TOwnIconToolButton : public QToolButton {
+    Q_OBJECT
+public:
+    TOwnIconToolButton(QAction* action, QWidget* parent);
+    void SetOwnIcon(const QIcon& icon);
+
+protected:
+    void actionEvent(QActionEvent* event) override;
+
+private:
+    QIcon FOwnIcon;
+};
+
 class TValidationView : public QWidget {
     Q_OBJECT
 public:
@@ -49,6 +65,7 @@ public:
 
     QWidget* ValidationTopPanel = nullptr;
     QToolBar* ValidationToolBar = nullptr;
+    TOwnIconToolButton* ValidateModelToolButton = nullptr;
     QLabel* ErrorCountLabel = nullptr;
     TValidationListView* ValidationResultsListView = nullptr;
     QMenu* ValidationResultsListViewPopupMenu = nullptr;
