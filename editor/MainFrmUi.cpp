@@ -6,6 +6,7 @@
 #include "ModelTreeFrame.h"
 #include "ReferencesView.h"
 #include "SourceView.h"
+#include "StartUp.h"
 #include "UMLView.h"
 #include "ValidationView.h"
 
@@ -15,6 +16,10 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QPalette>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
@@ -55,7 +60,21 @@ void TMainFormUi::Setup(QMainWindow& window) {
     QFont font = window.font();
     font.setPixelSize(12);
     window.setFont(font);
-    window.resize(1851, 694);
+    // The window opens maximised; un-maximised it returns to its designed size, as far as the screen holds it.
+    if (const QScreen* screen = window.screen()) {
+        window.setGeometry(NormalWindowGeometry(MainWindowDesignedSize, screen->availableGeometry()));
+    } else {
+        window.resize(MainWindowDesignedSize);
+    }
+    // The browser views draw through OpenGL. A window that gets its first such child after it is shown has its
+    // native window made anew, and window managers then forget that it was maximised; with this child from the
+    // start the window is made for OpenGL once, before it is shown.
+    // Only where OpenGL can draw: without it (the offscreen platform) such a child breaks the window's painting.
+    if (QOpenGLContext probe; probe.create()) {
+        auto* openGLSurface = new QOpenGLWidget(&window);
+        openGLSurface->setObjectName(QStringLiteral("OpenGLSurface"));
+        openGLSurface->hide();
+    }
     CreateActions(window);
     CreateMenus(window);
     CreateToolBar(window);
@@ -244,12 +263,21 @@ void TMainFormUi::CreateLayout(QMainWindow& window) {
     ViewPageControl->setObjectName(QStringLiteral("ViewPageControl"));
     ViewPageControl->setDocumentMode(true);
     ViewPageControl->setIconSize(QSize(TImagesFrm::IconSize, TImagesFrm::IconSize));
-    // Active tab bold in grey, the others regular; every tab 34 pixels high.
+    // Active tab bold in grey, the others regular; every tab 34 pixels high. The active tab's grey is the dark grey of
+    // text, well readable on the tab; the light grey of the palette is for disabled tabs only, so the active tab
+    // never looks disabled.
+    const QPalette palette = ViewPageControl->palette();
+    const QColor text = palette.color(QPalette::WindowText);
+    const QColor back = palette.color(QPalette::Window);
+    const auto mix = [](int a, int b) { return (a * 55 + b * 45) / 100; };
+    const QColor activeGrey(mix(text.red(), back.red()), mix(text.green(), back.green()),
+                            mix(text.blue(), back.blue()));
     ViewPageControl->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { height: 34px; font-size: 16px; padding: 0 10px; }"
-                       "QTabBar::tab:selected { font-weight: bold; color: palette(mid); }"
+                       "QTabBar::tab:selected { font-weight: bold; color: %1; }"
                        "QTabBar::tab:!selected { font-weight: normal; color: palette(window-text); }"
-                       "QTabBar::tab:disabled { color: palette(mid); }"));
+                       "QTabBar::tab:disabled { color: palette(mid); }")
+            .arg(activeGrey.name()));
     UMLViewTabSheet = newPanel(ViewPageControl, QStringLiteral("UMLViewTabSheet"), true);
     XMLViewTabSheet = newPanel(ViewPageControl, QStringLiteral("XMLViewTabSheet"), true);
     RDFViewTabSheet = newPanel(ViewPageControl, QStringLiteral("RDFViewTabSheet"), true);

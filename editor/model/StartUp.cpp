@@ -72,6 +72,12 @@ QString ExamplesSourceFolder() {
     return ProgramFolder() + QStringLiteral("voorbeelden");
 }
 
+QRect NormalWindowGeometry(const QSize& designed, const QRect& available) {
+    const QSize size = designed.boundedTo(available.size());
+    return {available.left() + (available.width() - size.width()) / 2,
+            available.top() + (available.height() - size.height()) / 2, size.width(), size.height()};
+}
+
 int EditingAreaHeight(int clientHeight, int toolBarHeight, int statusBarHeight) {
     return (clientHeight - toolBarHeight - statusBarHeight) / 2;
 }

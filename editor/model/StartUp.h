@@ -5,6 +5,8 @@
 
 #include "Constants.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -47,6 +49,12 @@ QString ExamplesSourceFolder();
 
 // The height of the editing area: half of what the tool bar and the status bar leave of the client height.
 int EditingAreaHeight(int clientHeight, int toolBarHeight, int statusBarHeight);
+
+// The main window's designed client size. It opens maximised; this is the size it returns to.
+inline constexpr QSize MainWindowDesignedSize{1851, 694};
+// The main window's normal (not maximised) geometry: the designed size, cut down to what the screen's available
+// area holds, and centred in that area, so that no part of the window starts off-screen.
+QRect NormalWindowGeometry(const QSize& designed, const QRect& available);
 
 // Pages the Help menu and the about box open in the default browser.
 inline const QUrl MimStandardUrl{MimDocumentationUrl};

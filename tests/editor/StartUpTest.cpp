@@ -68,6 +68,28 @@ TEST(StartUp, EditingAreaIsHalfOfWhatToolBarAndStatusBarLeave) {
     EXPECT_EQ(EditingAreaHeight(50, 38, 19), -3); // truncated towards zero
 }
 
+// The window's normal geometry keeps the designed size where the screen has room for it, is cut down to the
+// available area where not, and is centred in that area (which need not start at 0,0: panels, a second screen).
+TEST(StartUp, NormalWindowGeometryFitsTheAvailableArea) {
+    const struct {
+        const char* name;
+        QRect available;
+        QRect expected;
+    } cases[] = {
+        {"1600 x 1000, too narrow", {0, 0, 1600, 1000}, {0, 153, 1600, 694}},
+        {"panel along the top", {0, 30, 1600, 970}, {0, 168, 1600, 694}},
+        {"room to spare", {0, 0, 2560, 1440}, {354, 373, 1851, 694}},
+        {"too low as well", {0, 0, 800, 600}, {0, 0, 800, 600}},
+        {"second screen on the right", {1920, 0, 1280, 1024}, {1920, 165, 1280, 694}},
+        {"exactly the designed size", {10, 20, 1851, 694}, {10, 20, 1851, 694}},
+    };
+    for (const auto& c : cases) {
+        const QRect geometry = NormalWindowGeometry(MainWindowDesignedSize, c.available);
+        EXPECT_EQ(geometry, c.expected) << c.name;
+        EXPECT_TRUE(c.available.contains(geometry)) << c.name;
+    }
+}
+
 TEST(StartUp, ExamplesAreCopiedOnceAndNeverOverAChangedFile) {
     TemporaryHome home;
     const QString source = home.path() + QStringLiteral("/voorbeelden");
