@@ -10,10 +10,12 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QEventLoop>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QTranslator>
 #include <QWebEngineProfile>
 
 #include <chrono>
@@ -103,6 +105,15 @@ void PrepareApplicationAttributes() {
     // Developer tools are reached only through a remote debugging port; none is opened for this program.
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     RegisterBrowserPageScheme();
+}
+
+bool InstallQtTranslations() {
+    auto* translator = new QTranslator(qApp);
+    if (!translator->load(QStringLiteral("qtbase_nl"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
 }
 
 QString WebEngineStorageFolder() {

@@ -32,6 +32,10 @@ public:
 // Must run before the application object exists: the browser engine shares its graphics contexts.
 void PrepareApplicationAttributes();
 
+// Qt's own texts (the file dialogs, the standard buttons) in Dutch, whatever the system's language: loads Qt's Dutch
+// translations from Qt's translations folder. False when they are not installed; Qt's texts are then English.
+bool InstallQtTranslations();
+
 // The browser engine's default profile: storage in the user's data folder, "nl-NL", no developer tools.
 void ConfigureWebEngineProfile();
 // The folder where the browser engine keeps its data.

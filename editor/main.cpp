@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
     PrepareApplicationAttributes();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));
+    InstallQtTranslations();
     InitializeConstants();
     TMessageBoxDialogs dialogs;
     SetMessageDialogs(&dialogs);

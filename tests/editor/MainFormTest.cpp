@@ -13,20 +13,30 @@
 #include "StartUp.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "ValidationView.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
+#include <QHash>
+#include <QLabel>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -225,11 +235,96 @@ TEST_F(MainForm, ActionsMenusAndPages) {
     window->close();
 }
 
-// The dialogs' filters as the file dialog lists them.
+// Qt's own file dialog, as the program shows it, speaks Dutch whatever the system's language.
+TEST(FileChooser, QtDialogsAreDutch) {
+    QFileDialog dialog;
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    EXPECT_EQ(FindChild<QLabel>(dialog, "lookInLabel")->text(), QStringLiteral("Zoeken in:"));
+    EXPECT_EQ(FindChild<QLabel>(dialog, "fileNameLabel")->text(), QStringLiteral("Bestands&naam:"));
+    EXPECT_EQ(FindChild<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel)->text(),
+              QStringLiteral("Annuleren"));
+}
+
+// The dialogs' filters as the file dialog lists them: patterns the caption already names are not shown twice.
 TEST(FileChooser, DialogFiltersAsNameFilters) {
     EXPECT_EQ(NameFiltersOf(OpenDialogFilter).size(), 7);
     EXPECT_EQ(NameFiltersOf(OpenDialogFilter).at(1), QStringLiteral("MIM RDF/XML (*.rdf) (*.rdf *.rdfs *.xml *.owl)"));
     EXPECT_EQ(NameFiltersOf(ExportDialogFilter).size(), ExportDefaultExtensions().size());
+    EXPECT_EQ(NameFiltersOf(ExportDialogFilter).at(2), QStringLiteral("MIM RDF/Turtle (*.ttl)"));
+    const struct {
+        TMIMSerializationType type;
+        QString shown;
+    } saveAs[] = {
+        {mtXML, "MIM XML (*.xml)"},
+        {mtRDFTurtle, "MIM RDF/Turtle (*.ttl)"},
+        {mtRDFJsonLd, "MIM RDF/JSON-LD (*.jsonld)"},
+        {mtRDFXML, "MIM RDF/XML (*.rdf) (*.RDF *.RDFS *.XML)"},
+    };
+    for (const auto& c : saveAs) {
+        EXPECT_EQ(NameFiltersOf(SaveAsFilter(c.type).Filter), QStringList{c.shown});
+    }
+}
+
+// The menu and the tool bar show the validate action with the check list (31); the button on the validation page
+// shows the action's own picture (18), through every change of the action.
+TEST_F(MainForm, ValidateButtonOnTheValidationPageShowsTheActionsPicture) {
+    auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    const auto picture = [](const QIcon& icon) { return icon.pixmap(24, 24).toImage(); };
+    QAction* validate = FindChild<QAction>(*window, "ValidateModelAction");
+    auto* button = FindChild<QToolButton>(*window, "ValidateModelToolButton");
+    EXPECT_EQ(picture(validate->icon()), picture(ImagesFrm()->Icon(31)));
+    ASSERT_NE(picture(ImagesFrm()->Icon(18)), picture(ImagesFrm()->Icon(31)));
+    int triggered = 0;
+    QObject::connect(validate, &QAction::triggered, [&triggered] { ++triggered; });
+    for (const bool enabled : {false, true}) {
+        validate->setEnabled(enabled);
+        EXPECT_EQ(button->isEnabled(), enabled);
+        EXPECT_EQ(picture(button->icon()), picture(ImagesFrm()->Icon(18))) << enabled;
+    }
+    EXPECT_EQ(button->toolTip(), QStringLiteral("Valideren"));
+    button->click();
+    EXPECT_EQ(triggered, 1);
+    validate->setEnabled(false);
+    window->close();
+}
+
+// The active page's label reads as text: bold and well darker than its tab (at least the 4.5 : 1 contrast of
+// readable text), not in the light grey that marks a disabled tab.
+TEST_F(MainForm, ActiveTabLabelIsNotDrawnAsDisabled) {
+    auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QTabBar* bar = FindChild<QTabWidget>(*window, "ViewPageControl")->tabBar();
+    bar->setTabEnabled(4, false);
+    QApplication::processEvents();
+    const QImage image = bar->grab().toImage();
+    const auto luminance = [](QColor colour) {
+        const auto linear = [](double c) { return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    // The contrast between the most common colour (the background) and the darkest one (the label) of a tab's label
+    // area: right of its icon, inside its border.
+    const int iconRight = bar->iconSize().width() + 12;
+    const auto labelContrast = [&](int tab) {
+        const QRect area = bar->tabRect(tab).adjusted(iconRight, 4, -4, -4) & image.rect();
+        QHash<QRgb, int> counts;
+        double darkest = 1.0;
+        for (int y = area.top(); y <= area.bottom(); ++y) {
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                ++counts[colour.rgb()];
+                darkest = std::min(darkest, luminance(colour));
+            }
+        }
+        const QRgb background = std::max_element(counts.cbegin(), counts.cend()).key();
+        return (luminance(QColor(background)) + 0.05) / (darkest + 0.05);
+    };
+    EXPECT_EQ(bar->currentIndex(), 0);
+    EXPECT_GE(labelContrast(0), 4.5);
+    EXPECT_LT(labelContrast(4), labelContrast(0) / 1.5);
+    window->close();
 }
 
 TEST_F(MainForm, EveryIconIndexHasAPicture) {

@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     trevolo::PrepareApplicationAttributes();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));
+    trevolo::InstallQtTranslations();
     trevolo::InitializeConstants();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
