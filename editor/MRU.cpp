@@ -37,6 +37,9 @@ void TMRU::RebuildMenu() {
         connect(item, &QAction::triggered, this, [this, item] { ItemClick(item); });
         FParentMenuItem->addAction(item);
     }
+    // An empty submenu is not opened: one that was opened empty stayed closed, under some window managers, after
+    // entries were added. Disabled while it has nothing to show, it is opened only once it lists a file.
+    FParentMenuItem->menuAction()->setEnabled(!FParentMenuItem->actions().isEmpty());
 }
 
 void TMRU::ClearMenu() {

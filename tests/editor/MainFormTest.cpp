@@ -5,6 +5,7 @@
 #include "GrabSplitter.h"
 #include "Helpers.h"
 #include "ImagesForm.h"
+#include "MRU.h"
 #include "MainFrm.h"
 #include "ModelLifecycle.h"
 #include "NewModelForm.h"
@@ -23,11 +24,13 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWebEngineProfile>
@@ -398,6 +401,53 @@ TEST_F(MainForm, ClosingStartsTheEndOfProcessTaskAndKeepsTheRecentFiles) {
     EXPECT_TRUE(window->close());
     EXPECT_EQ(armed, 1);
     EXPECT_FALSE(window->isVisible());
+}
+
+// A first run, with no stored list: every file opened shows in the recent-files submenu at once, also after the
+// submenu was opened while it was still empty.
+TEST_F(MainForm, RecentFilesSubmenuListsEveryFileOpenedInTheSameRun) {
+    auto window = start();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QMenu* fileMenu = FindChild<QMenu>(*window, "FileMenuItem");
+    QMenu* recent = FindChild<QMenu>(*window, "RecentlyOpenedMenuItem");
+    // Opens the file menu and its recent-files item with the keyboard, as a user would, and closes both with Escape
+    // again; the names the submenu showed.
+    const auto showRecent = [&] {
+        QTest::keyClick(window->menuBar(), Qt::Key_M, Qt::AltModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(fileMenu->isVisible());
+        QTest::keyClick(fileMenu, Qt::Key_R);
+        QApplication::processEvents();
+        QStringList shown;
+        if (recent->isVisible()) {
+            for (const QAction* item : recent->actions()) {
+                shown.append(item->text());
+            }
+        }
+        for (int i = 0; i < 3 && QApplication::activePopupWidget() != nullptr; ++i) {
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+            QApplication::processEvents();
+        }
+        return shown;
+    };
+    EXPECT_FALSE(recent->menuAction()->isEnabled());
+    EXPECT_EQ(showRecent(), QStringList());
+
+    // Files that open as no model (foreign XML) still enter the list, as every file chosen in the open dialog does.
+    QStringList opened;
+    for (const char* name : {"een.xml", "twee.xml", "drie & vier.xml"}) {
+        const QString file = home.path() + u'/' + QString::fromUtf8(name);
+        WriteTextFile(file, QStringLiteral("<a/>"));
+        window->FileOpenActionAccept(file, 1);
+        opened.prepend(file);
+        EXPECT_TRUE(recent->menuAction()->isEnabled());
+        QStringList expected = opened;
+        expected.replaceInStrings(QStringLiteral("&"), QStringLiteral("&&"));
+        EXPECT_EQ(showRecent(), expected) << name;
+    }
+    EXPECT_EQ(window->MRU()->Items(), opened);
+    window->close();
 }
 
 TEST_F(MainForm, SmallWindowTexts) {
