@@ -29,9 +29,7 @@ QAction* menuItem(QMenu* menu, const QString& text) {
 
 TEST_F(RoadTest, TheSampleAddinRunsInTheWindowAndExportsWhatSaveWrites) {
     const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml"));
-    if (!QFile::exists(source)) {
-        GTEST_SKIP() << "real data not found: " << source.toStdString();
-    }
+    SKIP_WITHOUT_REAL_DATA(source);
     // The published file's ids get fresh UUIDs at every open; a saved copy keeps them, so two exports can compare.
     const QString model = out(QStringLiteral("fietsenwinkel.xml"));
     ASSERT_EQ(Modelpipe({"save", source, model}), 0);

@@ -124,9 +124,7 @@ protected:
     void SetUp() override {
         RoadTest::SetUp();
         const QString model = realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml"));
-        if (!QFile::exists(model)) {
-            GTEST_SKIP() << "real data not found: " << model.toStdString();
-        }
+        SKIP_WITHOUT_REAL_DATA(model);
         window = start(true);
         ASSERT_NE(window, nullptr);
         openThroughDialog(*window, model);

@@ -45,6 +45,7 @@ const TValidationItem* itemAt(const TMainForm& window, int row) {
 // Each published MIM 1.2 file through File > Open under "MIM modellen": the two models open and are validated, the
 // two one-element fragments are no model and leave nothing open.
 TEST_F(RoadTest, OpensEachPublishedModelThroughTheDialog) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     ASSERT_NE(window, nullptr);
     struct Case {
@@ -123,6 +124,7 @@ TEST_F(RoadTest, OpensEachPublishedModelThroughTheDialog) {
 }
 
 TEST_F(RoadTest, Mim11ModelIsConvertedOnlyAfterJa) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     const QString file = realModel(QStringLiteral("mim-1.1/Fietsenwinkel-1.1.1.xml"));
 
@@ -152,6 +154,7 @@ TEST_F(RoadTest, Mim11ModelIsConvertedOnlyAfterJa) {
 // The editor's own Turtle (File > Export) and JSON-LD (the same pipeline through the test tool) open again as the
 // model they came from, keep their serialisation for saving, and the recent-file click opens without listing again.
 TEST_F(RoadTest, OwnTurtleAndJsonLdExportsOpenAsTheSameModel) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel-relatiesoort.xml"));
     openThroughDialog(*window, source);
@@ -221,6 +224,7 @@ TEST_F(RoadTest, OwnTurtleAndJsonLdExportsOpenAsTheSameModel) {
 // Save as writes what the test tool writes for the same model, byte for byte; a saved model opened again is the same
 // edit structure; the name goes to the caption and the recent files.
 TEST_F(RoadTest, SaveAsThenOpenGivesTheSameModel) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml"));
     openThroughDialog(*window, source);
@@ -272,6 +276,7 @@ TEST_F(RoadTest, SaveAsThenOpenGivesTheSameModel) {
 // Export writes, for each entry, what the test tool writes (MIM XML byte for byte, RDF the same graph) and leaves
 // the model's file, format and change state alone; critical findings refuse it and nothing is written.
 TEST_F(RoadTest, ExportToEverySerialisation) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel-relatiesoort.xml"));
     openThroughDialog(*window, source);
@@ -307,8 +312,8 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
         const QString written = out(QString::fromLatin1(c.writtenAs));
         ASSERT_TRUE(QFile::exists(written));
         // MIM XML and RDF/XML keep the byte-order mark; the Turtle family goes without.
-        EXPECT_EQ(ReadBytes(written).startsWith("\xEF\xBB\xBF"), QByteArray(c.pipeFormat) == "xml" ||
-                                                                     QByteArray(c.pipeFormat) == "rdf-xml");
+        EXPECT_EQ(ReadBytes(written).startsWith("\xEF\xBB\xBF"),
+                  QByteArray(c.pipeFormat) == "xml" || QByteArray(c.pipeFormat) == "rdf-xml");
         const QString pipe = out(QStringLiteral("pipe-") + QString::fromLatin1(c.writtenAs));
         ASSERT_EQ(Modelpipe({"export", editedSource, c.pipeFormat, pipe}), 0);
         if (QString::fromLatin1(c.rdfFormat).isEmpty()) {
@@ -343,6 +348,7 @@ TEST_F(RoadTest, ExportToEverySerialisation) {
 
 // The close questions in the Part's order; any "Nee" keeps the model, its file name and its views.
 TEST_F(RoadTest, CloseAsksAboutFindingsThenChangesAndNeeKeepsTheModel) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     const QString file = realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml"));
     openThroughDialog(*window, file);
@@ -471,6 +477,7 @@ TEST_F(RoadTest, NewModelFromTheTemplate) {
 
 // "Ga naar locatie": the finding's model element (or wrapper) is selected in the tree; without a row a notice.
 TEST_F(RoadTest, GoToLocationSelectsTheFindingsModelElement) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     openThroughDialog(*window, realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml")));
     ASSERT_GT(ValidationRows(*window).size(), 10);
@@ -554,7 +561,7 @@ TEST_F(RoadTest, FailuresAreReportedAndLeaveNoHalfState) {
     dialogs.entries.clear();
 
     // A target that cannot be written (a folder of that name): reported, the model keeps its name and changes.
-    const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel-relatiesoort.xml"));
+    const QString source = SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml"));
     openThroughDialog(*window, source);
     ASSERT_TRUE(window->IsModelOpen());
     window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Gewijzigd"));
@@ -573,6 +580,7 @@ TEST_F(RoadTest, FailuresAreReportedAndLeaveNoHalfState) {
 // A picture of the window with a real model open, its tree opened two levels deep and the validation page filled
 // (scripts/screenshot runs this under Xvfb).
 TEST_F(RoadTest, ScreenshotWithAModelOpen) {
+    SKIP_WITHOUT_REAL_DATA(realModel(QString()));
     auto window = start();
     window->resize(1600, 1000);
     openThroughDialog(*window, realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml")));

@@ -144,6 +144,7 @@ TEST(ModelLifecycle, ChangeTestAndTemplateFile) {
 }
 
 TEST(ModelLifecycle, OneElementFragmentsAreNoModel) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath(QStringLiteral("models/mim-1.2")));
     for (const char* name : {"relatiesoort1.xml", "relatierol1.xml"}) {
         const QString file = test::RealDataPath(QStringLiteral("models/mim-1.2/") + name);
         for (TMIMSerializationType type : {mtXMLorRDFXML, mtXML}) {

@@ -11,7 +11,7 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
-    const QString source = realModel(QStringLiteral("mim-1.2/Fietsenwinkel-relatiesoort.xml"));
+    const QString source = SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml"));
     const QString file = out(QStringLiteral("model.ttl"));
     ASSERT_EQ(Modelpipe({"export", source, "turtle", file}), 0);
     const QByteArray original = ReadBytes(file);

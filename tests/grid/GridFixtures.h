@@ -11,12 +11,6 @@
 #include <QFileInfo>
 #include <QString>
 
-// A test that needs ../shared/realdata says so in one line when it is not there.
-#define SKIP_WITHOUT_REAL_DATA(path)                                                                                   \
-    if (!QFileInfo::exists(path)) {                                                                                    \
-        GTEST_SKIP() << "real data not found: " << (path).toStdString();                                               \
-    }
-
 namespace trevolo::test {
 
 const TEditStructureTemplates& GridTemplates();

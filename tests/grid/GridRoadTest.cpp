@@ -57,12 +57,9 @@ protected:
         return window;
     }
 
-    // The window with a real model open (mim-1.2/name); null when the real data is not there.
+    // The window with a real model open (mim-1.2/name).
     std::unique_ptr<TMainForm> startWith(const char* name) {
         const QString path = realModel(name);
-        if (!QFileInfo::exists(path)) {
-            return nullptr;
-        }
         std::unique_ptr<TMainForm> window = start();
         window->OpenModel(path, mtXML);
         return window;
@@ -89,10 +86,8 @@ class GridRoadOnModel : public GridRoad, public ::testing::WithParamInterface<co
 protected:
     void SetUp() override {
         GridRoad::SetUp();
+        SKIP_WITHOUT_REAL_DATA(realModel(GetParam()));
         window = startWith(GetParam());
-        if (!window) {
-            GTEST_SKIP() << "real data not found: " << realModel(GetParam()).toStdString();
-        }
     }
     void TearDown() override {
         window.reset();

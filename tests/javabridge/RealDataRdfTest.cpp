@@ -15,11 +15,13 @@ namespace {
 class RealDataRdf : public JavaTest {};
 
 TEST_F(RealDataRdf, FietsenwinkelKeepsItsGraphThroughEveryPairOfFormats) {
+    const QString sourcePath = RealDataPath(QStringLiteral("rdf/models/fietsenwinkel-mim-ld.ttl"));
+    SKIP_WITHOUT_REAL_DATA(sourcePath);
     const QStringList formats = {QStringLiteral("rdf-xml"), QStringLiteral("turtle"),  QStringLiteral("n-triples"),
                                  QStringLiteral("json-ld"), QStringLiteral("n-quads"), QStringLiteral("trig"),
                                  QStringLiteral("trix")};
     TJavaAPI& api = GetJavaAPI();
-    const QString source = ReadTextFile(RealDataPath(QStringLiteral("rdf/models/fietsenwinkel-mim-ld.ttl")));
+    const QString source = ReadTextFile(sourcePath);
 
     auto canonical = [&](const QString& text, const QString& format) {
         QString problem;

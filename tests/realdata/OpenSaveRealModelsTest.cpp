@@ -33,6 +33,7 @@ QString save(const DomDocument& model) {
 }
 
 TEST(RealModels, OpenSaveValidateAndRoundTrip) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     const TEditStructureTemplates templates = TEditStructureTemplates::Load();
     LoadSchemaCollections(test::SourcePath("xsd/1.2"));
     const QDir folder(test::RealDataPath("models/mim-1.2"));
@@ -62,6 +63,7 @@ TEST(RealModels, OpenSaveValidateAndRoundTrip) {
 }
 
 TEST(RealModels, FragmentsAreNotModels) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     const TEditStructureTemplates templates = TEditStructureTemplates::Load();
     for (const char* name : {"relatierol1.xml", "relatiesoort1.xml"}) {
         EXPECT_THROW(OpenMimXmlFile(test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), templates),

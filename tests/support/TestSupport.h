@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFileInfo>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 #include <ostream>
 #include <stdexcept>
@@ -12,6 +15,16 @@
 inline void PrintTo(const QString& text, std::ostream* os) {
     *os << '"' << text.toStdString() << '"';
 }
+
+// The real data (../shared/realdata) lies beside the repository on the build machines, not in a clone of it. A test
+// that needs a file or folder of it starts with this line: without it the test skips, saying in one line what is
+// missing ("real data not found: <path>"), so the suite passes on a fresh clone and runs everything where the data is.
+#define SKIP_WITHOUT_REAL_DATA(path)                                                                                   \
+    do {                                                                                                               \
+        if (const QString realDataPath_ = (path); !QFileInfo::exists(realDataPath_)) {                                 \
+            GTEST_SKIP() << "real data not found: " << realDataPath_.toStdString();                                    \
+        }                                                                                                              \
+    } while (false)
 
 namespace trevolo::test {
 

@@ -33,6 +33,7 @@ protected:
 };
 
 TEST_F(Modelpipe, EditAndSaveARealModel) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     ASSERT_EQ(modelpipe({"edit", model("Fietsenwinkel.xml"), out("edit.xml")}).exitCode, 0);
     const DomDocument edit = LoadDocumentFromFile(out("edit.xml"));
     EXPECT_EQ(GetEditorAttribute(edit.documentElement(), "nodeType"), "modelelement");
@@ -51,6 +52,7 @@ TEST_F(Modelpipe, EditAndSaveARealModel) {
 }
 
 TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     const QString source = model("Fietsenwinkel.xml");
     ASSERT_EQ(modelpipe({"save", source, out("reference.xml")}).exitCode, 0);
     const DomDocument reference = LoadDocumentFromFile(out("reference.xml"));
@@ -73,6 +75,8 @@ TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
 }
 
 TEST_F(Modelpipe, ImportRealMim11AndRdf) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models"));
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("rdf/models"));
     const PipeRun mim11 =
         modelpipe({"import", test::RealDataPath("models/mim-1.1/Fietsenwinkel-1.1.1.xml"), "mim11", out("from11.xml")});
     ASSERT_EQ(mim11.exitCode, 0) << mim11.stderrText.toStdString();
@@ -103,13 +107,17 @@ TEST_F(Modelpipe, ImportRealMim11AndRdf) {
 TEST_F(Modelpipe, FailuresWriteNothing) {
     test::WriteTextFile(out("kapot.xml"), "<mim:Informatiemodel");
     test::WriteTextFile(out("kapot.ttl"), "<urn:a> <urn:b> \"open");
+    // One element of a model, in the MIM namespace, is no model.
+    test::WriteTextFile(
+        out("fragment.xml"),
+        "<mim:Relatierol xmlns:mim=\"http://www.geostandaarden.nl/mim/mim-core/1.2\"><mim:naam>rol</mim:naam>"
+        "</mim:Relatierol>");
     struct Case {
         QStringList arguments;
         const char* message;
     } cases[] = {
         {{"save", out("kapot.xml"), out("x1.xml")}, "Error loading or parsing document"},
-        {{"save", test::RealDataPath("models/mim-1.2/relatierol1.xml"), out("x2.xml")},
-         "kon niet worden herkend als MIM model"},
+        {{"save", out("fragment.xml"), out("x2.xml")}, "kon niet worden herkend als MIM model"},
         {{"import", out("kapot.ttl"), "turtle", out("x3.xml")}, "Het bestand is geen geldige RDF"},
         {{"save", out("bestaat-niet.xml"), out("x4.xml")}, "bestaat-niet.xml"},
     };
@@ -130,6 +138,7 @@ TEST_F(Modelpipe, FailuresWriteNothing) {
 namespace {
 
 TEST_F(Modelpipe, DiagramAsTextSvgAndPng) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     for (const char* name : {"diagram.puml", "diagram.svg", "diagram.png"}) {
         const PipeRun run = modelpipe({"diagram", model("Fietsenwinkel.xml"), out(name)});
         ASSERT_EQ(run.exitCode, 0) << name << run.stderrText.toStdString();
@@ -140,6 +149,7 @@ TEST_F(Modelpipe, DiagramAsTextSvgAndPng) {
 }
 
 TEST_F(Modelpipe, ValidateListsFindingsAndCounts) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     QString errors;
     QString output;
     ASSERT_EQ(test::Modelpipe({"validate", model("Fietsenwinkel-relatiesoort.xml")}, &errors, &output), 0)

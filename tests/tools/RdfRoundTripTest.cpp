@@ -66,6 +66,7 @@ QStringList triples(const QString& rdf, const QString& format, const QString& kn
 }
 
 TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath(QStringLiteral("models/mim-1.2")));
     test::RecordingDialogs dialogs;
     QTemporaryDir dir;
     for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {

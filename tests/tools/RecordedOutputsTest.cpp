@@ -116,9 +116,7 @@ TEST_P(RecordedOutputs, SameAsRecorded) {
     QString input;
     if (model.realData != nullptr) {
         input = test::RealDataPath(QString::fromLatin1(model.realData));
-        if (!QFileInfo::exists(input)) {
-            GTEST_SKIP() << "real data not found: " << input.toStdString();
-        }
+        SKIP_WITHOUT_REAL_DATA(input);
     } else {
         bench::ModelShape shape;
         shape.objectTypes = 8;

@@ -21,9 +21,19 @@ using namespace trevolo::test;
 
 namespace {
 
-DomDocument OpenFietsenwinkel() {
-    return OpenMimXmlFile(RealDataPath("models/mim-1.2/Fietsenwinkel.xml"), Templates());
+QString FietsenwinkelPath() {
+    return RealDataPath("models/mim-1.2/Fietsenwinkel.xml");
 }
+
+DomDocument OpenFietsenwinkel() {
+    return OpenMimXmlFile(FietsenwinkelPath(), Templates());
+}
+
+// The frame's tests run on a real model.
+class ModelTreeFrame : public ::testing::Test {
+protected:
+    void SetUp() override { SKIP_WITHOUT_REAL_DATA(FietsenwinkelPath()); }
+};
 
 struct Frame {
     Frame() {
@@ -52,7 +62,7 @@ struct Frame {
     QStringList nodeTypes;
 };
 
-TEST(ModelTreeFrame, OpensWithTheRootSelectedOnceAndGrowsLazily) {
+TEST_F(ModelTreeFrame, OpensWithTheRootSelectedOnceAndGrowsLazily) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
@@ -96,7 +106,7 @@ TEST(ModelTreeFrame, OpensWithTheRootSelectedOnceAndGrowsLazily) {
     EXPECT_FALSE(f.frame.CopyAction->isEnabled());
 }
 
-TEST(ModelTreeFrame, SelectElementReachesADeepElementBelowClosedNodes) {
+TEST_F(ModelTreeFrame, SelectElementReachesADeepElementBelowClosedNodes) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
@@ -121,7 +131,7 @@ TEST(ModelTreeFrame, SelectElementReachesADeepElementBelowClosedNodes) {
     EXPECT_FALSE(f.frame.CopyAction->isEnabled());
 }
 
-TEST(ModelTreeFrame, HistoryBackAndForward) {
+TEST_F(ModelTreeFrame, HistoryBackAndForward) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
@@ -186,7 +196,7 @@ TEST(ModelTreeFrame, HistoryBackAndForward) {
     EXPECT_TRUE(f.frame.SelectedElement().isNull());
 }
 
-TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
+TEST_F(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
@@ -268,7 +278,7 @@ TEST(ModelTreeFrame, ItemModelStaysConsistentThroughEveryEdit) {
     ExpectTreeMirrorsDocument(model);
 }
 
-TEST(ModelTreeFrame, ToevoegenItemsComeInReverseTemplateOrder) {
+TEST_F(ModelTreeFrame, ToevoegenItemsComeInReverseTemplateOrder) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
@@ -287,7 +297,7 @@ TEST(ModelTreeFrame, ToevoegenItemsComeInReverseTemplateOrder) {
     EXPECT_EQ(f.frame.PopupMenu->actions().value(0)->isSeparator(), true);
 }
 
-TEST(ModelTreeFrame, HelpOpensTheAnchorOrSaysThereIsNone) {
+TEST_F(ModelTreeFrame, HelpOpensTheAnchorOrSaysThereIsNone) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);
@@ -311,7 +321,7 @@ TEST(ModelTreeFrame, HelpOpensTheAnchorOrSaysThereIsNone) {
     }
 }
 
-TEST(ModelTreeFrame, CheckBoxesPickModelElements) {
+TEST_F(ModelTreeFrame, CheckBoxesPickModelElements) {
     Frame f;
     const DomDocument doc = OpenFietsenwinkel();
     f.open(doc);

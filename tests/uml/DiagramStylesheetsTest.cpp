@@ -55,6 +55,7 @@ TEST(DiagramStylesheets, GoldenCases) {
 
 // Every real model renders without a PlantUML error and links each drawn element once, to an element it has.
 TEST(DiagramStylesheets, RealModelsRender) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath(QStringLiteral("models/mim-1.2")));
     test::RecordingDialogs dialogs;
     const TEditStructureTemplates templates = TEditStructureTemplates::Load();
     static const QRegularExpression link("xlink:href=\"" + QRegularExpression::escape(DiagramLinkBase) +

@@ -70,6 +70,7 @@ TEST(CombinedValidator, CleanModelHasNoFindings) {
 // The published model with empty mandatory items: every FOUT comment on an item the metamodel makes mandatory in
 // this relation variant gives "Waarde is verplicht", and the saved form of the model passes the schema.
 TEST(CombinedValidator, RealModelWithEmptyMandatoryItems) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel-relatiesoort.xml")));
     const DomDocument doc = OpenRealModel(QStringLiteral("Fietsenwinkel-relatiesoort.xml"));
     TCombinedValidator validator(doc, SaveStructureXsl());
     validator.ValidateAll();
@@ -107,6 +108,7 @@ TEST(CombinedValidator, RealModelWithEmptyMandatoryItems) {
 
 // The relation-role model: its source roles have no name, and a name is a critical item.
 TEST(CombinedValidator, RealRelationRoleModel) {
+    SKIP_WITHOUT_REAL_DATA(test::RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")));
     TCombinedValidator validator(OpenRealModel(QStringLiteral("Fietsenwinkel.xml")), SaveStructureXsl());
     validator.ValidateAll();
     const QMap<QString, int> expected{{"Datum opname", 40}, {"Herkomst definitie", 32}, {"Herkomst", 27},
