@@ -12,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
-#include <QTest>
 #include <QTimer>
 
 using namespace trevolo;
@@ -20,8 +19,8 @@ using namespace trevolo::test;
 
 namespace {
 
-// Types a name into the next file dialog and accepts it. A message box the dialog puts up itself is counted and
-// turned down; a dialog that is still open after that is cancelled.
+// Enters a name in the next file dialog's name field and accepts it. A message box the dialog puts up itself is counted
+// and turned down; a dialog that is still open after that is cancelled.
 class DialogTypist : public QObject {
 public:
     explicit DialogTypist(const QString& typed) : m_typed(typed) {
@@ -56,8 +55,8 @@ private:
         dialogConfirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
         auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
         ASSERT_NE(edit, nullptr);
-        edit->clear();
-        QTest::keyClicks(edit, m_typed);
+        // The whole name at once: typed key by key, the name field's completer may take keys away from it.
+        edit->setText(m_typed);
         QMetaObject::invokeMethod(dialog, "accept");
     }
 
