@@ -7,6 +7,7 @@
 #include "CombinedValidator.h"
 #include "Constants.h"
 #include "Diagram.h"
+#include "GuiTestSupport.h"
 #include "Helpers.h"
 #include "ModelIO.h"
 #include "ModelTreeFrame.h"
@@ -39,18 +40,6 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 namespace {
-
-// Runs the event loop until the condition holds; false when it did not within a minute.
-template <typename Condition> bool waitUntil(Condition condition) {
-    QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 QVariant script(QWebEngineView* browser, const QString& text) {
     QVariant result;

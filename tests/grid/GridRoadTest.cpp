@@ -43,19 +43,7 @@ protected:
     }
     void TearDown() override { ResetResourceState(); }
 
-    std::unique_ptr<TMainForm> start() {
-        TStartUpOptions options;
-        options.SplashMilliseconds = 0;
-        options.CreateDiagramBrowser = false;
-        std::unique_ptr<TMainForm> window = std::move(StartTrevolo(options).MainForm);
-        window->ExecuteModal = [](QDialog&) { return int(QDialog::Rejected); };
-        window->resize(1400, 900);
-        window->show();
-        window->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
-        Settle();
-        return window;
-    }
+    std::unique_ptr<TMainForm> start() { return StartMainWindow(); }
 
     // The window with a real model open (mim-1.2/name).
     std::unique_ptr<TMainForm> startWith(const char* name) {

@@ -2,11 +2,19 @@
 
 // What the tests of the grid in a window share.
 
+#include "Application.h"
 #include "BaseMetadataEditFrame.h"
+#include "MainFrm.h"
 #include "MetadataGridFrame.h"
 #include "XmlHelpers.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
 
 namespace trevolo::test {
 
@@ -15,6 +23,22 @@ inline void Settle() {
     for (int i = 0; i < 5; ++i) {
         QCoreApplication::processEvents();
     }
+}
+
+// The main window as start-up makes it, without splash and diagram browser, shown and active; the modal dialogs it
+// runs itself are cancelled.
+inline std::unique_ptr<TMainForm> StartMainWindow() {
+    TStartUpOptions options;
+    options.SplashMilliseconds = 0;
+    options.CreateDiagramBrowser = false;
+    std::unique_ptr<TMainForm> window = std::move(StartTrevolo(options).MainForm);
+    window->ExecuteModal = [](QDialog&) { return int(QDialog::Rejected); };
+    window->resize(1400, 900);
+    window->show();
+    window->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    Settle();
+    return window;
 }
 
 // The row whose metadatum has the title; -1 when there is none.

@@ -7,6 +7,7 @@
 #include "ComboStringEditFrame.h"
 #include "GridFixtures.h"
 #include "GridTestSupport.h"
+#include "GuiTestSupport.h"
 #include "KeuzeDatatypenEditFrame.h"
 #include "KeuzeRefAttribuutsoortenEditFrame.h"
 #include "KeuzeRelatiedoelenEditFrame.h"
@@ -39,20 +40,6 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 namespace {
-
-// Answers the next modal dialog that opens with the given step.
-void WhenDialogOpens(std::function<void(QDialog&)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            step(*dialog);
-        }
-    });
-    timer->start();
-}
 
 struct Grid {
     Grid() {

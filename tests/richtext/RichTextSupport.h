@@ -4,6 +4,7 @@
 // through Quill, and XHTML compared by what it means.
 
 #include "Constants.h"
+#include "GuiTestSupport.h"
 #include "MetadataValue.h"
 #include "XhtmlEditForm.h"
 #include "XmlHelpers.h"
@@ -19,18 +20,6 @@
 #include <functional>
 
 namespace trevolo::test {
-
-// Runs the event loop until the condition holds; false when it did not within a minute.
-template <typename Condition> bool waitUntil(Condition condition) {
-    QDeadlineTimer deadline(60000);
-    while (!condition()) {
-        if (deadline.hasExpired()) {
-            return false;
-        }
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    }
-    return true;
-}
 
 inline QVariant script(const TXhtmlEditDialog& dialog, const QString& text) {
     QVariant result;

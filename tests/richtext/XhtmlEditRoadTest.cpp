@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "GridFixtures.h"
 #include "GridTestSupport.h"
+#include "GuiTestSupport.h"
 #include "Helpers.h"
 #include "MainFrm.h"
 #include "MetadataGridFrame.h"
@@ -28,24 +29,6 @@
 using namespace trevolo;
 using namespace trevolo::test;
 
-namespace {
-
-// Answers the next modal dialog that opens with the given step.
-void WhenDialogOpens(std::function<void(QDialog&)> step) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, step] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            step(*dialog);
-        }
-    });
-    timer->start();
-}
-
-} // namespace
-
 TEST(XhtmlEditRoad, AnEditIsShownSavedValidAndExportedAsMarkup) {
     const QString source = RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml"));
     SKIP_WITHOUT_REAL_DATA(source);
@@ -58,16 +41,8 @@ TEST(XhtmlEditRoad, AnEditIsShownSavedValidAndExportedAsMarkup) {
     const QString path = dir.filePath(QStringLiteral("Fietsenwinkel.xml"));
     ASSERT_TRUE(QFile::copy(source, path));
 
-    TStartUpOptions options;
-    options.SplashMilliseconds = 0;
-    options.CreateDiagramBrowser = false;
-    std::unique_ptr<TMainForm> window = std::move(StartTrevolo(options).MainForm);
-    window->ExecuteModal = [](QDialog&) { return int(QDialog::Rejected); };
-    window->resize(1400, 900);
-    window->show();
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    Settle();
+    std::unique_ptr<TMainForm> window = StartMainWindow();
+    ASSERT_TRUE(window->isActiveWindow());
     window->OpenModel(path, mtXML);
     const DomDocument doc = window->ModelDoc();
 
