@@ -21,7 +21,7 @@
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
-// The highlighter is a resource of this static library; referencing it keeps it in every program that links it.
+// Outside any namespace, as the resource macro needs.
 static void initWebResources() {
     Q_INIT_RESOURCE(trevolo_web);
 }
@@ -120,6 +120,10 @@ QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions) {
     return toolBar;
 }
 
+void InitWebResources() {
+    initWebResources();
+}
+
 void RegisterBrowserPageScheme() {
     QWebEngineUrlScheme scheme(PageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
@@ -177,7 +181,7 @@ void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
     if (FBrowser != nullptr) {
         return;
     }
-    initWebResources();
+    InitWebResources();
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
     installPageScheme(profile);
     FBrowser = new QWebEngineView(this);

@@ -26,6 +26,9 @@ QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions);
 
 // Registers the scheme of the pages served from memory; must run before the application object exists.
 void RegisterBrowserPageScheme();
+// The web resources (the highlighter, the rich-text editor's libraries and our page scripts) are part of this static
+// library; referencing them keeps them in every program that links it. Harmless to call again.
+void InitWebResources();
 
 class TBrowserView : public QWidget {
     Q_OBJECT

@@ -101,14 +101,11 @@ protected:
         option->fontMetrics = QFontMetrics(option->font);
     }
 
-    // A text with line breaks (rich text, a multi-line value) would be drawn as several lines in one row: its
-    // blanks are shown as single blanks on one line.
+    // A text with line breaks would be drawn as several lines in one row.
     QString displayText(const QVariant& value, const QLocale& locale) const override {
         const QString text = value.toString();
-        if (text.contains(u'\n') || text.contains(u'\r')) {
-            return text.simplified();
-        }
-        return QStyledItemDelegate::displayText(value, locale);
+        const QString line = OneLineText(text);
+        return line != text ? line : QStyledItemDelegate::displayText(value, locale);
     }
 
     // What the base class would set for a cell that has only a text, with the text and colour of the finding.

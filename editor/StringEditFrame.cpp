@@ -31,10 +31,8 @@ std::shared_ptr<TMetadataValue> TStringEdit::CreateValue() {
 }
 
 void TStringEdit::FillFromValue() {
-    // A read-only box only shows: a value of several lines (rich text) reads better on one.
-    const QString text = FValue->Text();
-    const bool lines = text.contains(u'\n') || text.contains(u'\r');
-    ComboEdit->setText(IsReadOnly() && lines ? text.simplified() : text);
+    // A read-only box only shows: a value of several lines reads better on one.
+    ComboEdit->setText(IsReadOnly() ? OneLineText(FValue->Text()) : FValue->Text());
     ComboEdit->setCursorPosition(0);
 }
 

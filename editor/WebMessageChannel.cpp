@@ -1,5 +1,7 @@
 #include "WebMessageChannel.h"
 
+#include "BrowserView.h"
+
 #include <QFile>
 #include <QWebChannel>
 #include <QWebEnginePage>
@@ -7,11 +9,6 @@
 #include <QWebEngineScriptCollection>
 
 #include <utility>
-
-// The script is a resource of this static library; referencing it keeps it in every program that links it.
-static void initWebResources() {
-    Q_INIT_RESOURCE(trevolo_web);
-}
 
 namespace trevolo {
 
@@ -44,7 +41,7 @@ QString readResource(const QString& path) {
 } // namespace
 
 TWebMessageChannel::TWebMessageChannel(QWebEnginePage* page) : QObject(page) {
-    initWebResources();
+    InitWebResources();
     FEndpoint = new TWebMessageEndpoint(this);
     FChannel = new QWebChannel(this);
     FChannel->registerObject(QStringLiteral("webview"), FEndpoint);

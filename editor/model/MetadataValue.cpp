@@ -146,6 +146,10 @@ DomNode CreatePrimitiveDatatypeElement(const DomDocument& doc, const QString& na
     return datatype;
 }
 
+QString OneLineText(const QString& text) {
+    return text.contains(u'\n') || text.contains(u'\r') ? text.simplified() : text;
+}
+
 bool ReplaceContent(const DomNode& metadataElement, const DomNodeList& newChildren) {
     DomNode element = metadataElement;
     DomNode existing = element.firstChild();

@@ -57,6 +57,10 @@ QString KindSortKey(const QHash<QString, QString>& kindCodes, const DomNode& ele
 DomNode CreateReferenceElement(const DomNode& target, const QString& namespaceUri, const QString& qualifiedName);
 // A new mim:Datatype that names a primitive datatype.
 DomNode CreatePrimitiveDatatypeElement(const DomDocument& doc, const QString& name);
+// A value as a row shows it: a text of several lines with its blanks and line breaks as single blanks on one line,
+// any other text as it is.
+QString OneLineText(const QString& text);
+
 // Makes the given elements the only content of the metadata element, unless it already holds exactly such
 // elements (same names, attributes and texts, nothing else); true when the document changed.
 bool ReplaceContent(const DomNode& metadataElement, const DomNodeList& newChildren);

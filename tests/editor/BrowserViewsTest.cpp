@@ -41,17 +41,6 @@ using namespace trevolo::test;
 
 namespace {
 
-QVariant script(QWebEngineView* browser, const QString& text) {
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(text, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return done; })) << text.toStdString();
-    return result;
-}
-
 QString plainText(QWebEngineView* browser) {
     QString result;
     bool done = false;
@@ -220,10 +209,11 @@ TEST_F(BrowserPages, XmlPageShowsTheSelectedElementAsItIsSaved) {
 
     // Highlighted as XML, with a number for every line.
     EXPECT_GT(
-        script(browser, QStringLiteral("document.querySelectorAll('code.language-xml .token.tag').length")).toInt(),
+        RunScript(browser, QStringLiteral("document.querySelectorAll('code.language-xml .token.tag').length")).toInt(),
         100);
-    EXPECT_EQ(script(browser, QStringLiteral("document.querySelectorAll('.line-numbers-rows > span').length")).toInt(),
-              text.trimmed().count(u'\n') + 1);
+    EXPECT_EQ(
+        RunScript(browser, QStringLiteral("document.querySelectorAll('.line-numbers-rows > span').length")).toInt(),
+        text.trimmed().count(u'\n') + 1);
 
     // Back on the page after another one: shown again at once, for the selection of that moment.
     const DomNode batterij = named(QStringLiteral("Objecttype"), QStringLiteral("Batterij"));
@@ -260,7 +250,7 @@ TEST_F(BrowserPages, XmlPageShowsTheSelectedElementAsItIsSaved) {
     action("CopyAllTextFromXMLView")->trigger();
     ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
     EXPECT_EQ(QGuiApplication::clipboard()->text().trimmed(), plainText(browser).trimmed());
-    EXPECT_EQ(script(browser, QStringLiteral("window.getSelection().toString()")).toString(), QString());
+    EXPECT_EQ(RunScript(browser, QStringLiteral("window.getSelection().toString()")).toString(), QString());
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
@@ -289,11 +279,12 @@ TEST_F(BrowserPages, RdfPageShowsTheExportedModelInTheChosenSerialisation) {
         EXPECT_GT(graph.size(), 500);
         EXPECT_EQ(graph, ModelGraphOf(TextFileOf(pipe), format, ids));
         const QString language = entry == 0 ? QStringLiteral("xml") : QStringLiteral("turtle");
-        EXPECT_EQ(script(browser, QStringLiteral("document.querySelector('pre code').className")).toString(),
+        EXPECT_EQ(RunScript(browser, QStringLiteral("document.querySelector('pre code').className")).toString(),
                   QStringLiteral("language-") + language);
         // The Turtle grammar arrives after the page, from the program's own resources.
         EXPECT_TRUE(waitUntil([&] {
-            return script(browser, QStringLiteral("document.querySelectorAll('pre code .token').length")).toInt() > 100;
+            return RunScript(browser, QStringLiteral("document.querySelectorAll('pre code .token').length")).toInt() >
+                   100;
         }));
     }
     EXPECT_TRUE(takeDialogTexts().isEmpty());
@@ -337,8 +328,9 @@ TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {
 
     // One link per drawn element, each to an element of the model.
     QStringList hrefs =
-        script(browser, QStringLiteral("Array.from(document.querySelectorAll('svg a')).map(a => a.getAttribute('href') "
-                                       "|| a.getAttribute('xlink:href'))"))
+        RunScript(browser,
+                  QStringLiteral("Array.from(document.querySelectorAll('svg a')).map(a => a.getAttribute('href') "
+                                 "|| a.getAttribute('xlink:href'))"))
             .toStringList();
     QStringList ids;
     for (const QString& href : hrefs) {
@@ -355,9 +347,9 @@ TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {
     // A click on a box selects its element in the tree; the diagram stays.
     const DomNode fiets = named(QStringLiteral("Objecttype"), QStringLiteral("Fiets"));
     const QUrl diagram = browser->url();
-    script(browser, QStringLiteral("document.querySelector('svg a[href$=\"#%1\"], svg a[*|href$=\"#%1\"]')"
-                                   ".dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}))")
-                        .arg(fiets.attribute(QStringLiteral("id"))));
+    RunScript(browser, QStringLiteral("document.querySelector('svg a[href$=\"#%1\"], svg a[*|href$=\"#%1\"]')"
+                                      ".dispatchEvent(new MouseEvent('click', {bubbles: true, cancelable: true}))")
+                           .arg(fiets.attribute(QStringLiteral("id"))));
     ASSERT_TRUE(waitUntil([&] { return tree->SelectedElement() == fiets; }));
     QCoreApplication::processEvents();
     EXPECT_EQ(browser->url(), diagram);

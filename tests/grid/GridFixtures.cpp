@@ -4,11 +4,6 @@
 
 namespace trevolo::test {
 
-const TEditStructureTemplates& GridTemplates() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return templates;
-}
-
 QString GridModelXml() {
     return QStringLiteral(R"(<?xml version="1.0" encoding="UTF-8"?>
 <mim:Informatiemodel xmlns:mim="http://www.geostandaarden.nl/mim/mim-core/1.2"
@@ -120,23 +115,13 @@ QString GridModelXml() {
 </mim:Informatiemodel>)");
 }
 
-DomDocument OpenModelXml(const QString& mimXml) {
-    return ToModelDocument(LoadDocumentFromString(mimXml), GridTemplates());
-}
-
 DomDocument OpenGridModel() {
-    DomDocument doc = OpenModelXml(GridModelXml());
+    DomDocument doc = OpenModelText(GridModelXml());
     // Opening gives every element its items, an empty name included; the nameless one loses it again.
     DomNode nameless = doc.selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = '']"));
     EXPECT_FALSE(nameless.isNull());
     nameless.removeChild(nameless.selectSingleNode(QStringLiteral("mim:naam")));
     return doc;
-}
-
-DomNode One(const DomDocument& doc, const QString& xpath) {
-    const DomNodeList found = doc.selectNodes(xpath);
-    EXPECT_EQ(found.size(), 1) << xpath.toStdString();
-    return found.value(0);
 }
 
 DomNode Named(const DomDocument& doc, const QString& kind, const QString& name) {

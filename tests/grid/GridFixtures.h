@@ -13,8 +13,6 @@
 
 namespace trevolo::test {
 
-const TEditStructureTemplates& GridTemplates();
-
 // Domain "Kern": datatypes Tekst and Code (primitive, Code a subtype of Tekst), Adresregel (structured, with a
 // supertype), Kleur (enumeration, with a supertype), Landen (code list, with a supertype), Postcodes (reference
 // list with a reference element, with a supertype), the datatype choice Vorm; object types Persoon (supertype
@@ -25,10 +23,7 @@ const TEditStructureTemplates& GridTemplates();
 // external link in Persoon's domain pointing at it.
 QString GridModelXml();
 DomDocument OpenGridModel();
-DomDocument OpenModelXml(const QString& mimXml);
 
-// The one element that the expression selects; the test fails when there is not exactly one.
-DomNode One(const DomDocument& doc, const QString& xpath);
 // The model element of a kind with the given name.
 DomNode Named(const DomDocument& doc, const QString& kind, const QString& name);
 

@@ -177,7 +177,7 @@ TEST_P(GridRoadOnModel, ASelectionShowsTheMetadataOfItsKindInOrder) {
 
         // The kind's template in the metamodel: its metadata items, in order, with their editors.
         QStringList expected;
-        for (const DomNode& item : GridTemplates().MetamodelDoc.selectNodes(
+        for (const DomNode& item : ModelTemplates().MetamodelDoc.selectNodes(
                  QStringLiteral("/*/*[local-name() = '%1'][not(@me:rmtVariant) or @me:rmtVariant = '%2']"
                                 "/*[@me:nodeType = 'metadata']")
                      .arg(element.localName(), variant))) {

@@ -41,7 +41,7 @@ TEST(MetadataGridModel, RowsAreTheMetadataChildrenInOrderWithTheirEditors) {
     // The metamodel's template of the kind, minus its wrappers, in its order.
     QStringList expected;
     for (const DomNode& item :
-         GridTemplates().MetamodelDoc.selectNodes(QStringLiteral("/*/mim:Objecttype/*[@me:nodeType = 'metadata']"))) {
+         ModelTemplates().MetamodelDoc.selectNodes(QStringLiteral("/*/mim:Objecttype/*[@me:nodeType = 'metadata']"))) {
         expected.append(GetEditorAttribute(item, QStringLiteral("title")));
     }
     QStringList titles;
@@ -145,7 +145,7 @@ TEST(MetadataGridModel, ShowingEveryRowOfARealModelChangesNothing) {
     for (const char* name : {"Fietsenwinkel.xml", "Fietsenwinkel-relatiesoort.xml"}) {
         const QString path = RealDataPath(QStringLiteral("models/mim-1.2/") + QString::fromUtf8(name));
         SKIP_WITHOUT_REAL_DATA(path);
-        const DomDocument doc = OpenMimXmlFile(path, GridTemplates());
+        const DomDocument doc = OpenMimXmlFile(path, ModelTemplates());
         const QString before = doc.xml();
         int rows = 0;
         for (const DomNode& element : doc.selectNodes(QStringLiteral("//*[@me:nodeType = 'modelelement']"))) {

@@ -22,14 +22,7 @@
 namespace trevolo::test {
 
 inline QVariant script(const TXhtmlEditDialog& dialog, const QString& text) {
-    QVariant result;
-    bool done = false;
-    dialog.Browser()->page()->runJavaScript(text, [&](const QVariant& value) {
-        result = value;
-        done = true;
-    });
-    EXPECT_TRUE(waitUntil([&] { return done; })) << text.toStdString();
-    return result;
+    return RunScript(dialog.Browser(), text);
 }
 
 // What the user does in the page, through its Quill instance: a word typed at the end, made bold, and a list item.

@@ -1,12 +1,18 @@
 #pragma once
 
-// What tests of widgets share: waiting for the event loop to bring something about, and answering a modal dialog.
+// What tests of widgets share: waiting for the event loop to bring something about, answering a modal dialog, and
+// running a script in a browser's page.
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
@@ -36,6 +42,18 @@ inline void WhenDialogOpens(std::function<void(QDialog&)> step) {
         }
     });
     timer->start();
+}
+
+// Runs the script in the browser's page and waits for its result.
+inline QVariant RunScript(QWebEngineView* browser, const QString& text) {
+    QVariant result;
+    bool done = false;
+    browser->page()->runJavaScript(text, [&](const QVariant& value) {
+        result = value;
+        done = true;
+    });
+    EXPECT_TRUE(waitUntil([&] { return done; })) << text.toStdString();
+    return result;
 }
 
 } // namespace trevolo::test

@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "XmlHelpers.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,21 @@
 #include <stdexcept>
 
 namespace trevolo::test {
+
+const TEditStructureTemplates& ModelTemplates() {
+    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
+    return templates;
+}
+
+DomDocument OpenModelText(const QString& mimXml) {
+    return ToModelDocument(LoadDocumentFromString(mimXml), ModelTemplates());
+}
+
+DomNode One(const DomDocument& doc, const QString& xpath) {
+    const DomNodeList found = doc.selectNodes(xpath);
+    EXPECT_EQ(found.size(), 1) << xpath.toStdString();
+    return found.value(0);
+}
 
 QString SourcePath(const QString& relative) {
     return QStringLiteral(TREVOLO_SOURCE_DIR "/") + relative;
@@ -79,8 +96,6 @@ ScopedEnv::~ScopedEnv() {
 }
 
 } // namespace trevolo::test
-
-#include "XmlHelpers.h"
 
 #include <QProcess>
 #include <QRegularExpression>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModelPipeline.h"
+
 #include <QFileInfo>
 #include <QObject>
 #include <QString>
@@ -27,6 +29,13 @@ inline void PrintTo(const QString& text, std::ostream* os) {
     } while (false)
 
 namespace trevolo::test {
+
+// The edit-structure templates, loaded once per test program.
+const TEditStructureTemplates& ModelTemplates();
+// A MIM XML text opened the way File > Open opens a model (edit structure, complete structure, ids normalised).
+DomDocument OpenModelText(const QString& mimXml);
+// The one node that the expression selects; the test fails when there is not exactly one.
+DomNode One(const DomDocument& doc, const QString& xpath);
 
 // Folders of the repository and of the build.
 QString SourcePath(const QString& relative);

@@ -17,7 +17,7 @@ namespace {
 
 struct Editor {
     explicit Editor(const QString& variant) : doc(OpenShopModel(variant)) {
-        editor.SetDocuments(doc, Templates().MetamodelDoc);
+        editor.SetDocuments(doc, ModelTemplates().MetamodelDoc);
     }
     DomNode at(const QString& xpath) const { return One(doc, xpath); }
     DomDocument doc;

@@ -26,7 +26,7 @@ QString FietsenwinkelPath() {
 }
 
 DomDocument OpenFietsenwinkel() {
-    return OpenMimXmlFile(FietsenwinkelPath(), Templates());
+    return OpenMimXmlFile(FietsenwinkelPath(), ModelTemplates());
 }
 
 // The frame's tests run on a real model.
@@ -46,7 +46,7 @@ struct Frame {
         frame.resize(600, 800);
     }
     void open(const DomDocument& doc) {
-        frame.SetMetamodelDoc(Templates().MetamodelDoc);
+        frame.SetMetamodelDoc(ModelTemplates().MetamodelDoc);
         frame.SetModelDoc(doc);
     }
     QModelIndex index(const DomNode& element) const { return frame.TreeModel()->IndexOfElement(element); }

@@ -59,7 +59,7 @@ TEST(ModelTreeModel, GrowsOneLevelAtATimeAndReachesDeepElements) {
 TEST(ModelTreeModel, StaysConsistentThroughEveryEditingCommand) {
     const DomDocument doc = OpenShopModel(RelatiesoortLeidend);
     TModelTreeEditor editor;
-    editor.SetDocuments(doc, Templates().MetamodelDoc);
+    editor.SetDocuments(doc, ModelTemplates().MetamodelDoc);
     TModelTreeModel model;
     model.SetModelDoc(doc);
     NoFetchProxy proxy;

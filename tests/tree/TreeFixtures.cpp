@@ -4,11 +4,6 @@
 
 namespace trevolo::test {
 
-const TEditStructureTemplates& Templates() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return templates;
-}
-
 QString ShopModelXml(const QString& variant) {
     const QString type =
         variant.isEmpty()
@@ -78,18 +73,8 @@ QString ShopModelXml(const QString& variant) {
         .arg(type, roles);
 }
 
-DomDocument OpenModelText(const QString& mimXml) {
-    return ToModelDocument(LoadDocumentFromString(mimXml), Templates());
-}
-
 DomDocument OpenShopModel(const QString& variant) {
     return OpenModelText(ShopModelXml(variant));
-}
-
-DomNode One(const DomDocument& doc, const QString& xpath) {
-    const DomNodeList found = doc.selectNodes(xpath);
-    EXPECT_EQ(found.size(), 1) << xpath.toStdString();
-    return found.value(0);
 }
 
 void ExpectTreeMirrorsDocument(const TModelTreeModel& model, const QModelIndex& parent) {

@@ -5,6 +5,7 @@
 
 #include "ModelPipeline.h"
 #include "ModelTreeModel.h"
+#include "TestSupport.h"
 #include "XmlHelpers.h"
 
 #include <QIdentityProxyModel>
@@ -16,8 +17,6 @@ namespace trevolo::test {
 inline const QString RelatiesoortLeidend = QStringLiteral("Relatiesoort leidend");
 inline const QString RelatierolLeidend = QStringLiteral("Relatierol leidend");
 
-const TEditStructureTemplates& Templates();
-
 // A shop model in the given relation-modelling variant (empty: no relatiemodelleringstype at all):
 // domain "Kern" with two primitive datatypes (one with a supertype), object types Fiets (attribute types merk,
 // kleur, maat; relation type "eigenaar" to Klant, with a target role where the role leads) and Klant, choices
@@ -25,10 +24,7 @@ const TEditStructureTemplates& Templates();
 // type refers to datatype Tekst in Kern.
 QString ShopModelXml(const QString& variant);
 DomDocument OpenShopModel(const QString& variant);
-DomDocument OpenModelText(const QString& mimXml);
 
-// The one node that the expression selects; the test fails when there is not exactly one.
-DomNode One(const DomDocument& doc, const QString& xpath);
 // Names (mim:naam) of the element children of a node, in order.
 QStringList ChildNames(const DomNode& node);
 

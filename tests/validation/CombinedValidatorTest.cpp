@@ -16,17 +16,12 @@ using namespace trevolo;
 
 namespace {
 
-const TEditStructureTemplates& Templates() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return templates;
-}
-
 DomDocument OpenFixture(const QString& name) {
-    return OpenMimXmlFile(test::FixturePath(QStringLiteral("validation/") + name), Templates());
+    return OpenMimXmlFile(test::FixturePath(QStringLiteral("validation/") + name), test::ModelTemplates());
 }
 
 DomDocument OpenRealModel(const QString& name) {
-    return OpenMimXmlFile(test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), Templates());
+    return OpenMimXmlFile(test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), test::ModelTemplates());
 }
 
 QString SaveStructureXsl() {
@@ -134,7 +129,7 @@ TEST(CombinedValidator, NewModelGivesItsMandatoryItemsAndNoSchemaError) {
     for (const QString& type : {QStringLiteral("Relatiesoort leidend"), QStringLiteral("Relatierol leidend")}) {
         // What File > New makes: the template opened, then the dialog's name and relation-modelling type.
         const DomDocument doc = ToModelDocument(
-            LoadDocumentFromString(GetResourceText(QStringLiteral("XML_NEW_MODEL_TEMPLATE"))), Templates());
+            LoadDocumentFromString(GetResourceText(QStringLiteral("XML_NEW_MODEL_TEMPLATE"))), test::ModelTemplates());
         SetText(doc, QStringLiteral("/*/mim:naam"), QStringLiteral("Nieuw model"));
         SetText(doc, QStringLiteral("/*/mim:relatiemodelleringstype"), type);
         TCombinedValidator validator(doc, SaveStructureXsl());

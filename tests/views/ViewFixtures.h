@@ -11,8 +11,7 @@ namespace trevolo::test {
 inline const QString ViewsIdPrefix = QStringLiteral("0b7e7a10-1c2d-4e3f-8a9b-0000000000");
 
 inline DomDocument ReferencesModel() {
-    static const TEditStructureTemplates templates = TEditStructureTemplates::Load();
-    return OpenMimXmlFile(FixturePath(QStringLiteral("views/references.xml")), templates);
+    return OpenMimXmlFile(FixturePath(QStringLiteral("views/references.xml")), ModelTemplates());
 }
 
 } // namespace trevolo::test
