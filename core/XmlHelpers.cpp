@@ -107,6 +107,22 @@ void dropWhitespaceText(xmlNodePtr parent, bool preserve) {
     }
 }
 
+// With entities expanded, a reference left in the tree names an entity the document does not declare: one that only
+// its external DTD, which is never read, could declare. The name of the first such entity, empty when there is none.
+QString undeclaredEntity(xmlNodePtr node) {
+    for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
+        if (child->type == XML_ENTITY_REF_NODE) {
+            return QString::fromUtf8(reinterpret_cast<const char*>(child->name));
+        }
+        if (child->type == XML_ELEMENT_NODE) {
+            if (QString name = undeclaredEntity(child); !name.isEmpty()) {
+                return name;
+            }
+        }
+    }
+    return {};
+}
+
 // Parses bytes into a libxml2 document; null with the parser's reason in `reason` when it fails.
 XmlDocOwner parse(const QByteArray& bytes, const QString& url, const char* encoding, QString& reason) {
     initializeOnce();
@@ -144,6 +160,13 @@ XmlDocOwner parse(const QByteArray& bytes, const QString& url, const char* encod
     }
     if (xmlDocGetRootElement(doc.get()) == nullptr) {
         reason = QStringLiteral("the document has no document element");
+        return nullptr;
+    }
+    // Kept, the reference would read as empty text: a model that silently lost a name.
+    if (const QString entity = undeclaredEntity(reinterpret_cast<xmlNodePtr>(doc.get())); !entity.isEmpty()) {
+        reason = QStringLiteral("het document verwijst naar een externe bron (de entiteit &%1; uit een externe DTD), "
+                                "die om veiligheidsredenen niet wordt gelezen")
+                     .arg(entity);
         return nullptr;
     }
     return doc;

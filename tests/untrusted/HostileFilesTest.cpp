@@ -168,6 +168,11 @@ TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
         {prepared("external-dtd.mim11.xml"), "mim11", "", "Winkel"},
         {prepared("xinclude.mim11.xml"), "mim11", "", "Winkel"},
         {prepared("xxe-file.xml"), "xml", externalXml},
+        // An entity that only the external DTD, which is never read, declares: refused, never an empty name.
+        {prepared("external-dtd-entity.xml"), "xml", externalXml + " (de entiteit &winkel; uit een externe DTD)"},
+        {prepared("external-dtd-entity.mim11.xml"), "mim11",
+         externalXml + " (de entiteit &winkel; uit een externe DTD)"},
+        {prepared("external-dtd-entity.rdf"), "rdf-xml", external + " (regel 6)."},
         // Internal entities are the document's own text.
         {prepared("internal-entity.xml"), "xml", "", "Fiets en winkel"},
         // Entity bombs.
