@@ -32,6 +32,9 @@ TMimXmlKind MimXmlKind(const DomDocument& doc) {
 }
 
 DomDocument ToModelDocument(DomDocument mimXml, const TEditStructureTemplates& templates) {
+    // The editor's attributes steer the program (expressions it evaluates, what it allows); they come from the
+    // metamodel only, never from a file, whichever road it came by.
+    RemoveNamespaceNodes(mimXml, ns::Editor);
     DomDocument edit = CreateDomDocument();
     ApplyXslTemplate(templates.ToEditStructure, mimXml.asNode(), edit);
     // Each stage's input goes as soon as the next stage has its own (when the caller gave it up): the three

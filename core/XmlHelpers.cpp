@@ -737,6 +737,34 @@ QString MapIdToUuid(QHash<QString, QString>& map, const QString& id) {
     return it.value();
 }
 
+void RemoveNamespaceNodes(const DomDocument& doc, const QString& namespaceUri) {
+    const QByteArray uri = namespaceUri.toUtf8();
+    QList<DomNode> elements;
+    QList<std::pair<DomNode, QString>> attributes;
+    forEachElement(doc, [&](xmlNodePtr node) {
+        if (inNamespace(node, uri)) {
+            elements.append(doc.wrap(node));
+            return;
+        }
+        for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
+            if (attribute->ns != nullptr && attribute->ns->href != nullptr &&
+                uri == reinterpret_cast<const char*>(attribute->ns->href)) {
+                attributes.append({doc.wrap(node), FromXmlChar(attribute->name)});
+            }
+        }
+    });
+    // Through the handles, so that what goes stays alive for any handle that still points at it.
+    for (auto& [element, name] : attributes) {
+        element.removeAttributeNS(namespaceUri, name);
+    }
+    for (const DomNode& element : elements) {
+        // An element below one that already went goes with it.
+        if (DomNode parent = element.parentNode(); !parent.isNull() && parent.nodeType() == DomNodeType::Element) {
+            parent.removeChild(element);
+        }
+    }
+}
+
 void NormalizeIds(const DomDocument& doc) {
     const QByteArray editorNamespace = EditorNamespace.toUtf8();
     const QByteArray mimNamespace = ns::Mim.toUtf8();

@@ -100,6 +100,8 @@ QString GetElementLocation(const DomNode& element);
 // Gives every element that must have an id a UUID, keeps every "#" reference pointing at the same element and fills
 // missing or unusable mim:identificatie values with "urn:uuid:" and the element's id.
 void NormalizeIds(const DomDocument& doc);
+// Removes every attribute and element of the namespace from the document (an element with all it holds).
+void RemoveNamespaceNodes(const DomDocument& doc, const QString& namespaceUri);
 // The id itself when it is in GUID form; else the UUID the map holds for it; else a new UUID, which the map then holds.
 QString MapIdToUuid(QHash<QString, QString>& map, const QString& id);
 

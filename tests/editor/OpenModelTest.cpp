@@ -2,6 +2,7 @@
 // the change test, and what needs a model when none is open.
 
 #include "OpenModel.h"
+#include "Constants.h"
 #include "Errors.h"
 #include "ModelIO.h"
 #include "RecordingDialogs.h"
@@ -157,4 +158,38 @@ TEST_F(OpenModelTest, WithoutAModelNothingIsSerialisedOrWritten) {
     EXPECT_FALSE(model.HasValidationErrors(critical, nonCritical));
     EXPECT_FALSE(critical);
     EXPECT_FALSE(nonCritical);
+}
+
+// The editor's attributes steer the program: an expression in me:cantDelete is evaluated whenever the element is
+// selected. Those of the file never reach the model; the model has the metamodel's.
+TEST_F(OpenModelTest, TheFilesEditorAttributesAreDropped) {
+    const QString domein = QStringLiteral("<mim:Domein id=\"6f1c3c64-5b0e-4d8e-9a47-0c1f2b3a4d02\">");
+    const QString clean = ReadTextFile(Minimal);
+    ASSERT_TRUE(clean.contains(domein));
+    QString hostile = clean;
+    hostile.replace(domein, QStringLiteral("<mim:Domein id=\"6f1c3c64-5b0e-4d8e-9a47-0c1f2b3a4d02\" "
+                                           "xmlns:me=\"urn:x-trevolo:editor\" me:title=\"Gekaapt\" me:nieuw=\"x\" "
+                                           "me:cantDelete=\"//*[count(//node()[count(//node()) &gt; 0]) &gt; 0]\">"
+                                           "<me:stuur>/*</me:stuur>"));
+    const auto editorAttributes = [](const DomNode& element) {
+        QStringList result;
+        for (const DomNode& attribute : element.attributes()) {
+            if (attribute.namespaceUri() == ns::Editor) {
+                result.append(attribute.localName() + u'=' + attribute.text());
+            }
+        }
+        result.sort();
+        return result;
+    };
+    const QString path = QStringLiteral("/*/mim:domeinen/mim:Domein");
+    ASSERT_TRUE(model.Open(Minimal, mtXML));
+    const QStringList expected = editorAttributes(model.ModelDoc().selectSingleNode(path));
+    ASSERT_FALSE(expected.isEmpty());
+
+    ASSERT_TRUE(model.Open(write(QStringLiteral("gekaapt.xml"), hostile), mtXML));
+    const DomNode opened = model.ModelDoc().selectSingleNode(path);
+    ASSERT_FALSE(opened.isNull());
+    EXPECT_EQ(editorAttributes(opened), expected);
+    EXPECT_TRUE(GetEditorAttribute(opened, QStringLiteral("cantDelete")).isEmpty());
+    EXPECT_TRUE(model.ModelDoc().selectNodes(QStringLiteral("//me:*")).isEmpty());
 }
