@@ -5,6 +5,7 @@
 #include "ImagesForm.h"
 #include "MainFrm.h"
 #include "SplashForm.h"
+#include "WebProfile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -121,7 +122,7 @@ QString WebEngineStorageFolder() {
 }
 
 void ConfigureWebEngineProfile() {
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    QWebEngineProfile* profile = ProgramWebProfile();
     const QString folder = WebEngineStorageFolder();
     QDir().mkpath(folder);
     profile->setPersistentStoragePath(folder);

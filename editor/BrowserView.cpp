@@ -2,6 +2,7 @@
 
 #include "CodePage.h"
 #include "Dialogs.h"
+#include "WebProfile.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -30,7 +31,7 @@ namespace trevolo {
 
 namespace {
 
-const QByteArray PageScheme = QByteArrayLiteral("trevolo-page");
+const QByteArray PageScheme = BrowserPageScheme;
 
 // Pages held as text: a page set from a string may not exceed 2 MB, so every such page is served through this
 // scheme instead, from the copy its view keeps here.
@@ -182,7 +183,7 @@ void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
         return;
     }
     InitWebResources();
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    QWebEngineProfile* profile = ProgramWebProfile();
     installPageScheme(profile);
     FBrowser = new QWebEngineView(this);
     FBrowser->setObjectName(QStringLiteral("Browser"));

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Helpers.h"
 #include "WebMessageChannel.h"
+#include "WebProfile.h"
 #include "XhtmlContent.h"
 
 #include <QHBoxLayout>
@@ -30,8 +31,9 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl&, NavigationType type, bool isMainFrame) override {
-        // Links in the text are not followed; the page itself is set by the dialog.
-        return !isMainFrame || type == NavigationTypeTyped || type == NavigationTypeOther;
+        // Links in the text are not followed, and a frame in the text opens nothing; the page itself is set by the
+        // dialog.
+        return isMainFrame && (type == NavigationTypeTyped || type == NavigationTypeOther);
     }
 };
 
@@ -104,7 +106,7 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
     }
     WVBrowser = new QWebEngineView(WVWindowParent);
     WVBrowser->setObjectName(QStringLiteral("WVBrowser"));
-    WVBrowser->setPage(new TEditorPage(WVBrowser));
+    WVBrowser->setPage(new TEditorPage(ProgramWebProfile(), WVBrowser));
     WVBrowser->setContextMenuPolicy(Qt::NoContextMenu);
     WVBrowser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
     FMessages = new TWebMessageChannel(WVBrowser->page());
@@ -166,9 +168,11 @@ void TXhtmlEditDialog::WVBrowserWebMessageReceived(const QString& message) {
         return;
     }
     FAwaitingAnswer = false;
+    bool droppedEmbeds = false;
     try {
         // Everything is built before the metadatum's old content goes.
         const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtmlTemplate, message);
+        droppedEmbeds = RemoveEmbeddedAddresses(xhtml) > 0;
         FChanged = StoreXhtml(FXHTMLParentElem, xhtml) || FChanged;
     } catch (const ETrevoloError& error) {
         // Not ready: the metadatum keeps its content, and the next OK asks the page again.
@@ -176,6 +180,9 @@ void TXhtmlEditDialog::WVBrowserWebMessageReceived(const QString& message) {
                                  "gewijzigd.\n\n%1")
                       .arg(error.message()));
         return;
+    }
+    if (droppedEmbeds) {
+        ShowWarning(ExternalContentDroppedMessage);
     }
     FIsReady = true;
     accept();

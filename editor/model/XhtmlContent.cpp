@@ -4,6 +4,8 @@
 #include "Errors.h"
 #include "Helpers.h"
 
+#include <QSet>
+
 namespace trevolo {
 
 QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement) {
@@ -29,6 +31,35 @@ DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& a
         throw ETransformError(QStringLiteral("de omzetting naar XHTML gaf geen xhtml:body"));
     }
     return result;
+}
+
+int RemoveEmbeddedAddresses(const DomDocument& xhtml) {
+    static const QSet<QString> embedding{
+        QStringLiteral("iframe"), QStringLiteral("frame"),  QStringLiteral("frameset"), QStringLiteral("object"),
+        QStringLiteral("embed"),  QStringLiteral("applet"), QStringLiteral("video"),    QStringLiteral("audio"),
+        QStringLiteral("source"), QStringLiteral("track"),  QStringLiteral("picture"),  QStringLiteral("img"),
+        QStringLiteral("image"),  QStringLiteral("svg"),    QStringLiteral("script"),   QStringLiteral("link"),
+        QStringLiteral("style"),  QStringLiteral("base"),   QStringLiteral("meta"),
+    };
+    int removed = 0;
+    for (const DomNode& element : xhtml.selectNodes(QStringLiteral("//xhtml:*"))) {
+        if (!embedding.contains(element.localName())) {
+            continue;
+        }
+        const bool heldInTheText = element.localName() == QLatin1String("img") &&
+                                   element.attribute(QStringLiteral("src"))
+                                       .trimmed()
+                                       .startsWith(QLatin1String("data:"), Qt::CaseInsensitive) &&
+                                   !element.hasAttribute(QStringLiteral("srcset"));
+        DomNode parent = element.parentNode();
+        // An element inside one that already went goes with it.
+        if (heldInTheText || parent.isNull() || !element.isSameOrDescendantOf(xhtml.documentElement())) {
+            continue;
+        }
+        parent.removeChild(element);
+        ++removed;
+    }
+    return removed;
 }
 
 bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml) {

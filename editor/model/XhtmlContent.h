@@ -19,6 +19,15 @@ QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElemen
 // another root, ETransformError when the transformation fails.
 DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer);
 
+// Rich text that embeds something from an address (a page in a frame, a picture, a video, an object, a script) would
+// have whatever shows it fetch that. Removes such elements from the XHTML; a picture held in the text itself (a data:
+// address) stays. Returns how many elements went.
+int RemoveEmbeddedAddresses(const DomDocument& xhtml);
+
+inline const QString ExternalContentDroppedMessage =
+    QStringLiteral("De tekst bevatte ingebedde inhoud van buiten het programma (een pagina of afbeelding van een "
+                   "adres). Die is niet getoond en niet overgenomen; de rest van de tekst is opgeslagen.");
+
 // Makes the xhtml:body of `xhtml` the element's only content. The copy is made in the element's document before
 // anything of the old content goes, so a failure leaves the element as it was. True when the document changed.
 bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml);

@@ -172,3 +172,34 @@ TEST(XhtmlContent, RichTextReadsOnOneLine) {
         EXPECT_EQ(value.Text(), QString::fromUtf8(c.text)) << c.content;
     }
 }
+
+// What would make whatever shows the text fetch an address goes from the page's answer; text, links and a picture
+// held in the text itself stay.
+TEST(XhtmlContent, WhatEmbedsAnAddressIsRemovedFromTheAnswer) {
+    const struct {
+        const char* content;
+        int removed;
+        const char* left;
+    } cases[] = {
+        {"<p>a<iframe src='http://127.0.0.1:9/x'/>b</p>", 1, "<p>ab</p>"},
+        {"<p><img src='http://127.0.0.1:9/y.png'/>c</p>", 1, "<p>c</p>"},
+        {"<p><img src='file:///etc/passwd'/><img src='/dev/zero'/><img/></p>", 3, "<p/>"},
+        {"<p><img src=' DATA:image/png;base64,AAAA'/></p>", 0, "<p><img src=\" DATA:image/png;base64,AAAA\"/></p>"},
+        {"<p><img src='data:image/png;base64,AAAA' srcset='http://127.0.0.1:9/z 2x'/></p>", 1, "<p/>"},
+        {"<video><source src='http://127.0.0.1:9/v'/></video><p>d</p>", 1, "<p>d</p>"},
+        {"<object data='http://127.0.0.1:9/o'/><embed src='x'/><audio src='y'/><script>1</script><style>p{}</style>", 5,
+         ""},
+        {"<p><a href='http://127.0.0.1:9/a'>link</a></p>", 0, "<p><a href=\"http://127.0.0.1:9/a\">link</a></p>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.content);
+        const DomDocument xhtml = LoadDocumentFromString(
+            QStringLiteral("<body xmlns=\"%1\">%2</body>").arg(ns::Xhtml, QString::fromUtf8(c.content)));
+        EXPECT_EQ(RemoveEmbeddedAddresses(xhtml), c.removed);
+        QString left;
+        for (const DomNode& child : xhtml.documentElement().childNodes()) {
+            left += child.xml();
+        }
+        EXPECT_EQ(left.remove(QStringLiteral(" xmlns=\"") + ns::Xhtml + u'"'), QString::fromUtf8(c.left));
+    }
+}

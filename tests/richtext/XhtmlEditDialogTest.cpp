@@ -4,6 +4,7 @@
 #include "GridFixtures.h"
 #include "RecordingDialogs.h"
 #include "RichTextSupport.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "XhtmlContent.h"
 
@@ -54,6 +55,10 @@ public:
     XhtmlEditDialogTest() { current = &dialogs; }
 };
 RecordingDialogs* XhtmlEditDialogTest::current = nullptr;
+
+// A picture of one pixel.
+const QByteArray TinyPng =
+    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg==";
 
 } // namespace
 
@@ -126,4 +131,32 @@ TEST_F(XhtmlEditDialogTest, AnAnswerThatIsNotWellFormedChangesNothingIsReportedA
     script(*dialog, QStringLiteral("sendHTMLToHostApp = window.goodAnswer;"));
     ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(definitie.selectSingleNode(QStringLiteral("xhtml:body//xhtml:strong[. = 'vet']")));
+}
+
+// A definition is someone else's text: what it embeds from an address (a page in a frame, a picture) is never fetched
+// while the page shows it. On OK the editor gives a frame as a link to its address, which stays as text; a picture
+// from an address is dropped, and the user is told. A picture held in the text itself stays.
+TEST_F(XhtmlEditDialogTest, ThePageFetchesNothingAndOkDropsWhatEmbedsAnAddress) {
+    TestHttpServer server;
+    server.setAnswer(QStringLiteral("/x"), 200, "<html><body><script>parent.postMessage('binnen', '*')</script>");
+    server.setAnswer(QStringLiteral("/y.png"), 200, QByteArray::fromBase64(TinyPng));
+    SetXhtml(definitie, QStringLiteral("<xhtml:p>Voor</xhtml:p><xhtml:iframe src=\"%1/x\"/>"
+                                       "<xhtml:p><xhtml:img src=\"%1/y.png\"/> en <xhtml:img src=\"data:image/png;"
+                                       "base64,%2\"/></xhtml:p><xhtml:p>Na</xhtml:p>")
+                            .arg(server.baseUrl(), QString::fromLatin1(TinyPng)));
+    auto dialog = open();
+    // Quill holds the frame and both pictures, as it would show them.
+    EXPECT_EQ(script(*dialog, QStringLiteral("quill.root.querySelectorAll('iframe, img').length")).toInt(), 3);
+    QTest::qWait(1500); // time enough for a fetch to reach the server
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
+
+    ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
+    EXPECT_EQ(BodyMeaning(definitie),
+              QStringLiteral("<body><p>Voor</p><a href=%1/x>%1/x</a><p>en <img src=data:image/png;base64,%2></img>"
+                             "</p><p>Na</p></body>")
+                  .arg(server.baseUrl(), QString::fromLatin1(TinyPng)));
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(dialogs.entries[0].text, ExternalContentDroppedMessage);
 }
