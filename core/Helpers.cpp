@@ -104,6 +104,26 @@ qint32 StringHashCode(const QString& text) {
     return static_cast<qint32>(hash);
 }
 
+QString PlainTextHint(const QString& text) {
+    if (text.isEmpty()) {
+        return {};
+    }
+    constexpr int MaxCharacters = 500;
+    constexpr int MaxLines = 12;
+    QString shown = text.left(MaxCharacters);
+    int lineBreaks = 0;
+    for (int i = 0; i < shown.size(); ++i) {
+        if (shown.at(i) == u'\n' && ++lineBreaks == MaxLines) {
+            shown.truncate(i);
+            break;
+        }
+    }
+    if (shown.size() < text.size()) {
+        shown += QChar(0x2026);
+    }
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(shown.toHtmlEscaped());
+}
+
 QString HtmlEscape(const QString& text) {
     QString result;
     result.reserve(text.size());

@@ -61,6 +61,10 @@ QStringList DistinctStrings(const QStringList& texts);
 // The 31-multiplier hash of the UTF-16 code units, wrapping at 32 bits.
 qint32 StringHashCode(const QString& text);
 QString HtmlEscape(const QString& text);
+// A text from a model, a file name or a parser as the hint of a widget. A hint that merely looks like markup is drawn
+// as markup, so the text is escaped and given as markup that shows it literally, line breaks kept; a very long text
+// is cut to its first lines and characters. Empty for an empty text: no hint.
+QString PlainTextHint(const QString& text);
 // "file:///home/a%20b/x.xml" -> "/home/a b/x.xml".
 QString FileUrlToPath(const QString& url);
 QString NewUuidString();

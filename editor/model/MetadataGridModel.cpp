@@ -1,6 +1,7 @@
 #include "MetadataGridModel.h"
 
 #include "Constants.h"
+#include "Helpers.h"
 #include "Validators.h"
 #include "XmlHelpers.h"
 
@@ -96,8 +97,9 @@ QVariant TMetadataGridModel::data(const QModelIndex& index, int role) const {
     const TMetadataRow& row = FRows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole: // the hint of a cell is its text
         return CellText(row, index.column());
+    case Qt::ToolTipRole: // the hint of a cell is its text, as text
+        return PlainTextHint(CellText(row, index.column()));
     case NonEditRole:
         return row.Kind == TMetadataEditorKind::NonEdit;
     case CriticalRole:

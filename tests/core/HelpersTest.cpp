@@ -58,6 +58,27 @@ TEST(Helpers, StringHashCode) {
     EXPECT_NE(StringHashCode("<a>1</a>"), StringHashCode("<a>2</a>"));
 }
 
+// A hint draws markup; a text becomes markup that shows it as it is, and a long one is cut to what a reader takes in.
+TEST(Helpers, PlainTextHint) {
+    const QString wrap = QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>");
+    const QString manyLines = QStringLiteral("regel\n").repeated(20);
+    const struct {
+        QString text;
+        QString hint;
+    } cases[] = {
+        {"", ""},
+        {"Adres", wrap.arg("Adres")},
+        {"<img src=\"/dev/zero\"> & 'x'", wrap.arg("&lt;img src=&quot;/dev/zero&quot;&gt; &amp; 'x'")},
+        {"een\ntwee", wrap.arg("een\ntwee")},
+        {QString(501, u'x'), wrap.arg(QString(500, u'x') + QChar(0x2026))},
+        {QString(500, u'x'), wrap.arg(QString(500, u'x'))},
+        {manyLines, wrap.arg(QStringLiteral("regel\n").repeated(11) + QStringLiteral("regel") + QChar(0x2026))},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PlainTextHint(c.text), c.hint) << c.text.left(40).toStdString();
+    }
+}
+
 TEST(Helpers, HtmlEscape) {
     EXPECT_EQ(HtmlEscape(""), "");
     EXPECT_EQ(HtmlEscape("Adres"), "Adres");

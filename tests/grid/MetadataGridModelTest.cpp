@@ -4,6 +4,7 @@
 #include "MetadataGridModel.h"
 #include "Constants.h"
 #include "GridFixtures.h"
+#include "Helpers.h"
 #include "RefValue.h"
 #include "TestSupport.h"
 #include "Validators.h"
@@ -99,7 +100,8 @@ TEST(MetadataGridModel, CellsShowTitleValueAndFinding) {
                   c.critical)
             << c.title;
         for (int column = 0; column < 3; ++column) {
-            EXPECT_EQ(Cell(model, row, column, Qt::ToolTipRole), Cell(model, row, column)) << "a hint is the text";
+            EXPECT_EQ(Cell(model, row, column, Qt::ToolTipRole), PlainTextHint(Cell(model, row, column)))
+                << "a hint is the text, as text";
         }
     }
 

@@ -100,6 +100,11 @@ ScopedEnv::~ScopedEnv() {
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace trevolo::test {
 
 QString RunSaxonCommandLine(const QString& stylesheetPath, const QString& input, const QStringList& parameters) {
@@ -157,6 +162,27 @@ int Modelpipe(const QStringList& arguments, QString* errors, QString* output) {
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+WatchedFifo::WatchedFifo(const QString& path) : m_path(QFile::encodeName(path)) {
+    if (::mkfifo(m_path.constData(), 0600) != 0) {
+        throw std::runtime_error("cannot make the FIFO " + m_path.toStdString());
+    }
+    m_watcher = std::thread([this] {
+        while (!m_stop) {
+            const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) {
+                m_opened = true;
+                ::close(fd);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+}
+
+WatchedFifo::~WatchedFifo() {
+    m_stop = true;
+    m_watcher.join();
 }
 
 } // namespace trevolo::test

@@ -10,8 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <ostream>
 #include <stdexcept>
+#include <thread>
 
 // Failures show texts as text.
 inline void PrintTo(const QString& text, std::ostream* os) {
@@ -97,6 +99,23 @@ QString ModelpipePath();
 int Modelpipe(const QStringList& arguments, QString* errors = nullptr, QString* output = nullptr);
 
 QByteArray ReadBytes(const QString& path);
+
+// A FIFO that tells whether anything opened it to read. A watcher opens the writing end as soon as there is a reader
+// and closes it again, so a reader gets an empty file instead of waiting for ever and the test ends either way.
+class WatchedFifo {
+public:
+    explicit WatchedFifo(const QString& path);
+    ~WatchedFifo();
+    WatchedFifo(const WatchedFifo&) = delete;
+    WatchedFifo& operator=(const WatchedFifo&) = delete;
+    bool opened() const { return m_opened; }
+
+private:
+    QByteArray m_path;
+    std::atomic<bool> m_stop{false};
+    std::atomic<bool> m_opened{false};
+    std::thread m_watcher;
+};
 
 // N-Triples text as sorted lines, with every UUID that knownText does not hold (those a run makes anew, for elements
 // without an id) replaced by "NEW": the form in which two exports of one model compare as graphs.
