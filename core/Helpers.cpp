@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QLocale>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -663,6 +664,19 @@ QString ServerBaseUrl() {
     return base;
 }
 
+bool IsTrustedServerUrl(const QUrl& url) {
+    if (!url.isValid() || url.host().isEmpty()) {
+        return false;
+    }
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https")) {
+        return true;
+    }
+    return scheme == QLatin1String("http") &&
+           (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0 ||
+            QHostAddress(url.host()).isLoopback());
+}
+
 namespace {
 
 struct HttpAnswer {
@@ -675,8 +689,15 @@ HttpAnswer httpGet(QNetworkAccessManager& manager, const QString& url) {
     QNetworkRequest request{QUrl(url)};
     // No answer within the time-out, whether connecting, sending or waiting for the response, aborts the request.
     request.setTransferTimeout(NetworkTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // A redirect is followed only to an address the copies may come from.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    QNetworkReply* raw = reply.get();
+    QObject::connect(raw, &QNetworkReply::redirected, raw, [raw](const QUrl& target) {
+        if (IsTrustedServerUrl(target)) {
+            emit raw->redirectAllowed();
+        }
+    });
     QEventLoop loop;
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -715,6 +736,9 @@ bool DownloadResources() {
     if (base.isEmpty()) {
         return true;
     }
+    if (!IsTrustedServerUrl(QUrl(base))) {
+        return false; // the embedded documents are used, and the user hears that the copies were not fetched
+    }
     bool result = true;
     QNetworkAccessManager manager;
     for (const auto& [name, path] : ResourcePaths()) {
@@ -746,7 +770,7 @@ void RegisterExternalDocuments() {
 
 bool IsVersionSupported() {
     const QString base = ServerBaseUrl();
-    if (base.isEmpty()) {
+    if (base.isEmpty() || !IsTrustedServerUrl(QUrl(base))) {
         return true;
     }
     QNetworkAccessManager manager;

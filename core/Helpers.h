@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <utility>
 
@@ -120,6 +121,9 @@ bool IsVersionSupported();
 // The server's base URL (TREVOLO_SERVER_URL, else the setting Server/BaseUrl); empty when none is configured, in
 // which case nothing is fetched and every version counts as supported.
 QString ServerBaseUrl();
+// Server copies replace the program's own stylesheets and pages, so they come over HTTPS only. Plain HTTP is taken
+// only from this machine itself (a loopback address), where no one on the way can change what is served.
+bool IsTrustedServerUrl(const QUrl& url);
 // Forgets fetched copies and external documents; for tests that run the start-up steps more than once.
 void ResetResourceState();
 

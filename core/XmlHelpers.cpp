@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <libexslt/exslt.h>
 #include <libxml/schemasInternals.h>
@@ -20,6 +21,7 @@
 
 #include <limits>
 #include <mutex>
+#include <sys/stat.h>
 #include <vector>
 
 namespace trevolo {
@@ -40,9 +42,27 @@ constexpr int ParseOptions = XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOCDA
 thread_local QStringList* RefusedResources = nullptr;
 xmlExternalEntityLoader DefaultEntityLoader = nullptr;
 
+// Outside a document's parse, what libxml2 loads (a schema and what it imports or includes) is one of the program's
+// own files: a regular local file, never an address on the network and never a device or FIFO, which would stop the
+// program until something answered.
+bool isRegularLocalFile(const char* url) {
+    const QString text = QString::fromUtf8(url);
+    QString path = text;
+    if (text.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        path = QUrl(text).toLocalFile();
+    } else if (text.contains(QLatin1String("://"))) {
+        return false;
+    }
+    struct stat status {};
+    return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 xmlParserInputPtr guardedEntityLoader(const char* url, const char* id, xmlParserCtxtPtr context) {
     if (RefusedResources != nullptr) {
         RefusedResources->append(QString::fromUtf8(url != nullptr ? url : id != nullptr ? id : ""));
+        return nullptr;
+    }
+    if (url == nullptr || !isRegularLocalFile(url)) {
         return nullptr;
     }
     return DefaultEntityLoader(url, id, context);
@@ -59,8 +79,10 @@ void initializeOnce() {
         exsltRegisterAll();
         // Stylesheets written for other processors use msxsl:node-set; it does what exsl:node-set does.
         xsltRegisterExtModuleFunction(X("node-set"), X("urn:schemas-microsoft-com:xslt"), xsltFunctionNodeSet);
-        // Stylesheets may read documents but never write files or reach the network.
+        // Stylesheets, which may be server copies, read no file and never write one or reach the network: what
+        // they work on is handed to them.
         xsltSecurityPrefsPtr prefs = xsltNewSecurityPrefs();
+        xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, xsltSecurityForbid);
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_FILE, xsltSecurityForbid);
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_CREATE_DIRECTORY, xsltSecurityForbid);
         xsltSetSecurityPrefs(prefs, XSLT_SECPREF_WRITE_NETWORK, xsltSecurityForbid);

@@ -3,8 +3,11 @@
 #include "Helpers.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
+#include "XmlHelpers.h"
 
 #include <QSet>
+#include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,61 @@ TEST_F(ResourcesTest, AServerThatNeverAnswersTimesOutInsteadOfHanging) {
     EXPECT_FALSE(DownloadResources());
     EXPECT_EQ(server.requests().size(), 1) << "a time-out is a client error: the walk stops";
     EXPECT_TRUE(IsVersionSupported());
+}
+
+TEST_F(ResourcesTest, CopiesComeOverHttpsOrFromThisMachineOnly) {
+    const struct {
+        const char* url;
+        bool trusted;
+    } cases[] = {
+        {"https://resources.example.org", true},
+        {"HTTPS://resources.example.org:8443/pad", true},
+        {"http://127.0.0.1:8080", true},
+        {"http://localhost", true},
+        {"http://[::1]:8080", true},
+        {"http://resources.example.org", false},
+        {"http://192.168.1.10", false},
+        {"ftp://resources.example.org", false},
+        {"file:///etc", false},
+        {"resources.example.org", false},
+        {"", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(IsTrustedServerUrl(QUrl(QString::fromUtf8(c.url))), c.trusted) << c.url;
+    }
+    // Nothing is asked of a server named over plain HTTP elsewhere: the embedded documents stay, and that counts as
+    // copies not fetched.
+    ScopedEnv env("TREVOLO_SERVER_URL", "http://resources.example.invalid");
+    EXPECT_FALSE(DownloadResources());
+    EXPECT_TRUE(DownloadedResources().isEmpty());
+    EXPECT_TRUE(IsVersionSupported());
+}
+
+// A stylesheet from the server reads no local file into the editor.
+TEST_F(ResourcesTest, AServedStylesheetReadsNoLocalFile) {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath("geheim.xml");
+    test::WriteTextFile(secret, "<geheim>GEHEIM-7311</geheim>");
+    TestHttpServer server;
+    serveAll(server);
+    server.setAnswer("/Trevolo/resources/xsl/xhtml-to-html.xsl", 200,
+                     QStringLiteral("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                                    "<xsl:template match='/'><xsl:copy-of select=\"document('%1')\"/>"
+                                    "</xsl:template></xsl:stylesheet>")
+                         .arg(QUrl::fromLocalFile(secret).toString())
+                         .toUtf8());
+    ScopedEnv env("TREVOLO_SERVER_URL", server.baseUrl().toUtf8());
+    EXPECT_TRUE(DownloadResources());
+    const XslTemplate served = LoadXslTemplateFromResource("XSLT_XHTML_TO_HTML");
+    QString result;
+    try {
+        result = ApplyXslTemplateToString(
+            served,
+            LoadDocumentFromString("<mim:definitie xmlns:mim='" + ns::Mim + "'>tekst</mim:definitie>").asNode());
+    } catch (const ETrevoloError&) {
+        // Refused: nothing was read.
+    }
+    EXPECT_FALSE(result.contains("GEHEIM-7311")) << result.toStdString();
 }
 
 TEST_F(ResourcesTest, VersionCheck) {

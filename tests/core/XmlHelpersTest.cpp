@@ -2,9 +2,13 @@
 #include "Constants.h"
 #include "Errors.h"
 #include "Helpers.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -458,7 +462,70 @@ TEST(XsltTemplates, StylesheetsCannotWriteFiles) {
     EXPECT_FALSE(QFileInfo::exists(target));
 }
 
+// A stylesheet may come from the server: it reads no file, neither by document() nor by importing or including one.
+TEST(XsltTemplates, StylesheetsCannotReadFiles) {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath("geheim.xml");
+    test::WriteTextFile(secret, "<geheim>GEHEIM-7311</geheim>");
+    const QString secretXsl = dir.filePath("geheim.xsl");
+    test::WriteTextFile(secretXsl, "<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>"
+                                   "<xsl:template match='/'>GEHEIM-7311</xsl:template></xsl:stylesheet>");
+    const QString fileUrl = QUrl::fromLocalFile(secret).toString();
+    const QString cases[] = {
+        QStringLiteral("<xsl:template match='/'><xsl:copy-of select=\"document('%1')\"/></xsl:template>").arg(secret),
+        QStringLiteral("<xsl:template match='/'><xsl:copy-of select=\"document('%1')\"/></xsl:template>").arg(fileUrl),
+        QStringLiteral("<xsl:import href='%1'/>").arg(secretXsl),
+        QStringLiteral("<xsl:include href='%1'/>").arg(QUrl::fromLocalFile(secretXsl).toString()),
+    };
+    for (const QString& body : cases) {
+        SCOPED_TRACE(body.toStdString());
+        QString result;
+        try {
+            const XslTemplate xsl = LoadXslTemplateFromString(
+                QStringLiteral("<xsl:stylesheet version='1.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform'>%1"
+                               "</xsl:stylesheet>")
+                    .arg(body));
+            result = ApplyXslTemplateToString(xsl, model().asNode());
+        } catch (const ETrevoloError&) {
+            continue; // refused: nothing was read
+        }
+        EXPECT_FALSE(result.contains("GEHEIM-7311")) << result.toStdString();
+    }
+}
+
 // ---------------------------------------------------------------------------------------------------------------
+
+// Compiling a schema reads its own files only: an import over the network is never fetched, and a schema file that is
+// a FIFO (named or imported) is not opened, so the compilation never waits on it.
+TEST(SchemaCollections, CompilingReadsOnlyRegularLocalFiles) {
+    QTemporaryDir dir;
+    test::TestHttpServer server;
+    const test::WatchedFifo fifo(dir.filePath("fifo.xsd"));
+    const QString schema =
+        QStringLiteral("<xs:schema xmlns:xs='http://www.w3.org/2001/XMLSchema' targetNamespace='%1'>"
+                       "<xs:import namespace='urn:elders' schemaLocation='%2'/><xs:element name='a'/></xs:schema>");
+    const QString overHttp = dir.filePath("http.xsd");
+    test::WriteTextFile(overHttp, schema.arg(ns::Mim, server.baseUrl() + "/elders.xsd"));
+    const QString importsFifo = dir.filePath("importeert-fifo.xsd");
+    test::WriteTextFile(importsFifo, schema.arg(ns::Mim, dir.filePath("fifo.xsd")));
+
+    for (const QString& path : {overHttp, importsFifo, dir.filePath("fifo.xsd")}) {
+        SCOPED_TRACE(path.toStdString());
+        try {
+            const SchemaCollection compiled(ns::Mim, path);
+        } catch (const EXmlLibraryError&) {
+            // Refusing the schema is as good as compiling it without the import.
+        }
+    }
+    // The server runs on this thread: a request sent while the compilation waited is read now.
+    QElapsedTimer serving;
+    serving.start();
+    while (serving.elapsed() < 300) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
+    EXPECT_FALSE(fifo.opened());
+}
 
 TEST(SchemaCollections, ValidateAgainstTheRightVariant) {
     LoadSchemaCollections(test::FixturePath("core/schemas"));
