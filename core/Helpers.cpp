@@ -112,6 +112,9 @@ QString PlainTextHint(const QString& text) {
     constexpr int MaxCharacters = 500;
     constexpr int MaxLines = 12;
     QString shown = text.left(MaxCharacters);
+    if (shown.size() < text.size() && shown.back().isHighSurrogate()) {
+        shown.chop(1); // never half a character
+    }
     int lineBreaks = 0;
     for (int i = 0; i < shown.size(); ++i) {
         if (shown.at(i) == u'\n' && ++lineBreaks == MaxLines) {
@@ -122,7 +125,14 @@ QString PlainTextHint(const QString& text) {
     if (shown.size() < text.size()) {
         shown += QChar(0x2026);
     }
-    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>").arg(shown.toHtmlEscaped());
+    // Lines of a readable length are kept as they are; only longer ones are wrapped.
+    constexpr int MaxUnwrappedLine = 100;
+    bool longLine = false;
+    for (const QStringView line : QStringView(shown).split(u'\n')) {
+        longLine = longLine || line.size() > MaxUnwrappedLine;
+    }
+    return QStringLiteral("<p style=\"white-space:%1\">%2</p>")
+        .arg(longLine ? QStringLiteral("pre-wrap") : QStringLiteral("pre"), shown.toHtmlEscaped());
 }
 
 QString HtmlEscape(const QString& text) {

@@ -25,8 +25,8 @@ DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& a
 int RemoveEmbeddedAddresses(const DomDocument& xhtml);
 
 inline const QString ExternalContentDroppedMessage =
-    QStringLiteral("De tekst bevatte ingebedde inhoud van buiten het programma (een pagina of afbeelding van een "
-                   "adres). Die is niet getoond en niet overgenomen; de rest van de tekst is opgeslagen.");
+    QStringLiteral("De tekst bevatte ingebedde inhoud van een adres buiten het programma (zoals een afbeelding). "
+                   "Die is niet getoond en niet overgenomen; de rest van de tekst is opgeslagen.");
 
 // Makes the xhtml:body of `xhtml` the element's only content. The copy is made in the element's document before
 // anything of the old content goes, so a failure leaves the element as it was. True when the document changed.

@@ -60,6 +60,7 @@ TEST(Helpers, StringHashCode) {
 
 // A hint draws markup; a text becomes markup that shows it as it is, and a long one is cut to what a reader takes in.
 TEST(Helpers, PlainTextHint) {
+    const QString keep = QStringLiteral("<p style=\"white-space:pre\">%1</p>");
     const QString wrap = QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>");
     const QString manyLines = QStringLiteral("regel\n").repeated(20);
     const struct {
@@ -67,12 +68,15 @@ TEST(Helpers, PlainTextHint) {
         QString hint;
     } cases[] = {
         {"", ""},
-        {"Adres", wrap.arg("Adres")},
-        {"<img src=\"/dev/zero\"> & 'x'", wrap.arg("&lt;img src=&quot;/dev/zero&quot;&gt; &amp; 'x'")},
-        {"een\ntwee", wrap.arg("een\ntwee")},
+        {"Adres", keep.arg("Adres")},
+        {"<img src=\"/dev/zero\"> & 'x'", keep.arg("&lt;img src=&quot;/dev/zero&quot;&gt; &amp; 'x'")},
+        {"een\ntwee", keep.arg("een\ntwee")},
+        {QString(100, u'x') + "\nkort", keep.arg(QString(100, u'x') + "\nkort")},
+        {QString(101, u'x') + "\nkort", wrap.arg(QString(101, u'x') + "\nkort")},
         {QString(501, u'x'), wrap.arg(QString(500, u'x') + QChar(0x2026))},
         {QString(500, u'x'), wrap.arg(QString(500, u'x'))},
-        {manyLines, wrap.arg(QStringLiteral("regel\n").repeated(11) + QStringLiteral("regel") + QChar(0x2026))},
+        {QString(499, u'x') + QStringLiteral("\U0001F6B2\U0001F6B2"), wrap.arg(QString(499, u'x') + QChar(0x2026))},
+        {manyLines, keep.arg(QStringLiteral("regel\n").repeated(11) + QStringLiteral("regel") + QChar(0x2026))},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlainTextHint(c.text), c.hint) << c.text.left(40).toStdString();
