@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,31 @@ TEST_F(JavaAPI, ExternalDocumentIsServedFromTheMap) {
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
     EXPECT_TRUE(dialogs.entries[0].text.startsWith("EJavaThrowable: javax.xml.transform.TransformerException: "))
         << dialogs.entries[0].text.toStdString();
+}
+
+// A stylesheet may be a copy from the server: whatever it asks for, it reads no local file and writes none.
+TEST_F(JavaAPI, AStylesheetReadsAndWritesNoLocalFile) {
+    QTemporaryDir dir;
+    const QString secret = dir.filePath(QStringLiteral("geheim.xml"));
+    test::WriteTextFile(secret, QStringLiteral("<geheim>GEHEIM-7311</geheim>"));
+    const QString secretUrl = QUrl::fromLocalFile(secret).toString();
+    const QString written = dir.filePath(QStringLiteral("geschreven.txt"));
+    const QString bodies[] = {
+        QStringLiteral("<xsl:value-of select=\"doc('%1')\"/>").arg(secretUrl),
+        QStringLiteral("<xsl:value-of select=\"unparsed-text('%1')\"/>").arg(secretUrl),
+        QStringLiteral("<xsl:value-of select=\"collection('%1?select=*.xml')\"/>")
+            .arg(QUrl::fromLocalFile(dir.path()).toString()),
+        QStringLiteral("<xsl:result-document href=\"%1\" method=\"text\">GESCHREVEN</xsl:result-document>")
+            .arg(QUrl::fromLocalFile(written).toString()),
+    };
+    for (const QString& body : bodies) {
+        SCOPED_TRACE(body.toStdString());
+        dialogs.entries.clear();
+        const QString output =
+            GetJavaAPI().Transform(1, ModelXml, TextOutputXsl(body), nullptr, nullptr, nullptr, QString());
+        EXPECT_FALSE(output.contains(QStringLiteral("GEHEIM-7311"))) << output.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(written));
+    }
 }
 
 TEST_F(JavaAPI, MessagesAreAppendedAfterExistingItems) {

@@ -84,6 +84,10 @@ public class SaxonAPI {
         XsltTransformer transformer = executable.load();
         ExternalDocumentResolver resolver = new ExternalDocumentResolver(docs);
         transformer.setURIResolver(resolver);
+        // A stylesheet may be a copy from the server: it writes no file of its own.
+        transformer.getUnderlyingController().setResultDocumentResolver((context, href, base, properties) -> {
+            throw new XPathException("Result documents are not written: " + href);
+        });
         // Failures reach the caller as the exception below; nothing is printed.
         transformer.setErrorListener(new CollectingErrorListener());
         for (Map.Entry<String, String> param : toStringMap(params).entrySet()) {
