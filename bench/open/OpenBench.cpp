@@ -1,7 +1,7 @@
 // Opening a model (edit structure, complete structure, id normaliser) beside libxml2's parse of the same file.
 
-#include "Constants.h"
 #include "BenchSupport.h"
+#include "Constants.h"
 #include "ModelPipeline.h"
 #include "XmlHelpers.h"
 
@@ -42,7 +42,17 @@ void OpenModel(benchmark::State& state) {
     state.SetLabel("load + edit + complete + normalise");
 }
 
+// What an open now spends on dropping the editor's attributes a file carries, on a model that carries none.
+void DropEditorAttributes(benchmark::State& state) {
+    const DomDocument doc = LoadDocumentFromFile(bench::GeneratedModelFile(shape(state)));
+    for (auto _ : state) {
+        RemoveNamespaceNodes(doc, ns::Editor);
+    }
+    state.SetLabel("editor namespace removal");
+}
+
 BENCHMARK(ParseOnly)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+BENCHMARK(DropEditorAttributes)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 BENCHMARK(OpenModel)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 } // namespace
