@@ -44,6 +44,8 @@ protected:
     // A member whose last argument is an out interface of type I.
     template <class I> HRESULT CallForInterface(int index, TMemberArgs args, I** result) {
         void* raw = nullptr;
+        // Room made first: growing the vector inside emplace_back makes GCC's -O3 warn about a write past the end.
+        args.reserve(args.size() + 1);
         args.emplace_back(&raw);
         const HRESULT hr = CallMember(index, args);
         *result = static_cast<I*>(raw);
