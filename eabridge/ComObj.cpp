@@ -2,6 +2,30 @@
 
 namespace trevolo {
 
+namespace {
+
+// What a variant without text holds, as the user reads it in a message (the type's own name is a programmer's word).
+QString variantKind(const QVariant& value) {
+    const int type = value.metaType().id();
+    if (type == QMetaType::Nullptr) {
+        return QStringLiteral("Een lege waarde (null)");
+    }
+    if (value.canConvert<TSafeArray>() || type == QMetaType::QVariantList || type == QMetaType::QStringList ||
+        type == QMetaType::QByteArrayList) {
+        return QStringLiteral("Een lijst");
+    }
+    if (type == QMetaType::QVariantMap || type == QMetaType::QVariantHash) {
+        return QStringLiteral("Een verzameling van namen en waarden");
+    }
+    if (value.metaType().flags().testFlag(QMetaType::PointerToQObject) ||
+        value.metaType().flags().testFlag(QMetaType::IsPointer)) {
+        return QStringLiteral("Een object");
+    }
+    return QStringLiteral("Een waarde zonder tekst");
+}
+
+} // namespace
+
 void OleCheck(HRESULT hr) {
     if (Succeeded(hr)) {
         return;
@@ -19,11 +43,21 @@ QString VarToStr(const QVariant& value, bool nullIsEmpty) {
         return QString();
     }
     if (isNull || !value.canConvert<QString>()) {
-        throw EOleSysError(DISP_E_TYPEMISMATCH,
-                           QStringLiteral("Een variant van het type %1 kan niet worden omgezet naar tekst")
-                               .arg(QString::fromLatin1(value.metaType().name())));
+        throw EVariantTypeCastError(QStringLiteral("%1 kan niet worden omgezet naar tekst.").arg(variantKind(value)));
     }
     return value.toString();
+}
+
+QString CurrentExceptionMessage() noexcept {
+    try {
+        throw;
+    } catch (const ETrevoloError& error) {
+        return error.message();
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    } catch (...) {
+        return SysErrorMessage(E_UNEXPECTED);
+    }
 }
 
 const TTypeInfo& OwnTypeInfo(const QUuid& iid) {
@@ -46,12 +80,8 @@ HRESULT HandleSafeCallException(const QUuid& guid) noexcept {
         }
         info.Description = error.message();
         info.HelpContext = error.HelpContext();
-    } catch (const ETrevoloError& error) {
-        info.Description = error.message();
-    } catch (const std::exception& error) {
-        info.Description = QString::fromUtf8(error.what());
     } catch (...) {
-        info.Description = SysErrorMessage(E_UNEXPECTED);
+        info.Description = CurrentExceptionMessage();
     }
     SetErrorInfo(std::move(info));
     return result;

@@ -29,9 +29,17 @@ private:
 // one, else with the system's text for the code. The caller clears the record before the call it checks.
 void OleCheck(HRESULT hr);
 
-// A variant's text: the empty text for an empty variant, and for a null one when `nullIsEmpty`; raises EOleSysError
-// (DISP_E_TYPEMISMATCH) for a value that has no text, such as an array or an object.
+// A variant that has no text. It carries no result code of its own, so an object's member that meets one fails with
+// E_UNEXPECTED like any other failure.
+TREVOLO_ERROR_CLASS(EVariantTypeCastError, ETrevoloError)
+
+// A variant's text: the empty text for an empty variant, and for a null one when `nullIsEmpty`; raises
+// EVariantTypeCastError for a value that has no text, such as an array or an object.
 QString VarToStr(const QVariant& value, bool nullIsEmpty = true);
+
+// Called inside a catch block: the message of the exception in flight, whatever was thrown (the system's text for
+// E_UNEXPECTED when it is no exception class that has one).
+QString CurrentExceptionMessage() noexcept;
 
 // The type information of one of the program's own interfaces; raises EOleSysError when the library lacks it.
 const TTypeInfo& OwnTypeInfo(const QUuid& iid);

@@ -76,6 +76,19 @@ QList<TPluginClass> pluginClasses() {
     return classes;
 }
 
+// A plugin's code is foreign: whatever it throws becomes E_UNEXPECTED for the caller, with the thread's error record
+// holding the exception's message.
+template <class Call> HRESULT foreignCall(Call&& call) noexcept {
+    try {
+        return call();
+    } catch (...) {
+        TErrorInfo info;
+        info.Description = CurrentExceptionMessage();
+        SetErrorInfo(std::move(info));
+        return E_UNEXPECTED;
+    }
+}
+
 HRESULT pluginClassObject(const QString& fileName, const QUuid& clsid, const QUuid& iid, void** object) {
     QPluginLoader loader(fileName);
     // Objects of the plugin may outlive every reference the program keeps to the plugin itself: its code stays.
@@ -85,7 +98,7 @@ HRESULT pluginClassObject(const QString& fileName, const QUuid& clsid, const QUu
         qCWarning(lcComServer, "%s", qPrintable(loader.errorString()));
         return CO_E_ERRORINDLL;
     }
-    return plugin->GetClassObject(clsid, iid, object);
+    return foreignCall([&] { return plugin->GetClassObject(clsid, iid, object); });
 }
 
 } // namespace
@@ -105,7 +118,7 @@ HRESULT CoGetClassObject(const QUuid& clsid, const QUuid& iid, void** object) {
     }
     *object = nullptr;
     if (const TRegistration* registration = findRegistration(clsid)) {
-        return registration->Factory->QueryInterface(iid, object);
+        return foreignCall([&] { return registration->Factory->QueryInterface(iid, object); });
     }
     for (const TPluginClass& pluginClass : pluginClasses()) {
         if (pluginClass.ClassId == clsid) {
@@ -126,7 +139,7 @@ HRESULT CoCreateInstance(const QUuid& clsid, IUnknown* outer, const QUuid& iid, 
         return hr;
     }
     const ComPtr<IClassFactory> factory = AdoptInterface<IClassFactory>(raw);
-    return factory->CreateInstance(outer, iid, object);
+    return foreignCall([&] { return factory->CreateInstance(outer, iid, object); });
 }
 
 HRESULT CLSIDFromProgID(const QString& progId, QUuid* clsid) {
@@ -155,8 +168,11 @@ ComPtr<IOleObject> CreateOleObject(const QString& progId) {
         throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(SysErrorMessage(hr), progId));
     }
     void* raw = nullptr;
+    SetErrorInfo(std::nullopt);
     if (const HRESULT hr = CoCreateInstance(clsid, nullptr, IOleObject::IID, &raw); Failed(hr)) {
-        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(SysErrorMessage(hr), progId));
+        const std::optional<TErrorInfo> info = GetErrorInfo();
+        const QString reason = info && !info->Description.isEmpty() ? info->Description : SysErrorMessage(hr);
+        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(reason, progId));
     }
     return AdoptInterface<IOleObject>(raw);
 }

@@ -16,12 +16,6 @@ namespace trevolo {
 
 namespace {
 
-// A call into the add-in: its failure raises with the add-in's own description, or the system's text for the code.
-void CallAddin(const std::function<HRESULT()>& call) {
-    SetErrorInfo(std::nullopt);
-    OleCheck(call());
-}
-
 QWidget* firstControl(QWidget* parent) {
     const QList<QWidget*> children = parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
     return children.isEmpty() ? nullptr : children.first();
@@ -64,9 +58,13 @@ void TOleContainer::DoVerb(std::int32_t verb) {
 }
 
 void TOleContainer::DestroyObject() {
-    if (FOleObject) {
-        FOleObject->Close();
-        FOleObject = nullptr;
+    if (const ComPtr<IOleObject> object = std::exchange(FOleObject, nullptr)) {
+        // The container goes all the same: a control that fails to close has nothing left to draw in.
+        try {
+            CallAddin([&] { return object->Close(); });
+        } catch (const ETrevoloError& error) {
+            qWarning("%s", qPrintable(error.message()));
+        }
     }
 }
 
@@ -166,7 +164,22 @@ bool TAddinHost::StartAddin() {
     };
 
     QString connected;
-    CallAddin([&] { return addin->Connect(R(), &connected); });
+    try {
+        CallAddin([&] { return addin->Connect(R(), &connected); });
+    } catch (const EAddinException& error) {
+        // An add-in that throws while it connects cannot be used: the start is undone as when it could not be made.
+        FRepository = nullptr;
+        FParts.ValdromeMainMenuItem->menuAction()->setVisible(false);
+        ShowSidePanel(false);
+        if (auto* container = qobject_cast<TOleContainer*>(firstControl(FParts.ValdromeAddInPanel))) {
+            container->DestroyObject();
+            delete container;
+        }
+        FValdromeForm = nullptr;
+        ReleaseAddin();
+        ShowAddinLoadError(error.message());
+        return false;
+    }
     BuildAddinMenu();
     CallAddin([&] { return addin->NotifyStarted(R()); });
     CallAddin([&] { return addin->MenuItemClick(R(), QString(), QString(), QString()); });
@@ -229,6 +242,8 @@ void TAddinHost::BuildAddinMenu() {
         // Named after the array's index, so a left-out item leaves a gap in the numbers.
         auto* item = new TMenuItemEx(text, FParts.ValdromeMainMenuItem);
         item->setObjectName(QStringLiteral("ValdromeMenuItem_") + QString::number(i));
+        // An item "-" is a line between groups of items, as menus of add-ins have always drawn it.
+        item->setSeparator(text == QStringLiteral("-"));
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { AddinMenuItemClick(item); }); });
         FParts.ValdromeMainMenuItem->addAction(item);
     }
@@ -244,11 +259,12 @@ void TAddinHost::AddinMenuItemClick(TMenuItemEx* item) {
 }
 
 void TAddinHost::AddinModelOpened() {
-    ModelPackage->SetPackageElement(FModel.ModelDoc().documentElement());
     if (IsAddinLoaded() && FRepository) {
         const ComPtr<IAddin> addin = AddinInstance;
         CallAddin([&] { return addin->ContextItemChanged(R(), QString(), PackageObjectType); });
     }
+    // Only once the add-in has been told (a failure to tell it ends the open here), whether it runs or not.
+    ModelPackage->SetPackageElement(FModel.ModelDoc().documentElement());
 }
 
 void TAddinHost::AddinModelReleasing() {
@@ -320,9 +336,11 @@ ComPtr<IOleObject> TAddinHost::CreateOleControl(const QString& progId, QWidget* 
         container->DoVerb(OLEIVERB_SHOW);
         container->setFocus();
         return ComPtr<IOleObject>(container->OleObject());
-    } catch (const ETrevoloError& error) {
+    } catch (...) {
+        // Whatever the control threw, its container goes with whatever it drew so far: nothing of it stays behind.
+        const QString message = CurrentExceptionMessage();
         delete container;
-        ShowError(AddinControlErrorMessage + QStringLiteral("\n\n") + error.message());
+        ShowError(AddinControlErrorMessage + QStringLiteral("\n\n") + message);
         return nullptr;
     }
 }

@@ -85,8 +85,8 @@ public:
     void BuildAddinMenu();
     void AddinMenuItemClick(TMenuItemEx* item);
 
-    // The steps of opening and closing a model: the package points at the model before the add-in hears of it; it
-    // lets go of the model before the model's document is released, and the add-in hears last that it was closed.
+    // The steps of opening and closing a model: the package points at the model right after the add-in heard of it;
+    // it lets go of the model before the model's document is released, and the add-in hears last that it was closed.
     void AddinModelOpened();
     void AddinModelReleasing();
     void AddinModelClosed();

@@ -128,6 +128,28 @@ TEST(VarToStr, GivesTextOnlyForValuesThatHaveIt) {
     EXPECT_EQ(VarToStr(QVariant::fromValue(nullptr)), "");
     EXPECT_EQ(VarToStr(QVariant(42)), "42");
     EXPECT_EQ(VarToStr(QVariant(QStringLiteral("venster"))), "venster");
-    EXPECT_THROW(VarToStr(QVariant::fromValue(nullptr), false), EOleSysError);
-    EXPECT_THROW(VarToStr(QVariant::fromValue(TSafeArray{0, {1, 2}})), EOleSysError);
+    // No result code of its own (an object's member meeting one fails with E_UNEXPECTED), and a message that speaks
+    // the user's language, not a type's name.
+    struct Case {
+        QVariant value;
+        bool nullIsEmpty;
+        QString message;
+    };
+    const Case cases[] = {
+        {QVariant::fromValue(nullptr), false, "Een lege waarde (null) kan niet worden omgezet naar tekst."},
+        {QVariant::fromValue(TSafeArray{0, {1, 2}}), true, "Een lijst kan niet worden omgezet naar tekst."},
+        {QVariant(QVariantList{1, 2}), true, "Een lijst kan niet worden omgezet naar tekst."},
+        {QVariant(QVariantMap{{"a", 1}}), true,
+         "Een verzameling van namen en waarden kan niet worden omgezet naar tekst."},
+    };
+    for (const Case& c : cases) {
+        try {
+            VarToStr(c.value, c.nullIsEmpty);
+            ADD_FAILURE() << c.message.toStdString() << ": no exception";
+        } catch (const EOleSysError&) {
+            ADD_FAILURE() << c.message.toStdString() << ": a result code of its own";
+        } catch (const EVariantTypeCastError& error) {
+            EXPECT_EQ(error.message(), c.message);
+        }
+    }
 }

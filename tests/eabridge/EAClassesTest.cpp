@@ -414,6 +414,13 @@ TEST_F(Repository, WindowAndTabRequestsReachTheirHandlersAndReturnWhatTheyGive) 
     EXPECT_EQ(repository->RemoveWindow(QVariant(12), &removed), S_OK);
     EXPECT_EQ(seen, QStringList({"window Venster A.Venster", "tab Blad A.Blad", "remove tab  Blad ", "remove window ",
                                  "remove window 12"}));
+
+    // A name that is no text: the member's failure guard, in the user's language.
+    SetErrorInfo(std::nullopt);
+    EXPECT_EQ(repository->RemoveWindow(QVariant(QVariantList{"a", "b"}), &removed), E_UNEXPECTED);
+    const std::optional<TErrorInfo> info = GetErrorInfo();
+    ASSERT_TRUE(info);
+    EXPECT_EQ(info->Description, "Een lijst kan niet worden omgezet naar tekst.");
 }
 
 TEST_F(Repository, AFailingHandlerGivesTheResultAndTheErrorRecordAndLeavesTheRepositoryUsable) {

@@ -154,7 +154,7 @@ TEST(MSXSLExtensions, AnIdWithoutTextIsAConversionErrorForTheClient) {
     for (const QVariant& id : {QVariant::fromValue(nullptr), QVariant::fromValue(TSafeArray{0, {1}})}) {
         SetErrorInfo(std::nullopt);
         QVariant result;
-        EXPECT_EQ(extensions->GetUUID(id, &result), DISP_E_TYPEMISMATCH);
+        EXPECT_EQ(extensions->GetUUID(id, &result), E_UNEXPECTED);
         const std::optional<TErrorInfo> info = GetErrorInfo();
         ASSERT_TRUE(info);
         EXPECT_EQ(info->Guid, IMSXSLExtensions::IID);

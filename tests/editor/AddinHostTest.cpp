@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 using namespace trevolo;
 using namespace trevolo::test;
 
@@ -25,12 +27,39 @@ constexpr QUuid CLASS_FakeControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F01")
 constexpr QUuid CLASS_BrokenControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F02");
 const QString FakeControlProgId = QStringLiteral("Test.Venster");
 const QString BrokenControlProgId = QStringLiteral("Test.Kapot");
+constexpr QUuid CLASS_ThrowingControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F03");
+const QString ThrowingControlProgId = QStringLiteral("Test.Gooit");
+
+// What add-in code may throw: not only the program's own error type. The message the user then reads.
+enum class TThrown { Int, StdException, TrevoloError };
+struct TThrowCase {
+    TThrown kind;
+    QString message;
+};
+const TThrowCase ThrowCases[] = {
+    {TThrown::Int, QStringLiteral("Onherstelbare fout")},
+    {TThrown::StdException, QStringLiteral("Licentieserver onbereikbaar")},
+    {TThrown::TrevoloError, QStringLiteral("Sessie verlopen")},
+};
+[[noreturn]] void throwAs(TThrown kind) {
+    switch (kind) {
+    case TThrown::Int:
+        throw 7;
+    case TThrown::StdException:
+        throw std::runtime_error("Licentieserver onbereikbaar");
+    case TThrown::TrevoloError:
+        break;
+    }
+    throw ETrevoloError(QStringLiteral("Sessie verlopen"));
+}
 
 // What the stand-in add-in answers; set before it is started.
 struct TScript {
     TSafeArray Menu{0, {QStringLiteral("&About"), QStringLiteral("-&Utilities"), QStringLiteral("&Settings")}};
     QString Failing;            // the member that fails
     QString FailureDescription; // the description it leaves; empty: no error record
+    QString Throwing;           // the member that throws ("Create": the class object while it makes the add-in)
+    TThrown Thrown = TThrown::Int;
 };
 
 class TFakeAddin final : public TComObject<IAddin> {
@@ -85,6 +114,9 @@ private:
     ~TFakeAddin() override = default;
     HRESULT record(const QString& name, const QStringList& arguments, const QString& suffix = QString()) {
         Calls.append(name + u'(' + arguments.join(u'|') + u')' + suffix);
+        if (name == FScript.Throwing) {
+            throwAs(FScript.Thrown);
+        }
         if (name != FScript.Failing) {
             return S_OK;
         }
@@ -96,11 +128,16 @@ private:
     const TScript& FScript;
 };
 
-// A control that draws a label, or that refuses to be shown.
+// A control that draws a label, or that refuses to be shown, or that throws once it has drawn.
 class TFakeControl final : public TComObject<IOleObject> {
 public:
-    explicit TFakeControl(bool broken) : FBroken(broken) {}
+    explicit TFakeControl(bool broken, bool throwing = false) : FBroken(broken), FThrowing(throwing) {}
     HRESULT DoVerb(std::int32_t, QWidget* site) override {
+        if (FThrowing) {
+            FWidget = new QLabel(QStringLiteral("half gemaakt"), site);
+            FWidget->setObjectName(QStringLiteral("ThrowingControl"));
+            throwAs(Thrown);
+        }
         if (FBroken) {
             SetErrorInfo(TErrorInfo{IOleObject::IID, QString(), QStringLiteral("Het besturingselement laadt niet"),
                                     QString(), 0});
@@ -119,10 +156,12 @@ public:
         return S_OK;
     }
     static inline int Closed = 0;
+    static inline TThrown Thrown = TThrown::Int;
 
 private:
     ~TFakeControl() override { delete FWidget.data(); }
     bool FBroken;
+    bool FThrowing;
     QPointer<QLabel> FWidget;
 };
 
@@ -146,7 +185,13 @@ protected:
     void SetUp() override {
         RoadTest::SetUp();
         RegisterClassObject(CLASS_CoAddin64, QString(), ComPtr<IClassFactory>(new TFactory([this] {
+                                if (script.Throwing == "Create") {
+                                    throwAs(script.Thrown);
+                                }
                                 return static_cast<IAddin*>(new TFakeAddin(script));
+                            })));
+        RegisterClassObject(CLASS_ThrowingControl, ThrowingControlProgId, ComPtr<IClassFactory>(new TFactory([] {
+                                return static_cast<IOleObject*>(new TFakeControl(false, true));
                             })));
         RegisterClassObject(CLASS_FakeControl, FakeControlProgId, ComPtr<IClassFactory>(new TFactory([] {
                                 return static_cast<IOleObject*>(new TFakeControl(false));
@@ -165,7 +210,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        for (const QUuid& clsid : {CLASS_CoAddin64, CLASS_FakeControl, CLASS_BrokenControl}) {
+        for (const QUuid& clsid : {CLASS_CoAddin64, CLASS_FakeControl, CLASS_BrokenControl, CLASS_ThrowingControl}) {
             RevokeClassObject(clsid);
         }
         ReleaseAddin();
@@ -188,6 +233,9 @@ protected:
         return ComPtr<IUnknown>::Adopt(control);
     }
     void openModel() { window->OpenModel(FixturePath("editstructure/open-save.in.xml"), mtXML); }
+    static QString loadError(const QString& reason) {
+        return AddinLoadErrorMessage + "\n\n" + reason + "\n\n" + AddinLoadErrorQuestion;
+    }
 
     TScript script;
     std::unique_ptr<TMainForm> window;
@@ -249,7 +297,24 @@ TEST_F(AddinHostTest, StartCallsTheAddinInOrderAndBuildsItsMenuByArrayIndex) {
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
-TEST_F(AddinHostTest, OpeningAndClosingAModelPointTheAddinAtItBeforeTellingIt) {
+TEST_F(AddinHostTest, AMenuItemDashIsALineBetweenItems) {
+    script.Menu = TSafeArray{0, {QStringLiteral("&About"), QStringLiteral("-"), QStringLiteral("&Settings")}};
+    toggle->trigger();
+    const QList<QAction*> items = menu->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items.at(1)->objectName(), "ValdromeMenuItem_1");
+    EXPECT_TRUE(items.at(1)->isSeparator());
+    EXPECT_FALSE(items.at(0)->isSeparator());
+    EXPECT_FALSE(items.at(2)->isSeparator());
+    toggle->trigger();
+
+    // An item that is no text ends the start with a message the user can read.
+    script.Menu = TSafeArray{0, {QStringLiteral("&About"), QVariant(QVariantList{1, 2})}};
+    toggle->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList({"Een lijst kan niet worden omgezet naar tekst."}));
+}
+
+TEST_F(AddinHostTest, OpeningAModelTellsTheAddinFirstAndThenPointsThePackageAtIt) {
     openModel();
     toggle->trigger();
     EXPECT_EQ(takeCalls().last(), "ContextItemChanged(|5) Heen en terug") << "a start with a model open";
@@ -259,9 +324,24 @@ TEST_F(AddinHostTest, OpeningAndClosingAModelPointTheAddinAtItBeforeTellingIt) {
     dialogs.answers.clear();
     EXPECT_EQ(takeCalls(), QStringList({"ContextItemChanged(|0) Informatiemodel"}));
     openModel();
-    // The package already stands for the model when the add-in hears of it.
-    EXPECT_EQ(takeCalls(), QStringList({"ContextItemChanged(|5) Heen en terug"}));
+    // The add-in hears of the model while the package still stands for no model; right after, it stands for it.
+    EXPECT_EQ(takeCalls(), QStringList({"ContextItemChanged(|5) Informatiemodel"}));
     EXPECT_EQ(ModelPackage->PackageElement().localName(), "Informatiemodel");
+    QString name;
+    ASSERT_EQ(ModelPackageIntf->GetName(&name), S_OK);
+    EXPECT_EQ(name, "Heen en terug");
+
+    // Telling the add-in fails: the open ends there, before the package is pointed at the model.
+    dialogs.answers = {true, true};
+    ASSERT_TRUE(window->CloseModel());
+    dialogs.answers.clear();
+    takeCalls();
+    takeDialogTexts();
+    script.Failing = "ContextItemChanged";
+    script.FailureDescription = "Geen model verwacht";
+    window->FileOpenActionAccept(FixturePath("editstructure/open-save.in.xml"), 1);
+    EXPECT_EQ(takeDialogTexts(), QStringList({"Geen model verwacht"}));
+    EXPECT_TRUE(ModelPackage->PackageElement().isNull());
 }
 
 TEST_F(AddinHostTest, OneSideWindowWhateverIsAskedAndPagesAfterTheFixedOnes) {
@@ -411,4 +491,138 @@ TEST_F(AddinHostTest, AnExportWithoutAModelFailsAndWritesNothing) {
     ASSERT_TRUE(info);
     EXPECT_EQ(info->Description, NoModelOpenMessage);
     EXPECT_FALSE(QFile::exists(out("export.xml")));
+}
+
+TEST_F(AddinHostTest, AnythingThrownWhileTheAddinIsMadeOrConnectsIsALoadFailure) {
+    for (const QString member : {"Create", "Connect"}) {
+        for (const TThrowCase& c : ThrowCases) {
+            SCOPED_TRACE(member.toStdString() + " " + c.message.toStdString());
+            script.Throwing = member;
+            script.Thrown = c.kind;
+            toggle->trigger();
+            const QString reason =
+                member == "Create" ? c.message + ", ClassID: " + GuidToString(CLASS_CoAddin64) : c.message;
+            EXPECT_EQ(takeDialogTexts(), QStringList({loadError(reason)}));
+            EXPECT_FALSE(toggle->isChecked());
+            EXPECT_FALSE(IsAddinLoaded());
+            EXPECT_EQ(AddinInstance.get(), nullptr);
+            EXPECT_EQ(window->AddinHost()->Repository(), nullptr);
+            EXPECT_FALSE(menu->menuAction()->isVisible());
+            EXPECT_FALSE(panel->isVisible());
+        }
+    }
+    // The next start tries afresh.
+    script.Throwing.clear();
+    toggle->trigger();
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(IsAddinLoaded());
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(AddinHostTest, AnythingThrownByALaterCallEndsThatStepAsAFailingCallDoes) {
+    for (const TThrowCase& c : ThrowCases) {
+        for (const QString member : {"GetMenuItems", "NotifyStarted", "MenuItemClick", "ContextItemChanged"}) {
+            SCOPED_TRACE(member.toStdString() + " " + c.message.toStdString());
+            script.Throwing = member;
+            script.Thrown = c.kind;
+            toggle->trigger();
+            EXPECT_EQ(takeDialogTexts(), QStringList({c.message}));
+            ASSERT_TRUE(IsAddinLoaded());
+            const ComPtr<IAddin> running = AddinInstance;
+            const QStringList calls = takeCalls();
+            ASSERT_FALSE(calls.isEmpty());
+            EXPECT_TRUE(calls.last().startsWith(member)) << "the start ends at the call that threw";
+            EXPECT_TRUE(toggle->isChecked()) << "what was done stays";
+            EXPECT_NE(window->AddinHost()->Repository(), nullptr);
+
+            script.Throwing.clear();
+            toggle->trigger();
+            EXPECT_EQ(static_cast<TFakeAddin*>(running.get())->Calls,
+                      QStringList({"NotifyStopping()", "Disconnect()"}));
+            EXPECT_FALSE(IsAddinLoaded());
+        }
+
+        // A click on one of its items, and its stop.
+        toggle->trigger();
+        takeCalls();
+        script.Throwing = "MenuItemClick";
+        script.Thrown = c.kind;
+        menu->actions().first()->trigger();
+        EXPECT_EQ(takeDialogTexts(), QStringList({c.message}));
+        script.Throwing = "NotifyStopping";
+        toggle->trigger();
+        EXPECT_EQ(takeDialogTexts(), QStringList({c.message}));
+        ASSERT_TRUE(IsAddinLoaded()) << "a stop that failed keeps the add-in, as a failing call does";
+        EXPECT_EQ(takeCalls(), QStringList({"MenuItemClick(_|-&Valdrome SaaS (Quorvant)|&About)", "NotifyStopping()"}));
+        script.Throwing.clear();
+        window->AddinHost()->StopAddin();
+        EXPECT_FALSE(IsAddinLoaded());
+    }
+}
+
+TEST_F(AddinHostTest, AControlThatThrowsWhileItIsMadeLeavesNothingBehind) {
+    for (const TThrowCase& c : ThrowCases) {
+        SCOPED_TRACE(c.message.toStdString());
+        TFakeControl::Thrown = c.kind;
+        toggle->trigger();
+        ASSERT_TRUE(toggle->isChecked());
+        EXPECT_FALSE(request(false, "Venster", ThrowingControlProgId));
+        EXPECT_EQ(takeDialogTexts(), QStringList({AddinControlErrorMessage + "\n\n" + c.message}));
+        EXPECT_TRUE(containers(panel).isEmpty());
+        EXPECT_EQ(panel->findChild<QLabel*>("ThrowingControl"), nullptr);
+        EXPECT_EQ(window->AddinHost()->ValdromeForm(), nullptr);
+
+        // A page whose control threw stays empty, as one whose control failed.
+        const int count = pages->count();
+        EXPECT_FALSE(request(true, "Gooit " + c.message, ThrowingControlProgId));
+        EXPECT_EQ(takeDialogTexts(), QStringList({AddinControlErrorMessage + "\n\n" + c.message}));
+        EXPECT_EQ(pages->findChild<QLabel*>("ThrowingControl"), nullptr);
+        EXPECT_EQ(pages->count(), count + 1);
+
+        // A later request, and a later run, host a window of their own: one, not the old one under it.
+        EXPECT_TRUE(request(false, "Venster", FakeControlProgId));
+        toggle->trigger();
+        toggle->trigger();
+        EXPECT_TRUE(containers(panel).isEmpty());
+        EXPECT_TRUE(request(false, "Venster", FakeControlProgId));
+        EXPECT_EQ(containers(panel).size(), 1);
+        EXPECT_EQ(panel->findChildren<QLabel*>().size(), 1);
+        toggle->trigger();
+        EXPECT_TRUE(takeDialogTexts().isEmpty());
+    }
+}
+
+TEST_F(AddinHostTest, AnythingThrownWhileTheWindowClosesEndsThatStepAndTheWindowCloses) {
+    struct Case {
+        QString member;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"ContextItemChanged", {"ContextItemChanged(|0) Informatiemodel", "NotifyStopping()", "Disconnect()"}},
+        {"NotifyStopping", {"ContextItemChanged(|0) Informatiemodel", "NotifyStopping()"}},
+        {"Disconnect", {"ContextItemChanged(|0) Informatiemodel", "NotifyStopping()", "Disconnect()"}},
+    };
+    for (const Case& c : cases) {
+        for (const TThrowCase& t : ThrowCases) {
+            SCOPED_TRACE(c.member.toStdString() + " " + t.message.toStdString());
+            if (!window) {
+                window = start();
+                toggle = window->findChild<QAction*>("ToggleValdromeSaaSAction");
+            }
+            script.Throwing.clear();
+            toggle->trigger();
+            ASSERT_TRUE(IsAddinLoaded());
+            const ComPtr<IAddin> running = AddinInstance;
+            static_cast<TFakeAddin*>(running.get())->Calls.clear();
+            script.Throwing = c.member;
+            script.Thrown = t.kind;
+            EXPECT_TRUE(window->close());
+            EXPECT_FALSE(window->isVisible());
+            EXPECT_EQ(takeDialogTexts(), QStringList({t.message}));
+            EXPECT_EQ(static_cast<TFakeAddin*>(running.get())->Calls, c.calls);
+            EXPECT_FALSE(IsAddinLoaded()) << "the add-in is let go with the window";
+            window.reset();
+            EXPECT_TRUE(takeDialogTexts().isEmpty()) << "reported once";
+        }
+    }
 }
