@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 
 #include <new>
 
@@ -184,6 +185,27 @@ TMIMSerializationType SerializationTypeFromFilterIndex(int filterIndex, const QS
 
 namespace {
 
+bool isMimNamespace(const QString& uri) {
+    return uri == ns::Mim || uri == ns::Mim11 || uri == ns::MimRef || uri == ns::MimExt;
+}
+
+// A file whose document element is an element of a MIM model other than the information model: a piece of a model.
+// Only the start of the file is read.
+bool isPieceOfAModel(const QString& fileName) {
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return false; // the conversion reads it and says why it can't
+    }
+    QXmlStreamReader reader(&file);
+    while (!reader.atEnd()) {
+        if (reader.readNext() == QXmlStreamReader::StartElement) {
+            return isMimNamespace(reader.namespaceUri().toString()) &&
+                   reader.name() != QStringLiteral("Informatiemodel");
+        }
+    }
+    return false;
+}
+
 DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
                           const std::function<bool()>& confirmMim11) {
     DomDocument doc;
@@ -192,8 +214,7 @@ DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, 
         const DomNode root = doc.documentElement();
         if (root.localName() == QStringLiteral("Informatiemodel")) {
             type = mtXML;
-        } else if (root.namespaceUri() == ns::Mim || root.namespaceUri() == ns::Mim11 ||
-                   root.namespaceUri() == ns::MimRef || root.namespaceUri() == ns::MimExt) {
+        } else if (isMimNamespace(root.namespaceUri())) {
             // A piece of a MIM model (one element) is no RDF either: handing it to the RDF conversion would only
             // end in that stylesheet's error about a missing information model.
             throw EModelError(NotAMimModelMessage);
@@ -222,6 +243,10 @@ DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, 
     case mtRDFXML:
         // The Java side reads the file itself; it must be one it can read without blocking or running out of memory.
         CheckUserFile(fileName);
+        // Chosen as RDF/XML all the same, a piece of a model is no model, and is told so as under any other entry.
+        if (isPieceOfAModel(fileName)) {
+            throw EModelError(NotAMimModelMessage);
+        }
         return LoadDocumentFromString(transform(2, fileName, RdfToMimKey, nullptr, &ExternalDocuments(), messages));
     default: {
         const QString rdfXml = required(GetJavaAPI().ConvertRDF(readUtf8(fileName), SerializationFormats().value(type),

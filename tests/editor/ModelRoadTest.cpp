@@ -607,3 +607,21 @@ TEST_F(RoadTest, ScreenshotWithAModelOpen) {
     EXPECT_TRUE(window->grab().save(folder + QStringLiteral("/main-window-model.png")));
     EXPECT_TRUE(dialogs.entries.isEmpty());
 }
+
+// A piece of a model (one element of it) is no model under any entry of the dialog, and none stays in the caption.
+TEST_F(RoadTest, APieceOfAModelLeavesNoFileNameInTheCaption) {
+    auto window = start();
+    const QString file = out(QStringLiteral("rr1.xml"));
+    WriteTextFile(file, QStringLiteral("<mim:Objecttype xmlns:mim=\"http://www.geostandaarden.nl/mim/mim-core/1.2\" "
+                                       "id=\"id1\"><mim:naam>Fiets</mim:naam></mim:Objecttype>"));
+    for (int entry : {1, 2, 7}) {
+        SCOPED_TRACE(entry);
+        openThroughDialog(*window, file, entry);
+        EXPECT_EQ(takeDialogTexts(), QStringList({NotAMimModelMessage}));
+        EXPECT_FALSE(window->IsModelOpen());
+        EXPECT_EQ(window->windowTitle(), MainCaption + QStringLiteral(" - []"));
+    }
+    window->MRUItemClick(file);
+    EXPECT_EQ(takeDialogTexts(), QStringList({NotAMimModelMessage}));
+    EXPECT_EQ(window->windowTitle(), MainCaption + QStringLiteral(" - []"));
+}
