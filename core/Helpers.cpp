@@ -336,7 +336,9 @@ void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder) 
         }
         QFile in(file.absoluteFilePath());
         if (!in.copy(destination)) {
-            throw EInOutError(in.errorString());
+            throw EInOutError(QStringLiteral("Het bestand %1 kon niet worden gekopieerd naar %2: %3")
+                                  .arg(QDir::toNativeSeparators(file.absoluteFilePath()),
+                                       QDir::toNativeSeparators(destination), DutchSystemReason(in.errorString())));
         }
     }
     const QFileInfoList folders = source.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
@@ -347,9 +349,52 @@ void CopyMissingFiles(const QString& sourceFolder, const QString& targetFolder) 
 
 namespace {
 
-QString systemReason(int error) {
-    return QString::fromLocal8Bit(std::strerror(error));
-}
+struct TSystemReason {
+    int Error;
+    const char* Text;
+};
+
+// The reasons a file, folder or connection operation gives, as a Dutch user reads them.
+constexpr TSystemReason SystemReasons[] = {
+    {EPERM, "de bewerking is niet toegestaan"},
+    {ENOENT, "het bestand of de map bestaat niet"},
+    {EINTR, "de bewerking werd onderbroken"},
+    {EIO, "er ging iets mis bij het lezen of schrijven van het apparaat"},
+    {ENXIO, "het apparaat of adres bestaat niet"},
+    {EBADF, "de bestandsverwijzing is ongeldig"},
+    {EAGAIN, "de bron is tijdelijk niet beschikbaar"},
+    {ENOMEM, "er is niet genoeg geheugen"},
+    {EACCES, "geen toestemming"},
+    {EFAULT, "ongeldig adres"},
+    {EBUSY, "het apparaat of de bron is bezet"},
+    {EEXIST, "het bestand bestaat al"},
+    {EXDEV, "de koppeling gaat over de grens van een bestandssysteem"},
+    {ENODEV, "het apparaat bestaat niet"},
+    {ENOTDIR, "een deel van het pad is geen map"},
+    {EISDIR, "het is een map"},
+    {EINVAL, "ongeldig argument"},
+    {ENFILE, "er zijn te veel bestanden geopend in het systeem"},
+    {EMFILE, "er zijn te veel bestanden geopend"},
+    {ETXTBSY, "het bestand is in gebruik"},
+    {EFBIG, "het bestand is te groot"},
+    {ENOSPC, "er is geen ruimte meer op het apparaat"},
+    {ESPIPE, "ongeldige positie in het bestand"},
+    {EROFS, "het bestandssysteem is alleen-lezen"},
+    {EMLINK, "te veel koppelingen"},
+    {EPIPE, "de verbinding is verbroken"},
+    {ENAMETOOLONG, "de bestandsnaam is te lang"},
+    {ENOTEMPTY, "de map is niet leeg"},
+    {ELOOP, "te veel niveaus van symbolische koppelingen"},
+    {EOVERFLOW, "de waarde is te groot voor het gegevenstype"},
+    {EOPNOTSUPP, "de bewerking wordt niet ondersteund"},
+    {ECONNRESET, "de verbinding is door de andere kant verbroken"},
+    {ETIMEDOUT, "de verbinding duurde te lang"},
+    {ECONNREFUSED, "de verbinding werd geweigerd"},
+    {EHOSTUNREACH, "de computer is niet bereikbaar"},
+    {ESTALE, "de verwijzing naar het bestand op het netwerk is verlopen"},
+    {EDQUOT, "de toegestane schijfruimte is op"},
+    {ECANCELED, "de bewerking is afgebroken"},
+};
 
 // Closes a file descriptor when it goes out of scope.
 class FileDescriptor {
@@ -386,12 +431,12 @@ QString megabytes(qint64 bytes) {
 int openUserFile(const QString& fileName, qint64& size, QString& reason) {
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        reason = systemReason(errno);
+        reason = SystemErrorText(errno);
         return -1;
     }
     struct stat status {};
     if (::fstat(fd, &status) != 0) {
-        reason = systemReason(errno);
+        reason = SystemErrorText(errno);
     } else if (S_ISDIR(status.st_mode)) {
         reason = QStringLiteral("het is een map");
     } else if (!S_ISREG(status.st_mode)) {
@@ -449,6 +494,26 @@ bool writeAll(int fd, const QByteArray& bytes) {
 
 } // namespace
 
+QString SystemErrorText(int error) {
+    for (const TSystemReason& reason : SystemReasons) {
+        if (reason.Error == error) {
+            return QString::fromUtf8(reason.Text);
+        }
+    }
+    return QStringLiteral("systeemfout %1").arg(error);
+}
+
+QString DutchSystemReason(const QString& reason) {
+    // The system's English words, whatever language the program runs in (Qt gives those).
+    for (const TSystemReason& known : SystemReasons) {
+        const char* english = strerrordesc_np(known.Error);
+        if (english != nullptr && reason.contains(QLatin1String(english), Qt::CaseInsensitive)) {
+            return QString::fromUtf8(known.Text);
+        }
+    }
+    return reason;
+}
+
 bool ReadUserFile(const QString& fileName, QByteArray& bytes, QString& reason) {
     qint64 size = 0;
     FileDescriptor fd(openUserFile(fileName, size, reason));
@@ -465,7 +530,7 @@ bool ReadUserFile(const QString& fileName, QByteArray& bytes, QString& reason) {
                 continue;
             }
             if (got < 0) {
-                reason = systemReason(errno);
+                reason = SystemErrorText(errno);
                 bytes = QByteArray();
                 return false;
             }
@@ -546,10 +611,10 @@ void WriteUserFile(const QString& fileName, const QByteArray& bytes) {
         if (named || !temporary.isEmpty()) {
             ::unlink(temporary.constData());
         }
-        return EInOutError(writeFailure(fileName, systemReason(error)));
+        return EInOutError(writeFailure(fileName, SystemErrorText(error)));
     };
     if (fd.get() < 0) {
-        throw EInOutError(writeFailure(fileName, systemReason(errno)));
+        throw EInOutError(writeFailure(fileName, SystemErrorText(errno)));
     }
     // On disk before the rename: a crash right after it must find the new text, not an empty file, over the old one.
     if (!writeAll(fd.get(), bytes) || (exists && ::fchmod(fd.get(), existing.st_mode & 07777) != 0) ||

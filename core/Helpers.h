@@ -95,6 +95,12 @@ void CheckUserFile(const QString& fileName);
 // the system's reason, and a process that is killed on the way leaves no file behind.
 void WriteUserFile(const QString& fileName, const QString& text, bool byteOrderMark = true);
 void WriteUserFile(const QString& fileName, const QByteArray& bytes);
+// The operating system's reason for a failed call (an errno value), in Dutch as a message shows it after a colon:
+// "het bestand of de map bestaat niet". A value without a text of its own gives "systeemfout N".
+QString SystemErrorText(int error);
+// A reason that Qt gives in the system's English words (the error text of a file): the Dutch text of the system's
+// reason it holds, else the reason unchanged.
+QString DutchSystemReason(const QString& reason);
 // A debugger (any tracer) is attached to this process.
 bool IsDebuggerAttached();
 

@@ -32,7 +32,7 @@ QUrl WriteTemporaryPageFile(const QString& html) {
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + html.toUtf8();
     if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
         throw EInOutError(QStringLiteral("De pagina kon niet worden geschreven naar %1: %2")
-                              .arg(QDir::toNativeSeparators(file.fileName()), file.errorString()));
+                              .arg(QDir::toNativeSeparators(file.fileName()), DutchSystemReason(file.errorString())));
     }
     // From here the browser's completed navigation removes it.
     file.setAutoRemove(false);

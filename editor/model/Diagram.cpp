@@ -141,7 +141,8 @@ void ExportDiagram(const QString& puml, const QString& fileName, TDiagramFormat 
     // leaves nothing there.
     const QTemporaryDir folder;
     if (!folder.isValid()) {
-        throw EInOutError(QStringLiteral("Er kon geen tijdelijke map worden gemaakt: %1").arg(folder.errorString()));
+        throw EInOutError(QStringLiteral("Er kon geen tijdelijke map worden gemaakt: %1")
+                              .arg(DutchSystemReason(folder.errorString())));
     }
     const bool svg = format == TDiagramFormat::Svg;
     const QString rendered = folder.filePath(svg ? QStringLiteral("diagram.svg") : QStringLiteral("diagram.png"));

@@ -275,7 +275,7 @@ TModelDocumentFile::TModelDocumentFile(const DomDocument& modelDoc)
     modelDoc.writeXml([&](const char* data, int size) { written = written && FFile.write(data, size) == size; });
     if (!written || !FFile.flush()) {
         throw EInOutError(QStringLiteral("Het model kon niet worden weggeschreven naar %1: %2")
-                              .arg(FFile.fileName(), FFile.errorString()));
+                              .arg(FFile.fileName(), DutchSystemReason(FFile.errorString())));
     }
 }
 

@@ -77,12 +77,12 @@ TNewModelTemplateFile::TNewModelTemplateFile()
     const QString text = GetResourceText(QStringLiteral("XML_NEW_MODEL_TEMPLATE"));
     if (!FFile->open()) {
         throw EInOutError(QStringLiteral("Het tijdelijke bestand voor het nieuwe model kon niet worden aangemaakt: %1")
-                              .arg(FFile->errorString()));
+                              .arg(DutchSystemReason(FFile->errorString())));
     }
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     if (FFile->write(bytes) != bytes.size() || !FFile->flush()) {
         throw EInOutError(QStringLiteral("Het tijdelijke bestand voor het nieuwe model kon niet worden geschreven: %1")
-                              .arg(FFile->errorString()));
+                              .arg(DutchSystemReason(FFile->errorString())));
     }
     FFile->close();
 }

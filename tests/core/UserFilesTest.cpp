@@ -76,7 +76,7 @@ TEST(UserFiles, OnlyRegularFilesWithinTheLimitAreRead) {
         {"/dev/urandom", "het is geen gewoon bestand"},
         {dir.path(), "het is een map"},
         {huge, "het is 1025 MB groot, meer dan de 1024 MB die het programma kan inlezen"},
-        {dir.filePath("bestaat-niet.xml"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {dir.filePath("bestaat-niet.xml"), "het bestand of de map bestaat niet"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -130,7 +130,7 @@ TEST(UserFiles, WritesFollowOneRule) {
         {readOnly, "het bestand is alleen-lezen"},
         {folder, "er staat een map met die naam"},
         {"/dev/null", "het is geen gewoon bestand"},
-        {dir.filePath("geen-map/model.xml"), QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {dir.filePath("geen-map/model.xml"), "het bestand of de map bestaat niet"},
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.path.toStdString());
@@ -190,9 +190,39 @@ TEST(UserFiles, AWriteCutShortKeepsTheOldFileAndSaysWhy) {
     std::signal(SIGXFSZ, previousHandler);
 
     EXPECT_EQ(message, QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
-                           .arg(path, QString::fromLocal8Bit(std::strerror(EFBIG))));
+                           .arg(path, QStringLiteral("het bestand is te groot")));
     EXPECT_EQ(test::ReadTextFile(path), "oud model");
     EXPECT_EQ(filesIn(dir), QStringList{"model.xml"});
+}
+
+// The system's reasons reach the user in Dutch, whether the program asked the system itself or Qt did.
+TEST(UserFiles, TheSystemsReasonsAreGivenInDutch) {
+    struct Case {
+        int error;
+        QString text;
+    };
+    const Case cases[] = {
+        {ENOENT, "het bestand of de map bestaat niet"},
+        {EACCES, "geen toestemming"},
+        {ENOSPC, "er is geen ruimte meer op het apparaat"},
+        {EROFS, "het bestandssysteem is alleen-lezen"},
+        {EMFILE, "er zijn te veel bestanden geopend"},
+        {ENFILE, "er zijn te veel bestanden geopend in het systeem"},
+        {EDOM, "systeemfout 33"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(SystemErrorText(c.error), c.text) << c.error;
+        // As Qt words it, in the system's English.
+        EXPECT_EQ(DutchSystemReason(QString::fromUtf8(strerrordesc_np(c.error))),
+                  c.error == EDOM ? QString::fromUtf8(strerrordesc_np(EDOM)) : c.text)
+            << c.error;
+    }
+
+    QTemporaryDir dir;
+    QFile missing(dir.filePath("geen-map/model.xml"));
+    ASSERT_FALSE(missing.open(QIODevice::WriteOnly));
+    EXPECT_EQ(DutchSystemReason(missing.errorString()), "het bestand of de map bestaat niet");
+    EXPECT_EQ(DutchSystemReason("iets anders"), "iets anders") << "no reason of the system: unchanged";
 }
 
 } // namespace

@@ -598,7 +598,9 @@ TEST_F(ProjectExport, FailuresGiveUnexpectedWithTheirMessageAndLeaveNoFileBehind
          [](QString&) { throw ETransformError(QStringLiteral("De omzetting is mislukt")); },
          QStringLiteral("De omzetting is mislukt")},
         {"folder that does not exist", dir.filePath("nergens/model.xml"),
-         [](QString& xml) { xml = QStringLiteral("<model/>"); }, QString()},
+         [](QString& xml) { xml = QStringLiteral("<model/>"); },
+         "Het bestand " + dir.filePath("nergens/model.xml") +
+             " kon niet worden geschreven: het bestand of de map bestaat niet"},
         {"empty path", QString(), [](QString& xml) { xml = QStringLiteral("<model/>"); }, QString()},
     };
     for (const Case& c : cases) {

@@ -357,8 +357,9 @@ TEST_F(JavaAPI, PlantUmlFailuresAreShown) {
     const QString unwritable = dir.filePath(QStringLiteral("bestaat-niet/diagram.png"));
     GetJavaAPI().ExportPUMLToFile(Diagram, unwritable, QStringLiteral("PNG"));
     ASSERT_EQ(dialogs.entries.size(), 1);
-    EXPECT_EQ(dialogs.entries[0].text, QStringLiteral("EInOutError: Het bestand ") + unwritable +
-                                           QStringLiteral(" kon niet worden geschreven: No such file or directory"));
+    EXPECT_EQ(dialogs.entries[0].text,
+              QStringLiteral("EInOutError: Het bestand ") + unwritable +
+                  QStringLiteral(" kon niet worden geschreven: het bestand of de map bestaat niet"));
     EXPECT_FALSE(QFile::exists(unwritable));
 
     EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(QStringLiteral("geen diagram")), "");
