@@ -21,7 +21,14 @@ public:
         if (request.FilterIndex >= 1 && request.FilterIndex <= filters.size()) {
             dialog.selectNameFilter(filters.at(request.FilterIndex - 1));
         }
-        dialog.setDefaultSuffix(request.DefaultExt);
+        // The default extension of the entry shown first, when it has one of its own.
+        dialog.setDefaultSuffix(request.FilterIndex >= 1 && request.FilterIndex <= request.DefaultExtPerEntry.size()
+                                    ? request.DefaultExtPerEntry.at(request.FilterIndex - 1)
+                                    : request.DefaultExt);
+        // A dialog shown again (after "Nee" to replacing the file) starts with the name chosen before.
+        if (!request.FileName.isEmpty()) {
+            dialog.selectFile(request.FileName);
+        }
         dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
         if (!request.DefaultExtPerEntry.isEmpty()) {
             QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {

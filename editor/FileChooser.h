@@ -22,7 +22,7 @@ struct TFileDialogRequest {
     // When not empty: the default extension becomes the one of the entry the user switches to.
     QStringList DefaultExtPerEntry;
     QString InitialDir;
-    // The chosen file (out).
+    // The chosen file (out); when set before, the name the dialog starts with.
     QString FileName;
 };
 
@@ -31,7 +31,8 @@ TFileDialogRequest SaveDialogRequest(const QString& title, const QString& filter
                                      const QString& initialDir);
 
 // The dialogs never ask about an existing file themselves: a save settles the name it writes first (its extension in
-// lower case) and then asks about that file (ConfirmReplaceFile).
+// lower case) and then asks about that file (ConfirmReplaceFile). "Nee" to that question shows the dialog again, with
+// the name and entry chosen before, as a dialog's own question would.
 class IFileChooser {
 public:
     virtual ~IFileChooser() = default;

@@ -445,13 +445,13 @@ void TMainForm::FileSaveAs() {
     request.Filter = filter.Filter;
     request.DefaultExt = filter.DefaultExt;
     request.InitialDir = FFileSaveAsDialogFolder;
-    if (!FileChooser().Execute(request, this)) {
-        return;
-    }
-    FFileSaveAsDialogFolder = folderOf(request.FileName);
-    if (!ConfirmReplaceFile(request.FileName)) {
-        return;
-    }
+    do {
+        if (!FileChooser().Execute(request, this)) {
+            return;
+        }
+        FFileSaveAsDialogFolder = folderOf(request.FileName);
+        request.InitialDir = FFileSaveAsDialogFolder;
+    } while (!ConfirmReplaceFile(request.FileName));
     // The new name is taken only once the model is in the file: a failed save leaves the model with its old file.
     SaveModel(request.FileName);
     SetFileName(request.FileName);
@@ -465,18 +465,19 @@ void TMainForm::FileExportActionExecute() {
 void TMainForm::FileExport() {
     TFileDialogRequest request =
         SaveDialogRequest(ExportDialogTitle, ExportDialogFilter, ExportDefaultExtensions(), FFileExportDialogFolder);
-    if (!FileChooser().Execute(request, this)) {
-        return;
-    }
-    if (RefusedForCriticalFindings(ExportRefusedMessage)) {
-        return;
-    }
-    FFileExportDialogFolder = folderOf(request.FileName);
-    // The export writes the name with its extension in lower case: that is the file asked about.
-    const QString path = ExportFileName(request.FileName);
-    if (!ConfirmReplaceFile(path)) {
-        return;
-    }
+    QString path;
+    do {
+        if (!FileChooser().Execute(request, this)) {
+            return;
+        }
+        if (RefusedForCriticalFindings(ExportRefusedMessage)) {
+            return;
+        }
+        FFileExportDialogFolder = folderOf(request.FileName);
+        request.InitialDir = FFileExportDialogFolder;
+        // The export writes the name with its extension in lower case: that is the file asked about.
+        path = ExportFileName(request.FileName);
+    } while (!ConfirmReplaceFile(path));
     FModel.Export(path, SerializationTypeFromFilterIndex(request.FilterIndex, request.FileName));
 }
 
@@ -616,25 +617,26 @@ void TMainForm::UMLViewExportActionExecute() {
 void TMainForm::UMLViewExport() {
     TFileDialogRequest request = SaveDialogRequest(DiagramExportDialogTitle, DiagramExportDialogFilter,
                                                    DiagramExportExtensions(), FUMLViewExportDialogFolder);
-    if (!FileChooser().Execute(request, this)) {
-        return;
-    }
-    if (RefusedForCriticalFindings(DiagramRefusedMessage)) {
-        return;
-    }
-    FUMLViewExportDialogFolder = folderOf(request.FileName);
-    if (request.FilterIndex < 1 || request.FilterIndex > DiagramExportExtensions().size()) {
-        return;
-    }
-    // Nothing to write: no question about a file that would not be touched.
-    if (FPUML.trimmed().isEmpty()) {
-        ShowError(NoDiagramToExportMessage);
-        return;
-    }
-    const QString path = DiagramExportFileName(request.FileName, request.FilterIndex);
-    if (!ConfirmReplaceFile(path)) {
-        return;
-    }
+    QString path;
+    do {
+        if (!FileChooser().Execute(request, this)) {
+            return;
+        }
+        if (RefusedForCriticalFindings(DiagramRefusedMessage)) {
+            return;
+        }
+        FUMLViewExportDialogFolder = folderOf(request.FileName);
+        request.InitialDir = FUMLViewExportDialogFolder;
+        if (request.FilterIndex < 1 || request.FilterIndex > DiagramExportExtensions().size()) {
+            return;
+        }
+        // Nothing to write: no question about a file that would not be touched.
+        if (FPUML.trimmed().isEmpty()) {
+            ShowError(NoDiagramToExportMessage);
+            return;
+        }
+        path = DiagramExportFileName(request.FileName, request.FilterIndex);
+    } while (!ConfirmReplaceFile(path));
     ExportDiagram(FPUML, path, static_cast<TDiagramFormat>(request.FilterIndex));
 }
 

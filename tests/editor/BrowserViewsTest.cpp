@@ -412,11 +412,15 @@ TEST_F(BrowserPages, UmlExportWritesWhatTheTestToolWrites) {
     EXPECT_FALSE(QFile::exists(out("diagram.SVG")));
     const QByteArray written = ReadBytes(svg);
 
-    // "Nee" to the question: nothing is written.
+    // "Nee" to the question: back to the dialog with the name and entry chosen; cancelled there, nothing is written.
     dialogs.answers = {false};
     chooser.answers.append({out(QStringLiteral("diagram.Svg")), 2});
+    const qsizetype shown = chooser.requests.size();
     exportAction->trigger();
     EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(svg)});
+    ASSERT_EQ(chooser.requests.size(), shown + 2);
+    EXPECT_EQ(chooser.requests.last().FileName, out(QStringLiteral("diagram.Svg")));
+    EXPECT_EQ(chooser.requests.last().FilterIndex, 2);
     EXPECT_EQ(ReadBytes(svg), written);
 
     // A critical finding: refused with the diagram's message, the file untouched.

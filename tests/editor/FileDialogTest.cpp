@@ -20,7 +20,8 @@ using namespace trevolo::test;
 namespace {
 
 // Enters a name in the next file dialog's name field and accepts it. A message box the dialog puts up itself is counted
-// and turned down; a dialog that is still open after that is cancelled.
+// and turned down; a dialog that is still open after that is cancelled, and so is a dialog shown again afterwards,
+// whose name field is noted first.
 class DialogTypist : public QObject {
 public:
     explicit DialogTypist(const QString& typed) : m_typed(typed) {
@@ -32,6 +33,8 @@ public:
     QStringList nameFilters;
     bool nativeDialog = true;
     bool dialogConfirmsOverwrite = true;
+    int shownAgain = 0;
+    QString nameShownAgain;
 
 private:
     void answer() {
@@ -49,18 +52,26 @@ private:
             dialog->reject();
             return;
         }
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(edit, nullptr);
+        if (m_typedOnce) {
+            ++shownAgain;
+            nameShownAgain = edit->text();
+            dialog->reject();
+            return;
+        }
+        m_typedOnce = true;
         m_answered = dialog;
         nameFilters = dialog->nameFilters();
         nativeDialog = !dialog->testOption(QFileDialog::DontUseNativeDialog);
         dialogConfirmsOverwrite = !dialog->testOption(QFileDialog::DontConfirmOverwrite);
-        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        ASSERT_NE(edit, nullptr);
         // The whole name at once: typed key by key, the name field's completer may take keys away from it.
         edit->setText(m_typed);
         QMetaObject::invokeMethod(dialog, "accept");
     }
 
     QString m_typed;
+    bool m_typedOnce = false;
     QTimer m_timer;
     QPointer<QFileDialog> m_answered;
 };
@@ -104,10 +115,13 @@ TEST_F(FileDialog, ExportAsksAboutTheFileItWritesWithItsExtensionInLowerCase) {
     const QString existing = out(QStringLiteral("model.xml"));
     WriteTextFile(existing, QStringLiteral("oud"));
 
-    // "Nee": nothing is written, neither the file asked about nor the name as typed.
+    // "Nee": back to the dialog with the name typed; cancelled there, nothing is written, neither the file asked about
+    // nor the name as typed.
     dialogs.answers = {false};
     run("FileExportAction", out(QStringLiteral("model.XML")));
     EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(existing)});
+    EXPECT_EQ(typist->shownAgain, 1);
+    EXPECT_EQ(typist->nameShownAgain, QStringLiteral("model.XML"));
     EXPECT_EQ(ReadTextFile(existing), QStringLiteral("oud"));
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("model.XML"))));
     EXPECT_EQ(typist->ownQuestions, 0);
@@ -123,6 +137,7 @@ TEST_F(FileDialog, ExportAsksAboutTheFileItWritesWithItsExtensionInLowerCase) {
         << ReadTextFile(existing).toStdString();
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("model.XML"))));
     EXPECT_EQ(typist->ownQuestions, 0);
+    EXPECT_EQ(typist->shownAgain, 0);
 
     // A new name: no question.
     run("FileExportAction", out(QStringLiteral("kopie")));
@@ -138,6 +153,8 @@ TEST_F(FileDialog, SaveAsAsksAboutAnExistingFileItself) {
     dialogs.answers = {false};
     run("FileSaveAsAction", existing);
     EXPECT_EQ(takeDialogTexts(), QStringList{OverwriteFileQuestion.arg(existing)});
+    EXPECT_EQ(typist->shownAgain, 1) << "\"Nee\" goes back to the dialog";
+    EXPECT_EQ(typist->nameShownAgain, QStringLiteral("model.xml"));
     EXPECT_EQ(typist->ownQuestions, 0);
     EXPECT_EQ(ReadTextFile(existing), QStringLiteral("oud"));
     EXPECT_EQ(window->FileName(), opened);
