@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include <algorithm>
+
 namespace trevolo {
 
 TMIMSerializationType NewModelSerializationType(int itemIndex) {
@@ -12,39 +14,52 @@ TMIMSerializationType NewModelSerializationType(int itemIndex) {
 TNewModelDialog::TNewModelDialog(QWidget* owner) : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint) {
     setObjectName(QStringLiteral("NewModelDialog"));
     setWindowTitle(QStringLiteral("Nieuw MIM model"));
-    setFixedSize(391, 188);
     QFont font;
     font.setPixelSize(12);
     setFont(font);
 
-    auto addRow = [this](int top, const QString& caption, QWidget* input) {
-        auto* label = new QLabel(caption, this);
-        label->move(16, top + 3);
-        label->adjustSize();
-        label->setBuddy(input);
-        input->setGeometry(152, top, 224, 23);
-    };
     NaamEdit = new QLineEdit(this);
-    addRow(16, QStringLiteral("Naam"), NaamEdit);
     MIMVersieCombobox = new QComboBox(this);
     MIMVersieCombobox->addItem(QStringLiteral("1.2"));
-    addRow(47, QStringLiteral("MIM versie"), MIMVersieCombobox);
     RelatiemodelleringstypeCombobox = new QComboBox(this);
     RelatiemodelleringstypeCombobox->addItems(
         {QStringLiteral("Relatiesoort leidend"), QStringLiteral("Relatierol leidend")});
-    addRow(78, QStringLiteral("Relatiemodelleringstype"), RelatiemodelleringstypeCombobox);
     SerializationTypeComboBox = new QComboBox(this);
     SerializationTypeComboBox->addItems({QStringLiteral("MIM XML"), QStringLiteral("MIM RDF/XML"),
                                          QStringLiteral("MIM RDF/Turtle"), QStringLiteral("MIM RDF/N-Quads"),
                                          QStringLiteral("MIM RDF/TriG"), QStringLiteral("MIM RDF/N-Triples")});
-    addRow(109, QStringLiteral("Bestandsformaat"), SerializationTypeComboBox);
+    const std::pair<QString, QWidget*> rows[] = {
+        {QStringLiteral("Naam"), NaamEdit},
+        {QStringLiteral("MIM versie"), MIMVersieCombobox},
+        {QStringLiteral("Relatiemodelleringstype"), RelatiemodelleringstypeCombobox},
+        {QStringLiteral("Bestandsformaat"), SerializationTypeComboBox},
+    };
+    QList<QLabel*> labels;
+    int labelWidth = 0;
+    for (const auto& [caption, input] : rows) {
+        auto* label = new QLabel(caption, this);
+        label->adjustSize();
+        label->setBuddy(input);
+        labels.append(label);
+        labelWidth = std::max(labelWidth, label->width());
+    }
+    // The inputs start right of the widest label as this font draws it (at 152 when that leaves room), and the
+    // dialog widens with them.
+    const int inputLeft = std::max(152, 16 + labelWidth + 8);
+    for (int i = 0; i < labels.size(); ++i) {
+        const int top = 16 + 31 * i;
+        labels.at(i)->move(16, top + 3);
+        rows[i].second->setGeometry(inputLeft, top, 224, 23);
+    }
+    const int width = inputLeft + 224 + 15;
+    setFixedSize(width, 188);
 
     OKButton = new QPushButton(QStringLiteral("Aanmaken"), this);
-    OKButton->setGeometry(220, 149, 75, 25);
+    OKButton->setGeometry(width - 171, 149, 75, 25);
     OKButton->setDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
     CancelButton = new QPushButton(QStringLiteral("Annuleren"), this);
-    CancelButton->setGeometry(301, 149, 75, 25);
+    CancelButton->setGeometry(width - 90, 149, 75, 25);
     connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
 
     setTabOrder(NaamEdit, MIMVersieCombobox);

@@ -482,6 +482,27 @@ TEST_F(MainForm, SmallWindowTexts) {
     EXPECT_EQ(report.windowTitle(), QStringLiteral("Conversie meldingen"));
 }
 
+// Each label of the new-model dialog stands clear of its input, however wide the font draws it.
+TEST_F(MainForm, NewModelLabelsStandClearOfTheirInputs) {
+    const QFont previous = QApplication::font();
+    for (const QString family : {previous.family(), QStringLiteral("DejaVu Sans Mono")}) {
+        SCOPED_TRACE(family.toStdString());
+        QApplication::setFont(QFont(family));
+        TNewModelDialog dialog(nullptr);
+        QApplication::setFont(previous);
+        const QList<QLabel*> labels = dialog.findChildren<QLabel*>();
+        ASSERT_EQ(labels.size(), 4);
+        for (const QLabel* label : labels) {
+            SCOPED_TRACE(label->text().toStdString());
+            ASSERT_NE(label->buddy(), nullptr);
+            EXPECT_LT(label->x() + label->sizeHint().width(), label->buddy()->x());
+            EXPECT_LE(label->buddy()->geometry().right(), dialog.width());
+        }
+        EXPECT_LE(dialog.CancelButton->geometry().right(), dialog.width());
+        EXPECT_LT(dialog.OKButton->geometry().right(), dialog.CancelButton->x());
+    }
+}
+
 // Pictures of the main window and the about box for a person to look at (scripts/screenshot runs this under Xvfb).
 TEST_F(MainForm, Screenshots) {
     auto window = start(true);
