@@ -101,7 +101,9 @@ bool TMessageBoxDialogs::AskYesNo(TMsgDlgType type, const QString& text) {
 }
 
 void TDesktopUrlOpener::OpenUrl(const QUrl& url) {
-    QDesktopServices::openUrl(url);
+    if (!QDesktopServices::openUrl(url)) {
+        ShowError(NoWebBrowserMessage.arg(url.toString()));
+    }
 }
 
 void PrepareApplicationAttributes() {

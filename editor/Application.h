@@ -23,7 +23,10 @@ public:
     bool AskYesNo(TMsgDlgType type, const QString& text) override;
 };
 
-// Web pages opened by the desktop, in the user's default browser.
+inline const QString NoWebBrowserMessage =
+    QStringLiteral("Er is geen webbrowser gevonden om deze pagina te openen:\n%1");
+
+// Web pages opened by the desktop, in the user's default browser; without one the user is told so.
 class TDesktopUrlOpener : public IUrlOpener {
 public:
     void OpenUrl(const QUrl& url) override;

@@ -393,6 +393,28 @@ TEST_F(MainForm, HelpItemsAndAboutLinkOpenTheirPages) {
     window->close();
 }
 
+// Without a browser on the desktop (none on the path, none named), Help's pages are not opened silently: the user is
+// told.
+TEST_F(MainForm, WithoutADesktopBrowserHelpSaysSo) {
+    QTemporaryDir emptyPath;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(emptyPath.path()));
+    const QByteArray browser = qgetenv("BROWSER");
+    qunsetenv("BROWSER");
+    qunsetenv("DEFAULT_BROWSER");
+    TDesktopUrlOpener desktop;
+    IUrlOpener* previous = SetUrlOpener(&desktop);
+    auto window = start();
+    FindChild<QAction>(*window, "MIMStandardSubMenuItem")->trigger();
+    SetUrlOpener(previous);
+    qputenv("PATH", path);
+    if (!browser.isEmpty()) {
+        qputenv("BROWSER", browser);
+    }
+    EXPECT_EQ(dialogs.texts(), QStringList({NoWebBrowserMessage.arg(MimStandardUrl.toString())}));
+    window->close();
+}
+
 TEST_F(MainForm, ClosingStartsTheEndOfProcessTaskAndKeepsTheRecentFiles) {
     auto window = start();
     int armed = 0;
