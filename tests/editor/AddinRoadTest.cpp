@@ -93,7 +93,8 @@ TEST_F(RoadTest, TheSampleAddinRunsInTheWindowAndExportsWhatSaveWrites) {
         "MenuItemClick(_|-&Valdrome SaaS (Quorvant)|&Venster openen)",
         "MenuItemClick(_|-&Valdrome SaaS (Quorvant)|&Tabblad openen)",
         "ContextItemChanged(|0) Informatiemodel", // File > Open closes what was open first, which was nothing
-        "ContextItemChanged(|5) Fietsenwinkel",
+        // Told of the model before the package points at it: the package still has the name of no model.
+        "ContextItemChanged(|5) Informatiemodel",
         "MenuItemClick(_|-&Valdrome SaaS (Quorvant)|&Model exporteren)",
         "Model geëxporteerd naar " + exported,
         "ContextItemChanged(|0) Informatiemodel",
