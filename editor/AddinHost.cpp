@@ -242,7 +242,7 @@ void TAddinHost::BuildAddinMenu() {
         // Named after the array's index, so a left-out item leaves a gap in the numbers.
         auto* item = new TMenuItemEx(text, FParts.ValdromeMainMenuItem);
         item->setObjectName(QStringLiteral("ValdromeMenuItem_") + QString::number(i));
-        // An item "-" is a line between groups of items, as menus of add-ins have always drawn it.
+        // An item "-" is a line between groups of items.
         item->setSeparator(text == QStringLiteral("-"));
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { AddinMenuItemClick(item); }); });
         FParts.ValdromeMainMenuItem->addAction(item);
