@@ -6,8 +6,11 @@
 
 #include <dlfcn.h>
 #include <link.h>
+#include <pthread.h>
+#include <unistd.h>
 
 #include <array>
+#include <csetjmp>
 #include <utility>
 
 namespace trevolo {
@@ -64,6 +67,44 @@ bool RuntimeComplete(void* module) {
     QDir libFolder = library.dir();
     return library.isFile() && libFolder.cdUp() && QFileInfo(libFolder.filePath(QStringLiteral("modules"))).isFile();
 }
+
+// HotSpot ends the whole process on other start-up failures too (a heap or code cache that finds no room, a heap
+// option it cannot meet): it calls its abort or exit hook and then exit(). While a creation runs, the hooks jump
+// back into it, so that it fails like any other creation. The machine is then half made and can never be created
+// in this process again; a later creation attempt is answered with "exists", which must not lead to adopting it.
+struct TCreation {
+    sigjmp_buf Return;
+    pthread_t Thread;
+};
+TCreation* RunningCreation = nullptr;
+bool CreationAbandoned = false;
+
+bool OnCreatingThread() {
+    return RunningCreation != nullptr && pthread_equal(RunningCreation->Thread, pthread_self());
+}
+
+void JNICALL ExitHook(jint code) {
+    if (OnCreatingThread()) {
+        siglongjmp(RunningCreation->Return, 1);
+    }
+    // The machine has stopped for good. The rest of the process must not be torn down from one of its threads:
+    // the static objects of the program would be destroyed while the window still runs, and the ones that release
+    // Java references would wait for ever on the stopped machine.
+    _exit(code);
+}
+
+void JNICALL AbortHook() {
+    if (OnCreatingThread()) {
+        siglongjmp(RunningCreation->Return, 1);
+    }
+    // A fatal error: HotSpot goes on to end the process as configured (abort and core dump, by default).
+}
+
+// The options every machine of this program gets before the owner's. -Xrs: the termination signals (SIGTERM, SIGINT,
+// SIGHUP) stay the program's, which ends in order on them; HotSpot would otherwise take them and end the process
+// from one of its own threads. No performance-data file: the machine is never destroyed, so HotSpot would leave one
+// behind in the temporary folder at every end of the program.
+const char* const OwnOptions[] = {"-Xrs", "-XX:-UsePerfData"};
 
 } // namespace
 
@@ -235,8 +276,8 @@ void TJavaBridge::EnsureJavaVm() {
     LoadJvmLibrary();
     // A process holds one virtual machine. Another part of it may have made that one already; it is used as it is,
     // without asking for a second: HotSpot answers such a request with "exists" but then stops reporting its
-    // machine to JNI_GetCreatedJavaVMs.
-    if (AdoptExistingJavaVm()) {
+    // machine to JNI_GetCreatedJavaVMs. A machine whose creation was broken off is never adopted.
+    if (!CreationAbandoned && AdoptExistingJavaVm()) {
         return;
     }
     CheckBridge(RuntimeComplete(FLibraryModule), QStringLiteral("Cannot create JavaVM"));
@@ -246,14 +287,29 @@ void TJavaBridge::EnsureJavaVm() {
     for (const QString& option : std::as_const(FJavaVmOptions)) {
         optionTexts.push_back(option.toLocal8Bit());
     }
-    std::vector<JavaVMOption> options(optionTexts.size());
-    for (size_t i = 0; i < optionTexts.size(); ++i) {
-        options[i].optionString = optionTexts[i].data();
-        options[i].extraInfo = nullptr;
+    std::vector<JavaVMOption> options;
+    options.reserve(std::size(OwnOptions) + 2 + optionTexts.size());
+    for (const char* option : OwnOptions) {
+        options.push_back({const_cast<char*>(option), nullptr});
+    }
+    options.push_back({const_cast<char*>("exit"), reinterpret_cast<void*>(&ExitHook)});
+    options.push_back({const_cast<char*>("abort"), reinterpret_cast<void*>(&AbortHook)});
+    for (QByteArray& text : optionTexts) {
+        options.push_back({text.data(), nullptr});
     }
     FJavaVmArguments.nOptions = jint(options.size());
     FJavaVmArguments.options = options.data();
-    const jint created = FJNI_CreateJavaVM(&FJavaVm, reinterpret_cast<void**>(&FEnvironment), &FJavaVmArguments);
+    TCreation creation;
+    creation.Thread = pthread_self();
+    volatile jint created = JNI_ERR;
+    // The signal mask is part of what the jump restores: HotSpot may end the creation from a signal handler.
+    if (sigsetjmp(creation.Return, 1) == 0) {
+        RunningCreation = &creation;
+        created = FJNI_CreateJavaVM(&FJavaVm, reinterpret_cast<void**>(&FEnvironment), &FJavaVmArguments);
+    } else {
+        CreationAbandoned = true;
+    }
+    RunningCreation = nullptr;
     // The option array lives only for the call.
     FJavaVmArguments.options = nullptr;
     if (created == JNI_OK) {
@@ -263,7 +319,7 @@ void TJavaBridge::EnsureJavaVm() {
     FJavaVm = nullptr;
     FEnvironment = nullptr;
     // Someone else may have won a race to create the one machine.
-    if (!AdoptExistingJavaVm()) {
+    if (CreationAbandoned || !AdoptExistingJavaVm()) {
         throw EJavaBridgeError(QStringLiteral("Cannot create JavaVM"));
     }
 }

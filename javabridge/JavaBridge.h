@@ -1,7 +1,9 @@
 #pragma once
 
 // The process's only gateway to a Java virtual machine: loads the runtime library, creates (or adopts) the virtual
-// machine on the first JNI call and offers every function of the JNI environment as a method of its own.
+// machine on the first JNI call and offers every function of the JNI environment as a method of its own. The machine
+// leaves the termination signals to the program, and a start-up failure after which HotSpot would end the process
+// fails the creation instead.
 
 #include "Errors.h"
 

@@ -146,9 +146,11 @@ TEST(JavaBridge, FailedCreationIsTriedAgainWithTheCurrentOptions) {
     EXPECT_EQ(bridge.Environment(), nullptr);
     EXPECT_TRUE(bridge.LibraryLoaded());
     EXPECT_EQ(FakeCreateCalls(), before + 1);
+    // Before the options given: the termination signals left to the program, no performance-data file, and the
+    // hooks through which HotSpot would otherwise end the process on a failed start.
+    const QString ownOptions = QStringLiteral("-Xrs\n-XX:-UsePerfData\nexit\nabort\n");
     EXPECT_EQ(QString::fromLocal8Bit(FakeRecord<const char*>(TREVOLO_FAKE_JDK, "TrevoloFakeJvmLastOptions")),
-              QStringLiteral("-Djava.class.path=/x/a.jar:/x/\u00e9.jar\n"))
-        << "exactly the options given, and no option of the bridge's own";
+              ownOptions + QStringLiteral("-Djava.class.path=/x/a.jar:/x/\u00e9.jar\n"));
     EXPECT_EQ(FakeRecord<jint>(TREVOLO_FAKE_JDK, "TrevoloFakeJvmLastVersion"), 0x10008);
     EXPECT_EQ(FakeRecord<jboolean>(TREVOLO_FAKE_JDK, "TrevoloFakeJvmLastIgnoreUnrecognized"), JNI_FALSE);
 
@@ -156,7 +158,7 @@ TEST(JavaBridge, FailedCreationIsTriedAgainWithTheCurrentOptions) {
     EXPECT_EQ(BridgeErrorOf([&] { bridge.ExceptionCheck(); }), "Cannot create JavaVM");
     EXPECT_EQ(FakeCreateCalls(), before + 2);
     EXPECT_EQ(QString::fromLocal8Bit(FakeRecord<const char*>(TREVOLO_FAKE_JDK, "TrevoloFakeJvmLastOptions")),
-              QStringLiteral("-Djava.class.path=/x/a.jar:/x/\u00e9.jar\n-Xmx32m\n"));
+              ownOptions + QStringLiteral("-Djava.class.path=/x/a.jar:/x/\u00e9.jar\n-Xmx32m\n"));
     EXPECT_EQ(bridge.JavaVmArguments().options, nullptr) << "the option array lived only for the call";
 }
 
