@@ -2,10 +2,13 @@
 
 #include "BrowserView.h"
 
+#include "Constants.h"
+#include "Errors.h"
 #include "ImagesForm.h"
 #include "MainFrm.h"
 #include "SplashForm.h"
 #include "WebProfile.h"
+#include "XmlHelpers.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -14,12 +17,18 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 #include <QWebEngineProfile>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <fcntl.h>
+#include <semaphore.h>
 #include <thread>
 #include <unistd.h>
 
@@ -170,6 +179,126 @@ void StartEndOfProcessTask() {
         std::this_thread::sleep_for(std::chrono::milliseconds(2000));
         _exit(0);
     }).detach();
+}
+
+namespace {
+
+constexpr int TerminationSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+// What the handler may touch: an atomic, a pipe that wakes the UI thread and a semaphore that wakes the backstop.
+std::atomic<int> ReceivedSignal{0};
+int SignalPipe[2] = {-1, -1};
+sem_t BackstopStart;
+
+extern "C" void OnTerminationSignal(int signal) {
+    const int saved = errno;
+    int none = 0;
+    if (!ReceivedSignal.compare_exchange_strong(none, signal)) {
+        // Asked twice: the orderly end is not awaited.
+        std::signal(signal, SIG_DFL);
+        raise(signal);
+        return;
+    }
+    const char byte = char(signal);
+    [[maybe_unused]] const ssize_t written = write(SignalPipe[1], &byte, 1);
+    sem_post(&BackstopStart);
+    errno = saved;
+}
+
+// The orderly end needs the UI thread, which may be in a long call (a transformation on the Java side): this thread
+// ends the process 2000 ms after the signal, as the end-of-process task does after a close.
+void RunBackstop() {
+    while (sem_wait(&BackstopStart) != 0) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    EndBySignal(ReceivedSignal.load());
+}
+
+} // namespace
+
+void InstallTerminationHandlers() {
+    if (SignalPipe[0] != -1) {
+        return;
+    }
+    if (pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0 || sem_init(&BackstopStart, 0, 0) != 0) {
+        SignalPipe[0] = SignalPipe[1] = -1;
+        return; // the signals keep their default action: they end the program, only not in order
+    }
+    auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, qApp);
+    QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
+        char byte = 0;
+        while (read(SignalPipe[0], &byte, 1) > 0) {
+        }
+        // Every event loop ends, the dialogs' loops too, and a loop started from now on returns at once.
+        QCoreApplication::exit(0);
+    });
+    std::thread(RunBackstop).detach();
+    for (const int signal : TerminationSignals) {
+        struct sigaction current {};
+        if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
+            continue; // nohup and its kind
+        }
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+int TerminationSignal() {
+    return ReceivedSignal.load();
+}
+
+void EndBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
+    _exit(128 + signal);
+}
+
+int RunTrevolo(int argc, char** argv, const TRunHooks& hooks) {
+    PrepareApplicationAttributes();
+    QApplication app(argc, argv);
+    InstallTerminationHandlers();
+    QApplication::setOrganizationName(QStringLiteral("Quorvant"));
+    InstallQtTranslations();
+    InitializeConstants();
+    TMessageBoxDialogs boxes;
+    SetMessageDialogs(hooks.Dialogs != nullptr ? hooks.Dialogs : &boxes);
+    TDesktopUrlOpener opener;
+    SetUrlOpener(&opener);
+
+    int status = 0;
+    // The two schema collections are part of the program's own start: without them models cannot be checked.
+    try {
+        LoadSchemaCollections();
+    } catch (const ETrevoloError& error) {
+        ShowError(error.message());
+        status = 1;
+    }
+    if (status == 0) {
+        TStartUpResult start = StartTrevolo();
+        status = start.ExitStatus;
+        // A signal during the start ended the splash's wait; the loop is not entered then.
+        if (start.MainForm && TerminationSignal() == 0) {
+            TMainForm& window = *start.MainForm;
+            window.SetEndOfProcessTask(StartEndOfProcessTask);
+            window.showMaximized();
+            if (hooks.WhenShown) {
+                QTimer::singleShot(0, &window, [&window, &hooks] { hooks.WhenShown(window); });
+            }
+            status = app.exec();
+        }
+        // Destroying the window stores the recent-files list; the end-of-process task cuts off whatever hangs.
+        start.MainForm.reset();
+    }
+    SetUrlOpener(nullptr);
+    SetMessageDialogs(nullptr);
+    return status;
 }
 
 } // namespace trevolo

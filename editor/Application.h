@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QApplication;
@@ -62,5 +63,27 @@ TStartUpResult StartTrevolo(const TStartUpOptions& options = TStartUpOptions());
 
 // Ends the process 2000 ms from now with status 0, whatever is still running then. Only main() arms it.
 void StartEndOfProcessTask();
+
+// What a program that runs the editor may add to its run: main() adds nothing; a test program answers the dialogs
+// itself and takes a step once the window is shown.
+struct TRunHooks {
+    IMessageDialogs* Dialogs = nullptr;
+    std::function<void(TMainForm&)> WhenShown;
+};
+
+// The program's run from the application object to the end of its message loop, the window destroyed again (which
+// stores the recent-files list and stops the add-in): the status to end with. When a termination signal asked for
+// the end (TerminationSignal), the caller ends by that signal.
+int RunTrevolo(int argc, char** argv, const TRunHooks& hooks = TRunHooks());
+
+// SIGTERM, SIGINT and SIGHUP end the program in order at any moment: the message loop and every dialog in it end,
+// then the window without a question. A signal the program was started to ignore stays ignored. When the window does
+// not get that far within 2000 ms, or a second signal comes, the signal ends the process at once. Needs the
+// application object.
+void InstallTerminationHandlers();
+// The termination signal received; 0 when none came.
+int TerminationSignal();
+// Ends the process by the signal, as if it had had no handler.
+[[noreturn]] void EndBySignal(int signal);
 
 } // namespace trevolo

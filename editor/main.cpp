@@ -1,11 +1,5 @@
 #include "Application.h"
-#include "Constants.h"
-#include "Errors.h"
-#include "MainFrm.h"
 #include "StartUp.h"
-#include "XmlHelpers.h"
-
-#include <QApplication>
 
 #include <cstdio>
 
@@ -17,35 +11,9 @@ int main(int argc, char* argv[]) {
         std::fputs(qPrintable(RegistrationNotSupportedMessage + u'\n'), stdout);
         return 0;
     }
-
-    PrepareApplicationAttributes();
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Quorvant"));
-    InstallQtTranslations();
-    InitializeConstants();
-    TMessageBoxDialogs dialogs;
-    SetMessageDialogs(&dialogs);
-    TDesktopUrlOpener opener;
-    SetUrlOpener(&opener);
-
-    // The two schema collections are part of the program's own start: without them models cannot be checked.
-    try {
-        LoadSchemaCollections();
-    } catch (const ETrevoloError& error) {
-        ShowError(error.message());
-        return 1;
+    const int status = RunTrevolo(argc, argv);
+    if (const int signal = TerminationSignal()) {
+        EndBySignal(signal);
     }
-
-    TStartUpResult start = StartTrevolo();
-    if (!start.MainForm) {
-        return start.ExitStatus;
-    }
-    start.MainForm->SetEndOfProcessTask(StartEndOfProcessTask);
-    start.MainForm->showMaximized();
-    const int status = app.exec();
-    // Destroying the window stores the recent-files list; the end-of-process task cuts off whatever hangs.
-    start.MainForm.reset();
-    SetUrlOpener(nullptr);
-    SetMessageDialogs(nullptr);
     return status;
 }

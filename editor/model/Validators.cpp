@@ -80,15 +80,18 @@ QStringList NamesOfKind(const DomDocument& doc, const QString& kind) {
 
 } // namespace
 
+// The tables below are made once and never destroyed: whatever ends the process (a library's exit() on another
+// thread included), a validation still running on the UI thread finds them intact.
+
 const TSet<QString>& UniqueNameTypes() {
-    static const TSet<QString> kinds = [] {
+    static const TSet<QString>& kinds = *new TSet<QString>([] {
         TSet<QString> set;
         for (const char* kind : {"Objecttype", "PrimitiefDatatype", "GestructureerdDatatype", "Enumeratie", "Codelijst",
                                  "Referentielijst", "KeuzeAttributen", "KeuzeRelatiedoelen"}) {
             set.Include(QString::fromLatin1(kind));
         }
         return set;
-    }();
+    }());
     return kinds;
 }
 
@@ -172,7 +175,8 @@ bool TKeuzeDatatypenValidator::IsValid(QString& msg, bool& isCritical) {
 
 bool TKardinaliteitValidator::IsValid(QString& msg, bool& isCritical) {
     REQUIRED_FIRST();
-    static const QRegularExpression pattern(QStringLiteral(R"(^(?:0|[1-9][0-9]*)(\.\.(?:[1-9][0-9]*|\*))?$)"));
+    static const QRegularExpression& pattern =
+        *new QRegularExpression(QStringLiteral(R"(^(?:0|[1-9][0-9]*)(\.\.(?:[1-9][0-9]*|\*))?$)"));
     const QString value = Value();
     if (value.isEmpty() || pattern.match(value).hasMatch()) {
         return true;
@@ -184,7 +188,8 @@ bool TKardinaliteitValidator::IsValid(QString& msg, bool& isCritical) {
 
 bool TLengteValidator::IsValid(QString& msg, bool& isCritical) {
     REQUIRED_FIRST();
-    static const QRegularExpression pattern(QStringLiteral(R"(^(?:[1-9][0-9]*)((\.{2}|,)[1-9][0-9]*)?$)"));
+    static const QRegularExpression& pattern =
+        *new QRegularExpression(QStringLiteral(R"(^(?:[1-9][0-9]*)((\.{2}|,)[1-9][0-9]*)?$)"));
     const QString value = Value();
     if (value.isEmpty() || pattern.match(value).hasMatch()) {
         return true;
@@ -312,7 +317,7 @@ enum class TRule {
 };
 
 TRule RuleOf(const QString& name) {
-    static const QHash<QString, TRule> rules = {
+    static const QHash<QString, TRule>& rules = *new QHash<QString, TRule>{
         {QStringLiteral("naamValidator"), TRule::Naam},
         {QStringLiteral("enumValidator"), TRule::Enum},
         {QStringLiteral("booleanValidator"), TRule::Boolean},
