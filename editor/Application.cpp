@@ -8,6 +8,7 @@
 #include "MainFrm.h"
 #include "SplashForm.h"
 #include "WebProfile.h"
+#include "StartUp.h"
 #include "XmlHelpers.h"
 
 #include <QApplication>
@@ -145,7 +146,10 @@ void ConfigureWebEngineProfile() {
 }
 
 TStartUpResult StartTrevolo(const TStartUpOptions& options) {
-    ConfigureWebEngineProfile();
+    // An engine that cannot start is told about when the window is first shown; touching its profile would start it.
+    if (BrowserEngineStartProblem().isEmpty()) {
+        ConfigureWebEngineProfile();
+    }
 
     TStartUpResult result;
     {

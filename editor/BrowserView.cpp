@@ -3,6 +3,7 @@
 #include "CodePage.h"
 #include "Dialogs.h"
 #include "WebProfile.h"
+#include "StartUp.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -179,7 +180,7 @@ TBrowserView::~TBrowserView() {
 }
 
 void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
-    if (FBrowser != nullptr) {
+    if (FBrowser != nullptr || !BrowserEngineStartProblem().isEmpty()) {
         return;
     }
     InitWebResources();

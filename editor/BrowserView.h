@@ -38,7 +38,8 @@ public:
 
     // The browser; null until CreateBrowser.
     QWebEngineView* Browser() const { return FBrowser; }
-    // Makes the browser and then runs afterCreated; nothing when it exists already.
+    // Makes the browser and then runs afterCreated; nothing when it exists already or when the browser engine cannot
+    // start in this process (BrowserEngineStartProblem).
     void CreateBrowser(const std::function<void()>& afterCreated = {});
     // Asked for every navigation that starts in the browser; false cancels it.
     void SetNavigationStarting(std::function<bool(const QUrl&)> handler) { FNavigationStarting = std::move(handler); }

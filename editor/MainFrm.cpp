@@ -185,7 +185,9 @@ void TMainForm::FormShow() {
     connect(FUi.MetadataGrid, &TMetadataGrid::OnChange, this, &TMainForm::MetadataGridChange);
     FUi.MetadataGrid->Init();
 
-    if (FCreateDiagramBrowser) {
+    if (const QString browserProblem = BrowserEngineStartProblem(); !browserProblem.isEmpty()) {
+        ShowError(browserProblem);
+    } else if (FCreateDiagramBrowser) {
         CreateBrowser(FUi.UMLView->BrowserView, QStringLiteral("UMLWVBrowser"), FUi.UMLWVBrowser, {});
     }
     FormResize();
@@ -332,6 +334,9 @@ void TMainForm::CreateBrowser(TBrowserView* view, const QString& name, QWebEngin
     }
     view->CreateBrowser();
     browser = view->Browser();
+    if (browser == nullptr) {
+        return; // no browser engine in this process
+    }
     browser->setObjectName(name);
     if (afterCreated) {
         afterCreated();

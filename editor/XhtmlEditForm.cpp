@@ -3,11 +3,13 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "Helpers.h"
+#include "StartUp.h"
 #include "WebMessageChannel.h"
 #include "WebProfile.h"
 #include "XhtmlContent.h"
 
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -103,6 +105,17 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
     }
     if (QWidget* main = parentWidget() != nullptr ? parentWidget()->window() : nullptr) {
         move(main->frameGeometry().center() - rect().center());
+    }
+    // Without a browser engine the dialog says why, and only Cancel does anything.
+    if (const QString problem = BrowserEngineStartProblem(); !problem.isEmpty()) {
+        if (WVWindowParent->findChild<QLabel*>(QStringLiteral("BrowserProblemLabel")) == nullptr) {
+            auto* label = new QLabel(problem, WVWindowParent);
+            label->setObjectName(QStringLiteral("BrowserProblemLabel"));
+            label->setTextFormat(Qt::PlainText);
+            label->setWordWrap(true);
+            WVWindowParent->layout()->addWidget(label);
+        }
+        return;
     }
     WVBrowser = new QWebEngineView(WVWindowParent);
     WVBrowser->setObjectName(QStringLiteral("WVBrowser"));

@@ -3,9 +3,12 @@
 #include "Constants.h"
 #include "Helpers.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QStandardPaths>
+
+#include <unistd.h>
 
 namespace trevolo {
 
@@ -76,6 +79,34 @@ QRect NormalWindowGeometry(const QSize& designed, const QRect& available) {
     const QSize size = designed.boundedTo(available.size());
     return {available.left() + (available.width() - size.width()) / 2,
             available.top() + (available.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+QString BrowserEngineStartProblem(bool root, bool sandboxVariableSet, const QString& engineFlags,
+                                  const QStringList& arguments) {
+    if (!root || sandboxVariableSet) {
+        return {};
+    }
+    const QString noSandbox = QStringLiteral("--no-sandbox");
+    // The engine takes its switches from the variable when it is set, else from the arguments after --webEngineArgs.
+    if (!engineFlags.isNull()) {
+        if (engineFlags.split(u' ', Qt::SkipEmptyParts).contains(noSandbox)) {
+            return {};
+        }
+    } else {
+        const qsizetype start = arguments.indexOf(QStringLiteral("--webEngineArgs"));
+        if (start >= 0 && arguments.mid(start + 1).contains(noSandbox)) {
+            return {};
+        }
+    }
+    return BrowserEngineAsRootMessage;
+}
+
+QString BrowserEngineStartProblem() {
+    return BrowserEngineStartProblem(getuid() == 0, qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"),
+                                     qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")
+                                         ? qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS")
+                                         : QString(),
+                                     QCoreApplication::arguments());
 }
 
 int EditingAreaHeight(int clientHeight, int toolBarHeight, int statusBarHeight) {

@@ -62,6 +62,21 @@ inline const QUrl MimPrimerUrl{QStringLiteral("https://www.quorvant.nl/doc/repor
 inline const QUrl MimOntologieUrl{QStringLiteral("https://geonovum.github.io/MIM-Werkomgeving/Werkversie/rdf/model/")};
 inline const QUrl MakerHomePageUrl{QStringLiteral("https://www.quorvant.nl/")};
 
+// The page browser (views, rich-text editor) as root: its engine does not run its sandbox there and, asked to start
+// anyway, ends the whole process. The program then goes on without the pages.
+inline const QString BrowserEngineAsRootMessage =
+    QStringLiteral("De browsercomponent voor de weergaven kan niet starten: onder root start die niet met zijn "
+                   "sandbox. Trevolo werkt verder zonder de UML-, XML- en RDF-weergave en zonder de editor voor "
+                   "opgemaakte tekst. Start Trevolo als gewone gebruiker, of zet de omgevingsvariabele "
+                   "QTWEBENGINE_DISABLE_SANDBOX=1 om de browsercomponent zonder sandbox te gebruiken.");
+// Why the page browser cannot start in this process, as the message for the user; empty when it can. Asked before
+// anything starts the browser engine.
+QString BrowserEngineStartProblem();
+// The same from its parts: the real user is root; QTWEBENGINE_DISABLE_SANDBOX is set; the value of
+// QTWEBENGINE_CHROMIUM_FLAGS (null when not set); the program's arguments.
+QString BrowserEngineStartProblem(bool root, bool sandboxVariableSet, const QString& engineFlags,
+                                  const QStringList& arguments);
+
 // The registry path under which the recent-files list is kept.
 inline const QString RecentFilesRegistryPath = QStringLiteral("\\Software\\Quorvant\\Trevolo\\RecentFiles");
 

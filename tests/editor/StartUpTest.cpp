@@ -55,6 +55,52 @@ TEST(StartUp, RegistrationSwitchesEndTheProgramWithoutADisplay) {
     }
 }
 
+// Only root is refused by the browser engine, and only while its sandbox is asked for: through the variable, or the
+// engine's own switch in its flags (the variable, when set, stands for all of them) or after --webEngineArgs.
+TEST(StartUp, BrowserEngineStartsExceptAsRootWithItsSandbox) {
+    const struct {
+        const char* name;
+        bool root;
+        bool sandboxVariable;
+        QString flags;
+        QStringList arguments;
+        bool starts;
+    } cases[] = {
+        {"an ordinary user", false, false, QString(), {"trevolo"}, true},
+        {"root", true, false, QString(), {"trevolo"}, false},
+        {"root, variable set", true, true, QString(), {"trevolo"}, true},
+        {"root, switch in the flags", true, false, "--disable-gpu  --no-sandbox", {"trevolo"}, true},
+        {"root, another switch in the flags", true, false, "--no-sandboxes --disable-gpu", {"trevolo"}, false},
+        {"root, empty flags", true, false, "", {"trevolo"}, false},
+        {"root, switch after --webEngineArgs",
+         true,
+         false,
+         QString(),
+         {"trevolo", "--webEngineArgs", "--no-sandbox"},
+         true},
+        {"root, switch without --webEngineArgs", true, false, QString(), {"trevolo", "--no-sandbox"}, false},
+        {"root, switch before --webEngineArgs",
+         true,
+         false,
+         QString(),
+         {"trevolo", "--no-sandbox", "--webEngineArgs"},
+         false},
+        {"root, flags set without the switch, switch in the arguments",
+         true,
+         false,
+         "--disable-gpu",
+         {"trevolo", "--webEngineArgs", "--no-sandbox"},
+         false},
+    };
+    for (const auto& c : cases) {
+        const QString problem = BrowserEngineStartProblem(c.root, c.sandboxVariable, c.flags, c.arguments);
+        EXPECT_EQ(problem.isEmpty(), c.starts) << c.name;
+        if (!c.starts) {
+            EXPECT_EQ(problem, BrowserEngineAsRootMessage) << c.name;
+        }
+    }
+}
+
 TEST(StartUp, VersionTexts) {
     // The build's version is 0.9.0.N; the texts show major and minor in decimal without leading zeros.
     EXPECT_EQ(MainCaptionText(), QStringLiteral("Trevolo versie 0.9 (Preview)"));

@@ -4,12 +4,17 @@
 #include "GridFixtures.h"
 #include "RecordingDialogs.h"
 #include "RichTextSupport.h"
+#include "StartUp.h"
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 #include "XhtmlContent.h"
 
+#include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <unistd.h>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -159,4 +164,29 @@ TEST_F(XhtmlEditDialogTest, ThePageFetchesNothingAndOkDropsWhatEmbedsAnAddress) 
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(dialogs.entries[0].text, ExternalContentDroppedMessage);
+}
+
+// As root without the sandbox variable the browser engine would end the process when the dialog made its page: the
+// dialog says why instead, OK stays off and "Annuleren" leaves the element as it was.
+TEST_F(XhtmlEditDialogTest, WithoutABrowserEngineTheDialogSaysWhyAndChangesNothing) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "runs as root only";
+    }
+    const QString before = doc.xml();
+    qunsetenv("QTWEBENGINE_DISABLE_SANDBOX");
+    TXhtmlEditDialog dialog(nullptr);
+    dialog.SetXHTMLParentElem(definitie);
+    dialog.show();
+    QApplication::processEvents();
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    EXPECT_EQ(dialog.Browser(), nullptr);
+    const auto* label = dialog.findChild<QLabel*>(QStringLiteral("BrowserProblemLabel"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text(), BrowserEngineAsRootMessage);
+    EXPECT_FALSE(dialog.OKButton->isEnabled());
+    dialog.CancelButton->click();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    EXPECT_EQ(doc.xml(), before);
+    EXPECT_TRUE(dialogs.entries.isEmpty());
 }

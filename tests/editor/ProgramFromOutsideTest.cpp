@@ -217,3 +217,30 @@ TEST(ProgramEnd, TerminationSignalsEndTheProgramAtAnyMoment) {
 }
 
 } // namespace
+
+namespace {
+
+// As root without the variable that lets the browser engine run without its sandbox, the engine would end the whole
+// process at its start (status 1, one English line). The program says why instead, goes on without the pages, and a
+// model opens and is shown on every page.
+TEST(ProgramStart, AsRootWithoutTheSandboxVariableTheProgramGoesOnWithoutThePages) {
+    if (getuid() != 0) {
+        GTEST_SKIP() << "runs as root only";
+    }
+    QTemporaryDir folder;
+    TChild child({"--open", SourcePath(QStringLiteral("voorbeelden/fietsenstalling.ttl")), "--pages"}, folder.path(),
+                 {"QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS"});
+    ASSERT_GT(child.pid(), 0);
+    ASSERT_TRUE(child.waitForLine(QStringLiteral("ready"))) << child.printed().toStdString();
+    const QStringList printed = child.printed().split(u'\n');
+    EXPECT_EQ(printed.count(QStringLiteral("message: ") + BrowserEngineAsRootMessage), 1)
+        << printed.join(u'\n').toStdString();
+    EXPECT_TRUE(printed.contains(QStringLiteral("open")));
+    EXPECT_TRUE(printed.contains(QStringLiteral("pages visited")));
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    const std::optional<int> status = child.waitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << DescribeStatus(*status).toStdString();
+}
+
+} // namespace
