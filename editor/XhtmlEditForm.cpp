@@ -113,6 +113,7 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
             label->setObjectName(QStringLiteral("BrowserProblemLabel"));
             label->setTextFormat(Qt::PlainText);
             label->setWordWrap(true);
+            label->setMargin(12);
             WVWindowParent->layout()->addWidget(label);
         }
         return;
