@@ -7,8 +7,8 @@
 #include "ImagesForm.h"
 #include "MainFrm.h"
 #include "SplashForm.h"
-#include "WebProfile.h"
 #include "StartUp.h"
+#include "WebProfile.h"
 #include "XmlHelpers.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 
 #include "CodePage.h"
 #include "Dialogs.h"
-#include "WebProfile.h"
 #include "StartUp.h"
+#include "WebProfile.h"
 
 #include <QAction>
 #include <QBuffer>
