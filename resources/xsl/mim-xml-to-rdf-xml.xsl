@@ -585,8 +585,12 @@
       </xsl:choose>
     </xsl:variable>
     <xsl:variable name="value" select="normalize-space(.)"/>
-    <xsl:sequence select="local:resource-property(local-name(),
-                            concat($vocabulary, if (map:contains($value-map, $value)) then $value-map($value) else ''))"/>
+    <!-- A value the modeller has not filled in yet is no value: the bare vocabulary namespace would be a class that
+         no model has. -->
+    <xsl:if test="$value">
+      <xsl:sequence select="local:resource-property(local-name(),
+                              concat($vocabulary, if (map:contains($value-map, $value)) then $value-map($value) else ''))"/>
+    </xsl:if>
   </xsl:template>
 
   <!-- Definitions and explanations that hold markup travel as the markup's text, without namespaces; a text without
