@@ -55,6 +55,10 @@ private:
     QTemporaryFile FFile;
 };
 
+// The message for a temporary file that could not be made: `what` failed, naming the folder for temporary files and
+// why (it does not exist, is read-only, ...), else the system's text.
+QString TemporaryFileFailure(const QString& what, const QString& systemText);
+
 // The save structure, for the whole model or one element ("selected-modelelement-id").
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId = QString());
 

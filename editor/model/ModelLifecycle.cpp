@@ -2,6 +2,7 @@
 
 #include "Errors.h"
 #include "Helpers.h"
+#include "ModelIO.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -76,8 +77,9 @@ TNewModelTemplateFile::TNewModelTemplateFile()
     : FFile(std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("new-model-template-XXXXXX.xml")))) {
     const QString text = GetResourceText(QStringLiteral("XML_NEW_MODEL_TEMPLATE"));
     if (!FFile->open()) {
-        throw EInOutError(QStringLiteral("Het tijdelijke bestand voor het nieuwe model kon niet worden aangemaakt: %1")
-                              .arg(DutchSystemReason(FFile->errorString())));
+        throw EInOutError(TemporaryFileFailure(
+            QStringLiteral("Het tijdelijke bestand voor het nieuwe model kon niet worden aangemaakt"),
+            FFile->errorString()));
     }
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + text.toUtf8();
     if (FFile->write(bytes) != bytes.size() || !FFile->flush()) {
