@@ -212,6 +212,11 @@ DomDocument LoadDocumentFromFile(const QString& fileName) {
     if (!ReadUserFile(fileName, bytes, reason)) {
         throw EXmlLoadError(QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, reason));
     }
+    return LoadDocumentFromBytes(bytes, fileName);
+}
+
+DomDocument LoadDocumentFromBytes(const QByteArray& bytes, const QString& fileName) {
+    QString reason;
     XmlDocOwner doc = parse(bytes, QFileInfo(fileName).absoluteFilePath(), nullptr, reason);
     if (!doc) {
         throw EXmlLoadError(QStringLiteral("Error loading or parsing document %1: %2").arg(fileName, reason));

@@ -27,6 +27,9 @@ DomDocument CreateDomDocument();
 // xml:space="preserve" and inside XHTML, where a blank between inline elements is content), so the same file always
 // gives the same document text.
 DomDocument LoadDocumentFromFile(const QString& fileName);
+// The bytes of a file that was read already (fileName names it in messages and is its base URI), so that a document
+// is parsed from exactly what was read and checked, without opening the path again.
+DomDocument LoadDocumentFromBytes(const QByteArray& bytes, const QString& fileName);
 DomDocument LoadDocumentFromString(const QString& xml);
 DomDocument LoadDocumentFromResource(const QString& name);
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 #include <QRegularExpression>
 
 #include <cxxabi.h>
@@ -20,6 +21,66 @@ namespace {
 
 // The bridge is owned here and lent to everything else through JavaBridgeInstance.
 std::unique_ptr<TJavaBridge> Bridge;
+
+// How many TRaiseRefusedInput exist; the Java side is used from the UI thread only.
+int RaiseRefusedInput = 0;
+
+// Text from a file or a parser on one line: a line break or another control character is shown by its escape, and a
+// text of a hostile length is cut, so that a message stays a readable sentence.
+QString OneLine(const QString& text, qsizetype limit = 500) {
+    QString result;
+    for (const QChar c : text) {
+        if (result.size() >= limit) {
+            return result + QChar(0x2026);
+        }
+        switch (c.unicode()) {
+        case u'\n':
+            result += QStringLiteral("\\n");
+            break;
+        case u'\r':
+            result += QStringLiteral("\\r");
+            break;
+        case u'\t':
+            result += QStringLiteral("\\t");
+            break;
+        default:
+            if (c.category() == QChar::Other_Control || c.unicode() == 0x2028 || c.unicode() == 0x2029) {
+                result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            } else {
+                result += c;
+            }
+        }
+    }
+    return result;
+}
+
+// The Dutch sentence for a terminating message of the RDF import, whose texts are fixed.
+QString TerminatedSentence(const QString& text) {
+    static const QRegularExpression untyped(
+        QStringLiteral(
+            "^Node element \"(.*)\" does not contain a property \"rdf:type\" which cannot be ignored because this node "
+            "is linked to$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression multiplyTyped(
+        QStringLiteral("^Node element \"(.*)\" has multiple properties \"rdf:type\"$"),
+        QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression definition(
+        QStringLiteral("^(?:No element|More than one element) found for ([^:]*)"));
+    if (const QRegularExpressionMatch match = untyped.match(text); match.hasMatch()) {
+        return QStringLiteral("Het element \"%1\" heeft geen rdf:type, terwijl andere elementen ernaar verwijzen; "
+                              "zonder soort kan het niet worden ingelezen.")
+            .arg(OneLine(match.captured(1)));
+    }
+    if (const QRegularExpressionMatch match = multiplyTyped.match(text); match.hasMatch()) {
+        return QStringLiteral("Het element \"%1\" heeft meer dan één rdf:type.").arg(OneLine(match.captured(1)));
+    }
+    if (const QRegularExpressionMatch match = definition.match(text); match.hasMatch()) {
+        return QStringLiteral("De modeldefinitie van het programma is onbruikbaar: zij beschrijft %1 niet precies één "
+                              "keer.")
+            .arg(OneLine(match.captured(1)));
+    }
+    return QStringLiteral("De conversie is afgebroken: %1").arg(OneLine(text));
+}
 
 QString DemangledClassName(const std::exception& e) {
     int status = 0;
@@ -39,6 +100,9 @@ template <typename Operation> QString Guarded(Operation&& operation) {
         return operation();
     } catch (const EJavaThrowable& e) {
         const QString known = KnownJavaFailure(e.message());
+        if (!known.isEmpty() && RaiseRefusedInput > 0) {
+            throw EInputRefused(known);
+        }
         ShowError(known.isEmpty() ? e.className() + QStringLiteral(": ") + e.message() : known);
     } catch (const ETrevoloError& e) {
         ShowError(e.className() + QStringLiteral(": ") + e.message());
@@ -51,6 +115,14 @@ template <typename Operation> QString Guarded(Operation&& operation) {
 }
 
 } // namespace
+
+TRaiseRefusedInput::TRaiseRefusedInput() {
+    ++RaiseRefusedInput;
+}
+
+TRaiseRefusedInput::~TRaiseRefusedInput() {
+    --RaiseRefusedInput;
+}
 
 QString KnownJavaFailure(const QString& throwableText) {
     static const QRegularExpression input(
@@ -86,6 +158,26 @@ QString KnownJavaFailure(const QString& throwableText) {
             sentence = QStringLiteral("Het bestand is geen goedgevormde XML");
         } else if (kind == QStringLiteral("NOT_A_FILE")) {
             sentence = QStringLiteral("Het bestand is geen gewoon bestand en wordt niet gelezen");
+        } else if (kind == QStringLiteral("TOO_LONG")) {
+            sentence = QStringLiteral("Het bestand bevat een tekst van meer dan %1 tekens, langer dan het programma "
+                                      "als JSON-LD kan inlezen")
+                           .arg(QLocale(QLocale::Dutch).toString(detail.toLongLong()));
+        } else if (kind == QStringLiteral("BAD_IRI")) {
+            QString iri = detail.section(u' ', 1);
+            if (iri.size() >= 2 && iri.startsWith(u'<') && iri.endsWith(u'>')) {
+                iri = iri.mid(1, iri.size() - 2);
+            }
+            sentence = QStringLiteral("Het bestand bevat een IRI met een stuurteken of spatie (%1), die geen RDF-IRI "
+                                      "kan bevatten: \"%2\"")
+                           .arg(detail.section(u' ', 0, 0), OneLine(iri));
+        } else if (kind == QStringLiteral("BAD_TEXT")) {
+            sentence = QStringLiteral("Het bestand bevat een tekst met het teken %1, dat een model niet kan bevatten")
+                           .arg(detail);
+        } else if (kind == QStringLiteral("NOT_MIM")) {
+            // The stylesheet's own sentence, which names the cause and ends with its full stop.
+            return OneLine(detail, 2000);
+        } else if (kind == QStringLiteral("TERMINATED")) {
+            return TerminatedSentence(detail);
         }
     } else if (throwableText.startsWith(QStringLiteral("java.lang.StackOverflowError"))) {
         sentence = QStringLiteral("Het bestand is te diep genest om in te lezen");
@@ -106,6 +198,8 @@ QString KnownJavaFailure(const QString& throwableText) {
     if (!syntax || detail.isEmpty()) {
         return sentence + u'.';
     }
+    // A parser quotes the character it did not expect, a line break included.
+    detail = OneLine(detail);
     return sentence + QStringLiteral(": ") + detail + (detail.endsWith(u'.') ? QString() : QStringLiteral("."));
 }
 
@@ -179,6 +273,10 @@ QString TJavaAPI::ConvertRDFXML(const QString& xml, const QString& format) {
 
 QString TJavaAPI::ConvertRDF(const QString& fromRDF, const QString& fromFormat, const QString& toFormat) {
     return Guarded([&] { return Tnl_quorvant_rdf_RDF4JAPI::Create()->convertRDF(fromRDF, fromFormat, toFormat); });
+}
+
+QString TJavaAPI::ConvertRDFBytes(const QByteArray& data, const QString& fromFormat, const QString& toFormat) {
+    return Guarded([&] { return Tnl_quorvant_rdf_RDF4JAPI::Create()->convertRDFBytes(data, fromFormat, toFormat); });
 }
 
 QString TJavaAPI::ConvertPUMLToSVG(const QString& pUml) {

@@ -29,6 +29,9 @@ public:
                       const QMap<QString, QString>* externalDocs, TMessageList* messages, const QString& xslCacheKey);
     QString ConvertRDFXML(const QString& xml, const QString& format);
     QString ConvertRDF(const QString& fromRDF, const QString& fromFormat, const QString& toFormat);
+    // As ConvertRDF, for the bytes of a file as they were read: the parser of an XML format takes the encoding from
+    // the bytes (byte-order mark, XML declaration), as it would from the file.
+    QString ConvertRDFBytes(const QByteArray& data, const QString& fromFormat, const QString& toFormat);
     QString ConvertPUMLToSVG(const QString& pUml);
     // format "SVG" or "PNG", written through WriteUserFile; a failure is reported in the dialog only.
     void ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format);
@@ -37,6 +40,20 @@ public:
     // The findings of validating xml against the schema at xsdPath, one a line as "level line:column message";
     // empty when there are none.
     QString ValidateXML(const QString& xml, const QString& xsdPath);
+};
+
+// A model file that the Java side refused for a reason that KnownJavaFailure tells in the modeller's words.
+TREVOLO_ERROR_CLASS(EInputRefused, ETrevoloError)
+
+// While one exists, an operation whose failure KnownJavaFailure explains raises EInputRefused with that sentence
+// instead of showing it: the road that reads a model file then tells the modeller once why it was refused, and stops,
+// where the dialog and an empty result would have been followed by a second message about the empty result.
+class TRaiseRefusedInput {
+public:
+    TRaiseRefusedInput();
+    ~TRaiseRefusedInput();
+    TRaiseRefusedInput(const TRaiseRefusedInput&) = delete;
+    TRaiseRefusedInput& operator=(const TRaiseRefusedInput&) = delete;
 };
 
 // The one TJavaAPI of the process, made on the first call.

@@ -6,7 +6,8 @@ namespace trevolo {
 
 namespace {
 
-// The arguments of one Java call. Strings become new local Java strings that are released right after the call.
+// The arguments of one Java call. Strings become new local Java strings, and bytes new Java byte arrays, that are
+// released right after the call.
 class TCallArguments {
 public:
     TCallArguments() = default;
@@ -16,9 +17,20 @@ public:
 
     void Add(const QString& text) {
         const jstring javaText = StringToJString(text);
-        FStrings.push_back(javaText);
+        FLocals.push_back(javaText);
         jvalue value{};
         value.l = javaText;
+        FValues.push_back(value);
+    }
+    void Add(const QByteArray& bytes) {
+        const jbyteArray array = JavaBridgeInstance->NewByteArray(static_cast<jsize>(bytes.size()));
+        CheckJavaException();
+        FLocals.push_back(array);
+        JavaBridgeInstance->SetByteArrayRegion(array, 0, static_cast<jsize>(bytes.size()),
+                                               reinterpret_cast<const jbyte*>(bytes.constData()));
+        CheckJavaException();
+        jvalue value{};
+        value.l = array;
         FValues.push_back(value);
     }
     void Add(const IJavaObject& object) {
@@ -45,15 +57,15 @@ public:
     const jvalue* Values() const { return FValues.empty() ? nullptr : FValues.data(); }
 
     void Release() {
-        for (const jstring text : FStrings) {
-            JavaBridgeInstance->DeleteLocalRef(text);
+        for (const jobject local : FLocals) {
+            JavaBridgeInstance->DeleteLocalRef(local);
         }
-        FStrings.clear();
+        FLocals.clear();
     }
 
 private:
     std::vector<jvalue> FValues;
-    std::vector<jstring> FStrings;
+    std::vector<jobject> FLocals;
 };
 
 template <typename... Args> void AddArguments(TCallArguments& arguments, const Args&... args) {
@@ -217,6 +229,8 @@ Tnl_quorvant_rdf_RDF4JAPIClass::Tnl_quorvant_rdf_RDF4JAPIClass()
                                     "(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
     FconvertRDFXMLID =
         GetJavaMethodID(FJavaClass, "convertRDFXML", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    FconvertRDFBytesID =
+        GetJavaMethodID(FJavaClass, "convertRDFBytes", "([BLjava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
 }
 
 Tnl_quorvant_regex_RegExUtilsClass::Tnl_quorvant_regex_RegExUtilsClass()
@@ -533,6 +547,11 @@ QString Tnl_quorvant_rdf_RDF4JAPI::convertRDF(const QString& text, const QString
 
 QString Tnl_quorvant_rdf_RDF4JAPI::convertRDFXML(const QString& xml, const QString& format) {
     return CallString(FJavaObject, nl_quorvant_rdf_RDF4JAPIClass().FconvertRDFXMLID, xml, format);
+}
+
+QString Tnl_quorvant_rdf_RDF4JAPI::convertRDFBytes(const QByteArray& data, const QString& fromFormat,
+                                                   const QString& toFormat) {
+    return CallString(FJavaObject, nl_quorvant_rdf_RDF4JAPIClass().FconvertRDFBytesID, data, fromFormat, toFormat);
 }
 
 Tnl_quorvant_regex_RegExUtils::Tnl_quorvant_regex_RegExUtils(jobject javaObject)

@@ -107,6 +107,7 @@ public:
     Tnl_quorvant_rdf_RDF4JAPIClass();
     jmethodID FconvertRDFID = nullptr;
     jmethodID FconvertRDFXMLID = nullptr;
+    jmethodID FconvertRDFBytesID = nullptr;
 };
 
 class Tnl_quorvant_regex_RegExUtilsClass : public Tjava_lang_ObjectClass {
@@ -270,6 +271,8 @@ public:
 
     QString convertRDF(const QString& text, const QString& fromFormat, const QString& toFormat);
     QString convertRDFXML(const QString& xml, const QString& format);
+    // The bytes of a file as they were read, as a Java byte array.
+    QString convertRDFBytes(const QByteArray& data, const QString& fromFormat, const QString& toFormat);
 
 protected:
     Tjava_lang_ObjectClass& ObjectClass() const override;

@@ -82,10 +82,26 @@ qsizetype invalidUtf8Line(const QByteArray& bytes) {
     return 0;
 }
 
-// The RDF formats other than RDF/XML are UTF-8 by definition; bytes that are not are refused, as the XML parser
-// refuses them, rather than decoded into replacement characters.
-QString readUtf8(const QString& fileName) {
-    const QByteArray bytes = ReadUserFile(fileName);
+// A file that starts with its byte-order mark twice over (a tool wrote one before the one that was there) is read
+// with one: the mark is invisible in an editor, so the modeller could neither see nor mend why it was refused, and
+// every road (MIM XML, RDF/XML, TriX, the text formats) reads it alike.
+QByteArray withOneByteOrderMark(QByteArray bytes) {
+    for (const QByteArray& mark : {QByteArray("\xEF\xBB\xBF"), QByteArray("\xFF\xFE", 2), QByteArray("\xFE\xFF", 2)}) {
+        if (bytes.startsWith(mark)) {
+            qsizetype extra = 0;
+            while (bytes.mid((extra + 1) * mark.size(), mark.size()) == mark) {
+                ++extra;
+            }
+            bytes.remove(0, extra * mark.size());
+            break;
+        }
+    }
+    return bytes;
+}
+
+// The RDF formats other than RDF/XML and TriX are UTF-8 by definition; bytes that are not are refused, as the XML
+// parser refuses them, rather than decoded into replacement characters.
+QString utf8Text(const QString& fileName, const QByteArray& bytes) {
     if (const qsizetype line = invalidUtf8Line(bytes)) {
         throw EInOutError(QStringLiteral("Het bestand %1 kon niet worden gelezen: regel %2 bevat tekens die geen "
                                          "UTF-8 zijn (het bestand moet als UTF-8 zijn opgeslagen).")
@@ -193,13 +209,9 @@ bool isMimNamespace(const QString& uri) {
 }
 
 // A file whose document element is an element of a MIM model other than the information model: a piece of a model.
-// Only the start of the file is read.
-bool isPieceOfAModel(const QString& fileName) {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return false; // the conversion reads it and says why it can't
-    }
-    QXmlStreamReader reader(&file);
+// Only the start of the file's bytes is read.
+bool isPieceOfAModel(const QByteArray& bytes) {
+    QXmlStreamReader reader(bytes);
     while (!reader.atEnd()) {
         if (reader.readNext() == QXmlStreamReader::StartElement) {
             return isMimNamespace(reader.namespaceUri().toString()) &&
@@ -211,9 +223,15 @@ bool isPieceOfAModel(const QString& fileName) {
 
 DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
                           const std::function<bool()>& confirmMim11) {
+    // The path is opened once, and what was checked there (a regular file within the size limit) is what every step
+    // below reads: these bytes. Opening the path a second time, on the Java side, could meet another file (a FIFO
+    // that blocks) put there in between.
+    const QByteArray bytes = withOneByteOrderMark(ReadUserFile(fileName));
+    // A file the Java side refuses for a known reason is told once, in those words, and ends the open.
+    const TRaiseRefusedInput refusedInputRaised;
     DomDocument doc;
     if (type == mtXMLorRDFXML) {
-        doc = LoadDocumentFromFile(fileName);
+        doc = LoadDocumentFromBytes(bytes, fileName);
         const DomNode root = doc.documentElement();
         if (root.localName() == QStringLiteral("Informatiemodel")) {
             type = mtXML;
@@ -228,7 +246,7 @@ DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, 
     switch (type) {
     case mtXML:
         if (doc.isNull()) {
-            doc = LoadDocumentFromFile(fileName);
+            doc = LoadDocumentFromBytes(bytes, fileName);
         }
         switch (MimXmlKind(doc)) {
         case TMimXmlKind::Mim12:
@@ -237,23 +255,29 @@ DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, 
             if (!confirmMim11 || !confirmMim11()) {
                 return {};
             }
-            CheckUserFile(fileName);
-            return LoadDocumentFromString(transform(2, fileName, Mim11Key, nullptr, nullptr, nullptr));
+            // The conversion reads the document as parsed here, not the file again.
+            return LoadDocumentFromString(transform(1, doc.xml(), Mim11Key, nullptr, nullptr, nullptr));
         case TMimXmlKind::Unknown:
             throw EModelError(NotAMimModelMessage);
         }
         break;
     case mtRDFXML:
-        // The Java side reads the file itself; it must be one it can read without blocking or running out of memory.
-        CheckUserFile(fileName);
         // Chosen as RDF/XML all the same, a piece of a model is no model, and is told so as under any other entry.
-        if (isPieceOfAModel(fileName)) {
+        if (isPieceOfAModel(bytes)) {
             throw EModelError(NotAMimModelMessage);
         }
-        return LoadDocumentFromString(transform(2, fileName, RdfToMimKey, nullptr, &ExternalDocuments(), messages));
+        [[fallthrough]];
+    case mtRDFTriX: {
+        // Read as a graph first, as every other syntax is: RDF/XML has many legal forms of one graph (typed nodes,
+        // nested descriptions, one description per triple), and the stylesheet reads the one form that the RDF
+        // library writes. The XML parser takes the encoding from the bytes themselves (UTF-16 included).
+        const QString rdfXml = required(GetJavaAPI().ConvertRDFBytes(bytes, SerializationFormats().value(type),
+                                                                     SerializationFormats().value(mtRDFXML)));
+        return LoadDocumentFromString(transform(1, rdfXml, RdfToMimKey, nullptr, &ExternalDocuments(), messages));
+    }
     default: {
-        const QString rdfXml = required(GetJavaAPI().ConvertRDF(readUtf8(fileName), SerializationFormats().value(type),
-                                                                SerializationFormats().value(mtRDFXML)));
+        const QString rdfXml = required(GetJavaAPI().ConvertRDF(
+            utf8Text(fileName, bytes), SerializationFormats().value(type), SerializationFormats().value(mtRDFXML)));
         return LoadDocumentFromString(transform(1, rdfXml, RdfToMimKey, nullptr, &ExternalDocuments(), messages));
     }
     }

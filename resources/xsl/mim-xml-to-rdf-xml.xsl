@@ -60,8 +60,8 @@
     <xsl:for-each-group select="$ids" group-by="string(.)">
       <xsl:if test="count(current-group()) gt 1">
         <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'DuplicateId'),
-                                    concat('The id &quot;', current-grouping-key(),
-                                           '&quot; occurs more than once in the model'))"/>
+                                    concat('Het model kan niet als RDF worden geschreven: het id &quot;',
+                                           current-grouping-key(), '&quot; komt meer dan eens voor.'))"/>
       </xsl:if>
     </xsl:for-each-group>
     <xsl:map>
@@ -113,7 +113,7 @@
     <!-- Checked here, before anything is written: a template lookup need not read the relation modelling type. -->
     <xsl:if test="empty(/*/mim:relatiemodelleringstype)">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoRelatiemodelleringstype'),
-                                  'The model has no element mim:relatiemodelleringstype')"/>
+                                  'Het model kan niet als RDF worden geschreven: het heeft geen relatiemodelleringstype.')"/>
     </xsl:if>
     <xsl:comment>
       <xsl:text>&#10;</xsl:text>
@@ -170,9 +170,9 @@
                                         else ()"/>
     <xsl:if test="empty($target)">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnresolvedReference'),
-                                  concat('The reference &quot;', $href, '&quot; in ',
-                                         if ($reference) then name($reference/..) else 'the model',
-                                         ' refers to no element of the model'))"/>
+                                  concat('Het model kan niet als RDF worden geschreven: de verwijzing &quot;', $href,
+                                         '&quot; in ', if ($reference) then name($reference/..) else 'het model',
+                                         ' wijst naar geen element van het model.'))"/>
     </xsl:if>
     <xsl:sequence select="local:uri($target[1])"/>
   </xsl:function>
@@ -183,8 +183,8 @@
     <xsl:variable name="found" select="$element/ancestor::*[local-name() = $names][namespace-uri() = $mim-namespaces][1]"/>
     <xsl:if test="empty($found)">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoEnclosingElement'),
-                                  concat(name($element), ' ', local:uri($element), ' lies outside any ',
-                                         string-join($names, ' or ')))"/>
+                                  concat('Het model kan niet als RDF worden geschreven: ', name($element), ' ',
+                                         local:uri($element), ' staat buiten elk ', string-join($names, ' of '), '.'))"/>
     </xsl:if>
     <xsl:sequence select="$found"/>
   </xsl:function>
@@ -470,8 +470,8 @@
     <xsl:variable name="supertype-child" select="(mim:supertype/mim:Datatype, mim:supertype/mim-ref:*)[1]"/>
     <xsl:if test="empty($supertype-child)">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoSupertype'),
-                                  concat('The generalisation ', local:uri(.),
-                                         ' holds neither a datatype nor a reference in mim:supertype'))"/>
+                                  concat('Het model kan niet als RDF worden geschreven: de generalisatie ', local:uri(.),
+                                         ' heeft in mim:supertype geen datatype en geen verwijzing.'))"/>
     </xsl:if>
     <xsl:sequence select="local:resource-property('supertype', local:type-uri($supertype-child))"/>
   </xsl:template>

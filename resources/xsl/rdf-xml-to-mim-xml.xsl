@@ -200,8 +200,8 @@
     <xsl:variable name="found" select="$validated/rdf:RDF/rdf:Description[local:kind(.) = 'Informatiemodel']"/>
     <xsl:if test="count($found) ne 1">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoSingleModel'),
-                                  concat('The RDF holds ', count($found),
-                                         ' descriptions of kind Informatiemodel instead of one'))"/>
+                                  concat('Het bestand bevat ', count($found),
+                                         ' informatiemodellen in plaats van één.'))"/>
     </xsl:if>
     <xsl:sequence select="$found"/>
   </xsl:variable>
@@ -211,10 +211,22 @@
                   select="substring-after(string($model/mimv:relatiemodelleringstype[1]/@rdf:resource), '#')"/>
     <xsl:if test="not(map:contains($relatiemodelleringstype-values, $value))">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
-                                  concat('The model has no known relation modelling type: ', local:quoted($value)))"/>
+                                  local:unknown-relatiemodelleringstype($model))"/>
     </xsl:if>
     <xsl:sequence select="$relatiemodelleringstype-values($value)"/>
   </xsl:variable>
+
+  <!-- The errors raised here by the stylesheet's own code are told to the modeller as they are: one Dutch sentence
+       that names the cause. -->
+  <xsl:function name="local:unknown-relatiemodelleringstype" as="xs:string">
+    <xsl:param name="model" as="element(rdf:Description)"/>
+    <xsl:variable name="property" select="$model/mimv:relatiemodelleringstype[1]"/>
+    <xsl:sequence select="if (empty($property))
+                          then 'Het model heeft geen relatiemodelleringstype (de eigenschap mim:relatiemodelleringstype ontbreekt).'
+                          else concat('Het model heeft geen bekend relatiemodelleringstype: ',
+                                      local:quoted(string(($property/@rdf:resource, $property)[1])),
+                                      ' is geen mim:RelatiesoortLeidend of mim:RelatierolLeidend.')"/>
+  </xsl:function>
 
   <xsl:variable name="model-definition" as="element(model-definitie)"
                 select="document('../xml/mim-modeldefinitie-rdf-1.2.xml')/model-definitie"/>
@@ -258,9 +270,19 @@
     </xsl:if>
     <!-- Read here so that an unknown relation modelling type always ends the run, also where no template
          lookup needs it. -->
+    <!-- A model in another vocabulary (an older MIM namespace) would fail on the first property it lacks, which
+         says nothing about the real cause. -->
+    <xsl:variable name="model-class" select="string($model/rdf:type[1]/@rdf:resource)"/>
+    <xsl:if test="not(starts-with($model-class, $vocabulary))">
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'ForeignVocabulary'),
+                                  concat('Het model gebruikt de MIM-vocabulaire met namespace ',
+                                         local:quoted(concat(substring-before($model-class, '#'), '#')),
+                                         '; alleen de vocabulaire van MIM 1.2 (', local:quoted($vocabulary),
+                                         ') kan worden ingelezen.'))"/>
+    </xsl:if>
     <xsl:if test="not($relatiemodelleringstype = ('Relatiesoort leidend', 'Relatierol leidend'))">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
-                                  'The model has no known relation modelling type')"/>
+                                  local:unknown-relatiemodelleringstype($model))"/>
     </xsl:if>
     <xsl:apply-templates select="$model" mode="element"/>
   </xsl:template>
@@ -316,8 +338,8 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownKind'),
-                                    concat('Node element ', local:quoted($description/@rdf:about),
-                                           ' is of a kind that MIM XML has no element for: ', local:quoted($kind)))"/>
+                                    concat('Het element ', local:quoted($description/@rdf:about),
+                                           ' is van een soort die MIM XML niet kent: ', local:quoted($kind), '.'))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:function>
@@ -335,7 +357,7 @@
     <xsl:variable name="about" select="string(@rdf:about)"/>
     <xsl:if test="$about = $path">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'Cycle'),
-                                  concat('Node element ', local:quoted($about), ' contains itself'))"/>
+                                  concat('Het element ', local:quoted($about), ' bevat zichzelf.'))"/>
     </xsl:if>
     <xsl:variable name="kind" select="local:kind(.)"/>
     <xsl:variable name="name" select="local:element-name(.)"/>
@@ -343,9 +365,9 @@
                                             [not(@mm:rmtVariant) or @mm:rmtVariant = $relatiemodelleringstype]"/>
     <xsl:if test="count($template) ne 1 or not($template/@mm:nodeType = 'modelelement')">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoTemplate'),
-                                  concat('Node element ', local:quoted($about), ' of kind ', local:quoted($kind),
-                                         ' has no model element template for relation modelling type ',
-                                         local:quoted($relatiemodelleringstype)))"/>
+                                  concat('Het element ', local:quoted($about), ' van soort ', local:quoted($kind),
+                                         ' komt in een model met relatiemodelleringstype ',
+                                         local:quoted($relatiemodelleringstype), ' niet voor.'))"/>
     </xsl:if>
     <xsl:element name="{if ($kind = 'Constructie') then 'mim-ext' else 'mim'}:{$name}"
                  namespace="{if ($kind = 'Constructie') then $mim-ext-namespace else $mim-namespace}">
@@ -433,8 +455,8 @@
     <xsl:variable name="properties" select="$D/mimv:*[local-name() = local-name(current())]"/>
     <xsl:if test="count($properties) gt 1">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'MultipleValues'),
-                                  concat('Node element ', local:quoted($D/@rdf:about), ' has more than one property ',
-                                         local:quoted(concat('mim:', local-name()))))"/>
+                                  concat('Het element ', local:quoted($D/@rdf:about), ' heeft meer dan één eigenschap ',
+                                         local:quoted(concat('mim:', local-name())), '.'))"/>
     </xsl:if>
     <xsl:call-template name="always">
       <xsl:with-param name="content" select="local:reference($properties)"/>
@@ -785,9 +807,10 @@
                                             else ''"/>
           <xsl:if test="$name = ''">
             <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownReferenceKind'),
-                                        concat('Node element ', local:quoted($property/../@rdf:about), ' refers with ',
-                                               local:quoted(name($property)), ' to ', local:quoted($resource),
-                                               ' of kind ', local:quoted($kind), ', which cannot be referred to'))"/>
+                                        concat('Het element ', local:quoted($property/../@rdf:about), ' verwijst met ',
+                                               local:quoted(name($property)), ' naar ', local:quoted($resource),
+                                               ' van soort ', local:quoted($kind),
+                                               ', waarnaar niet kan worden verwezen.'))"/>
           </xsl:if>
           <xsl:variable name="naam" select="string($target/mimv:naam[1])"/>
           <xsl:element name="{$name}"

@@ -537,14 +537,15 @@ TEST_F(RoadTest, FailuresAreReportedAndLeaveNoHalfState) {
     } cases[] = {
         {"kapot.xml", 7, "Het bestand "},
         {"kapot.xml", 1, "Het bestand "},
-        {"kapot.ttl", 7, "De conversie is mislukt"},
+        {"kapot.ttl", 7, "Het bestand is geen geldige RDF in het gekozen formaat (regel 1)"},
         {"vreemd.xml", 7, "Het bestand dat je probeert te openen kon niet worden herkend als MIM model."},
         {"weg.xml", 7, "Het bestand "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         openThroughDialog(*window, out(QString::fromLatin1(c.file)), c.entry);
-        ASSERT_FALSE(dialogs.entries.isEmpty());
+        // One message that says why, not a second one about the conversion that therefore gave nothing.
+        ASSERT_EQ(dialogs.entries.size(), 1);
         EXPECT_EQ(dialogs.entries.last().type, TMsgDlgType::mtError);
         EXPECT_TRUE(dialogs.entries.last().text.startsWith(QString::fromLatin1(c.expected)))
             << dialogs.entries.last().text.toStdString();

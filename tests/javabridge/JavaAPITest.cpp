@@ -181,11 +181,8 @@ TEST_F(JavaAPI, TerminatingMessageFailsTheOperationAndLeavesTheList) {
     EXPECT_TRUE(messages.isEmpty()) << "the library threw, so no result and no messages came back";
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE(dialogs.entries[0].text.startsWith(
-        "EJavaThrowable: javax.xml.transform.TransformerException: Transformation terminated by xsl:message "
-        "[FATAL] at line 6"))
-        << dialogs.entries[0].text.toStdString();
-    EXPECT_TRUE(dialogs.entries[0].text.endsWith(": stop")) << dialogs.entries[0].text.toStdString();
+    // A "FATAL" stop is the RDF import's way of refusing input: told in Dutch with the message's own text.
+    EXPECT_EQ(dialogs.entries[0].text, "De conversie is afgebroken: stop");
 }
 
 TEST_F(JavaAPI, StylesheetErrorIsShown) {

@@ -87,11 +87,13 @@ TEST_F(Modelpipe, ImportRealMim11AndRdf) {
     const QList<SchemaError> errors = RelatierolSchemas().validate(converted);
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).message.toStdString();
 
-    // Graphs in an older vocabulary namespace describe no model the mapping knows: refused with the reason.
+    // Graphs in an older vocabulary namespace describe no model the mapping knows: refused with the reason, once.
     const PipeRun older =
         modelpipe({"import", test::RealDataPath("rdf/models/fietsenwinkel-mim-ld.ttl"), "turtle", out("older.xml")});
     EXPECT_NE(older.exitCode, 0);
-    EXPECT_TRUE(older.stderrText.contains("De conversie is mislukt")) << older.stderrText.toStdString();
+    EXPECT_EQ(older.stderrText.trimmed(),
+              "Het model gebruikt de MIM-vocabulaire met namespace \"http://bp4mc2.org/def/mim#\"; alleen de "
+              "vocabulaire van MIM 1.2 (\"http://modellen.mim-standaard.nl/def/mim#\") kan worden ingelezen.");
     EXPECT_FALSE(QFile::exists(out("older.xml")));
 
     // This published graph describes object types but no information model: refused with the reason, nothing

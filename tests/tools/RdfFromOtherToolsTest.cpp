@@ -1,4 +1,5 @@
-// RDF as the program writes and reads it, through the test tool, which opens as File > Open.
+// RDF written by other tools opens as the same model as the same graph in Turtle, and RDF that the program refuses
+// is refused with one Dutch sentence that names the cause. Both through the test tool, which opens as File > Open.
 
 #include "TestSupport.h"
 #include "XmlHelpers.h"
@@ -34,6 +35,86 @@ protected:
         return out(name);
     }
 };
+
+// Our own RDF/XML export of a small model, written again by Raptor (one description per triple, and the abbreviated
+// form with typed nodes) and by rdflib (nested descriptions): every form of the graph opens to what the graph gives
+// in Turtle, byte for byte, our own form included.
+TEST_F(RdfFromOtherTools, EveryRdfXmlFormOpensAsTheSameModel) {
+    const QString turtle = test::FixturePath("rdf/rewritten/rapper.ttl");
+    ASSERT_EQ(modelpipe({"import", turtle, "turtle", out("turtle.xml")}).exitCode, 0);
+    const QByteArray expected = test::ReadBytes(out("turtle.xml"));
+    ASSERT_TRUE(expected.contains("<mim:naam>Fietsenstalling</mim:naam>"));
+    for (const char* name : {"own.rdf", "rapper.rdf", "rapper-abbrev.rdf", "rdflib-pretty.rdf"}) {
+        SCOPED_TRACE(name);
+        const QString target = out(QStringLiteral("%1.xml").arg(QString::fromLatin1(name)));
+        const PipeRun run =
+            modelpipe({"import", test::FixturePath(QStringLiteral("rdf/rewritten/%1").arg(name)), "rdf-xml", target});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        EXPECT_EQ(test::ReadBytes(target), expected);
+    }
+}
+
+const QByteArray Prefixes = "@prefix mim: <http://modellen.mim-standaard.nl/def/mim#> .\n";
+
+// Each refusal is one message on one line, in Dutch, naming what is wrong; nothing else is shown and nothing written.
+TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
+    const QString fixtures = test::FixturePath("rdf/rdf-to-mim/");
+    QByteArray longLiteral = R"({"@id": "urn:uuid:1", "http://modellen.mim-standaard.nl/def/mim#naam": ")";
+    longLiteral += QByteArray(20000001, 'x') + "\"}";
+    const struct {
+        QString input;
+        const char* format;
+        QString message;
+    } cases[] = {
+        {written("ouder.ttl", "@prefix mim: <http://bp4mc2.org/def/mim#> .\n"
+                              "<urn:uuid:1> a mim:Informatiemodel; mim:naam \"Winkel\";\n"
+                              "  mim:relatiemodelleringstype mim:RelatiesoortLeidend .\n"),
+         "turtle",
+         "Het model gebruikt de MIM-vocabulaire met namespace \"http://bp4mc2.org/def/mim#\"; alleen de vocabulaire "
+         "van MIM 1.2 (\"http://modellen.mim-standaard.nl/def/mim#\") kan worden ingelezen."},
+        {written("ouder.rdf", R"(<rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+                                          xmlns:mim="http://bp4mc2.org/def/mim#">
+                                   <mim:Informatiemodel rdf:about="urn:uuid:1"><mim:naam>Winkel</mim:naam>
+                                   </mim:Informatiemodel></rdf:RDF>)"),
+         "rdf-xml",
+         "Het model gebruikt de MIM-vocabulaire met namespace \"http://bp4mc2.org/def/mim#\"; alleen de vocabulaire "
+         "van MIM 1.2 (\"http://modellen.mim-standaard.nl/def/mim#\") kan worden ingelezen."},
+        {written("geen-model.ttl", Prefixes + "<urn:uuid:2> a mim:Objecttype; mim:naam \"Fiets\" .\n"), "turtle",
+         "Het bestand bevat geen MIM informatiemodel."},
+        {written("geen-rmt.ttl", Prefixes + "<urn:uuid:1> a mim:Informatiemodel; mim:naam \"Winkel\" .\n"), "turtle",
+         "Het model heeft geen relatiemodelleringstype (de eigenschap mim:relatiemodelleringstype ontbreekt)."},
+        {written("vreemd-rmt.ttl",
+                 Prefixes + "<urn:uuid:1> a mim:Informatiemodel; mim:relatiemodelleringstype mim:Iets .\n"),
+         "turtle",
+         "Het model heeft geen bekend relatiemodelleringstype: \"http://modellen.mim-standaard.nl/def/mim#Iets\" is "
+         "geen mim:RelatiesoortLeidend of mim:RelatierolLeidend."},
+        {fixtures + "error-cycle.rdf", "rdf-xml", "Het element \"urn:uuid:k\" bevat zichzelf."},
+        {fixtures + "error-untyped-linked.rdf", "rdf-xml",
+         "Het element \"urn:uuid:30000000-0000-4000-8000-000000000002\" heeft geen rdf:type, terwijl andere elementen "
+         "ernaar verwijzen; zonder soort kan het niet worden ingelezen."},
+        {fixtures + "error-multiple-types.rdf", "rdf-xml",
+         "Het element \"urn:uuid:40000000-0000-4000-8000-000000000002\" heeft meer dan één rdf:type."},
+        // The parser's own words, with the line break it quotes shown as \n.
+        {written("regel.ttl", Prefixes + "<urn:a> a mim\n:Informatiemodel .\n"), "turtle",
+         "Het bestand is geen geldige RDF in het gekozen formaat (regel 2): Expected ':', found '\\n'."},
+        {written("lang.jsonld", longLiteral), "json-ld",
+         "Het bestand bevat een tekst van meer dan 20.000.000 tekens, langer dan het programma als JSON-LD kan "
+         "inlezen (regel 1)."},
+        {written("stuurteken.jsonld", R"({"@id": "urn:uuid:1\u0001", "@type": "urn:x"})"), "json-ld",
+         "Het bestand bevat een IRI met een stuurteken of spatie (U+0001), die geen RDF-IRI kan bevatten: "
+         "\"urn:uuid:1\\u0001\"."},
+        {written("stuurteken.ttl", "<urn:a> <urn:b> \"een \\u0002 teken\" .\n"), "turtle",
+         "Het bestand bevat een tekst met het teken U+0002, dat een model niet kan bevatten."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        const QString target = out("target.xml");
+        const PipeRun run = modelpipe({"import", c.input, c.format, target});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_EQ(run.errors.trimmed(), c.message);
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
 
 // An empty informatiemodeltype (every new model has one until it is filled in) is a missing value: no triple, and
 // the model reads back with the empty element.

@@ -131,8 +131,8 @@ struct Case {
 
 TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
     const QString deepXml = generated(
-        "deep.rdf", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">" +
-                        QByteArray("<a>").repeated(50000) + QByteArray("</a>").repeated(50000) + "</rdf:RDF>");
+        "deep.rdf", "<rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\" xmlns:a=\"urn:a#\">" +
+                        QByteArray("<a:a>").repeated(50000) + QByteArray("</a:a>").repeated(50000) + "</rdf:RDF>");
     const QString deepJson =
         generated("deep.jsonld", QByteArray("[").repeated(100000) + QByteArray("]").repeated(100000));
     const QString deepTurtle = generated("deep.ttl", "<urn:a> <urn:p> " + QByteArray("(").repeated(200000) + " 1 " +
@@ -193,7 +193,10 @@ TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
         // Known failures in the modeller's words.
         {prepared("malformed.jsonld"), "json-ld", "Het bestand is geen geldige JSON (regel 4)"},
         {prepared("empty.ttl"), "turtle", "Het bestand bevat geen MIM informatiemodel."},
-        {prepared("not-rdf.rdf"), "rdf-xml", "Het bestand bevat geen MIM informatiemodel."},
+        // XML that is no RDF/XML: the RDF parser says where.
+        {prepared("not-rdf.rdf"), "rdf-xml",
+         "Het bestand is geen geldige RDF in het gekozen formaat (regel 2): unqualified property element <naam> not "
+         "allowed."},
         {prepared("xml11-control.xml"), "xml", "xmlParseCharRef: invalid xmlChar value 1 (line 3"},
         {deepXml, "rdf-xml", nesting},
         {deepJson, "json-ld", nesting},

@@ -1,5 +1,6 @@
 package nl.quorvant.rdf;
 
+import java.io.ByteArrayInputStream;
 import java.io.IOException;
 import java.io.StringReader;
 import java.io.StringWriter;
@@ -12,13 +13,18 @@ import com.fasterxml.jackson.core.JsonFactory;
 import com.fasterxml.jackson.core.JsonParser;
 import com.fasterxml.jackson.core.JsonProcessingException;
 import com.fasterxml.jackson.core.JsonToken;
+import com.fasterxml.jackson.core.StreamReadConstraints;
+import com.fasterxml.jackson.core.exc.StreamConstraintsException;
 import com.github.jsonldjava.core.DocumentLoader;
 import com.github.jsonldjava.core.JsonLdError;
 import com.github.jsonldjava.core.RemoteDocument;
 
+import org.eclipse.rdf4j.model.IRI;
+import org.eclipse.rdf4j.model.Literal;
 import org.eclipse.rdf4j.model.Namespace;
 import org.eclipse.rdf4j.model.Resource;
 import org.eclipse.rdf4j.model.Statement;
+import org.eclipse.rdf4j.model.Value;
 import org.eclipse.rdf4j.model.impl.LinkedHashModel;
 import org.eclipse.rdf4j.model.Model;
 import org.eclipse.rdf4j.rio.ParserConfig;
@@ -43,6 +49,13 @@ public class RDF4JAPI {
     /** Arrays and objects nested in a JSON-LD document; the JSON-LD library recurses once per level. */
     static final int MAX_JSON_DEPTH = 256;
     /**
+     * Base of the relative IRIs of a file, the one the program's own RDF/XML names when it writes ids as "#" + id: the
+     * part after "#" is the id again, as it was when the stylesheet read such a file directly.
+     */
+    private static final String DOCUMENT_BASE = "urn:x-trevolo:model";
+    /** Characters in one JSON text (a string or a key): the limit of the JSON parser under the JSON-LD library. */
+    static final int MAX_JSON_TEXT = StreamReadConstraints.defaults().getMaxStringLength();
+    /**
      * Stack of the thread that parses: the Turtle family's parsers recurse once per nested blank node or list, and
      * running out of stack must end that parse alone, whatever stack the calling thread happens to have.
      */
@@ -66,17 +79,42 @@ public class RDF4JAPI {
      * prefixes.
      *
      * @throws InputException for text that is no RDF in that format (with its line), nested too deep, names an
-     *                        external entity or JSON-LD context, or has entities that expand beyond the limits
+     *                        external entity or JSON-LD context, has entities that expand beyond the limits, or holds
+     *                        a character that no IRI or XML text may hold
      */
     public String convertRDF(String text, String fromFormat, String toFormat) throws IOException, InputException {
         RDFFormat source = formatNamed(fromFormat);
-        RDFFormat target = formatNamed(toFormat);
+        formatNamed(toFormat);
         if (text == null) {
             throw new IllegalArgumentException("No RDF text given");
         }
+        String input = withoutByteOrderMark(text);
+        if (source == RDFFormat.JSONLD) {
+            requireJson(input);
+        }
+        return write(parse(parser -> parser.parse(new StringReader(input), ""), source), toFormat);
+    }
 
-        Model model = parse(withoutByteOrderMark(text), source);
+    /**
+     * As {@link #convertRDF}, for the bytes of a file as they were read: an XML format's parser takes the encoding
+     * from the bytes themselves (a byte-order mark, the XML declaration), as it would from the file.
+     */
+    public String convertRDFBytes(byte[] data, String fromFormat, String toFormat) throws IOException, InputException {
+        RDFFormat source = formatNamed(fromFormat);
+        formatNamed(toFormat);
+        if (data == null) {
+            throw new IllegalArgumentException("No RDF data given");
+        }
+        if (source == RDFFormat.JSONLD) {
+            requireJson(withoutByteOrderMark(new String(data, java.nio.charset.StandardCharsets.UTF_8)));
+        }
+        return write(parse(parser -> parser.parse(new ByteArrayInputStream(data), DOCUMENT_BASE), source), toFormat);
+    }
 
+    private static String write(Model model, String toFormat) throws InputException {
+        RDFFormat target = formatNamed(toFormat);
+        // The XML writers would write such a character as it is, and the reader after them would blame the XML.
+        requireWritableCharacters(model);
         StringWriter output = new StringWriter();
         RDFWriter writer = RDF_XML.equals(toFormat) ? new RDFXMLWriter(output) : Rio.createWriter(target, output);
         // Turtle and TriG would write "12.50"^^xsd:decimal as 12.5: literals keep the form the modeller gave them.
@@ -92,10 +130,12 @@ public class RDF4JAPI {
         return output.toString();
     }
 
-    private static Model parse(String text, RDFFormat format) throws IOException, InputException {
-        if (format == RDFFormat.JSONLD) {
-            requireJson(text);
-        }
+    /** One parse of the source; the parser is set up and run by {@link #parse}. */
+    private interface ParseRun {
+        void run(RDFParser parser) throws IOException;
+    }
+
+    private static Model parse(ParseRun run, RDFFormat format) throws IOException, InputException {
         Model model = new LinkedHashModel();
         RDFParser parser = Rio.createParser(format);
         parser.setParserConfig(hardenedConfig());
@@ -103,7 +143,7 @@ public class RDF4JAPI {
         Throwable[] failure = new Throwable[1];
         Thread thread = new Thread(null, () -> {
             try {
-                parser.parse(new StringReader(text), "");
+                run.run(parser);
             } catch (Throwable t) {
                 failure[0] = t;
             }
@@ -175,13 +215,70 @@ public class RDF4JAPI {
                 if (token.isStructEnd()) {
                     --depth;
                 }
+                // The JSON-LD library reads with the same limit on the length of a text, and fails on it later
+                // without saying where or why.
+                if ((token == JsonToken.VALUE_STRING || token == JsonToken.FIELD_NAME)
+                        && json.getTextLength() > MAX_JSON_TEXT) {
+                    throw new InputException(InputException.TOO_LONG, json.getCurrentLocation().getLineNr(),
+                            String.valueOf(MAX_JSON_TEXT), null);
+                }
             }
+        } catch (StreamConstraintsException e) {
+            long line = e.getLocation() == null ? -1 : e.getLocation().getLineNr();
+            throw new InputException(InputException.TOO_LONG, line, String.valueOf(MAX_JSON_TEXT), e);
         } catch (JsonProcessingException e) {
             long line = e.getLocation() == null ? -1 : e.getLocation().getLineNr();
             throw new InputException(InputException.MALFORMED_JSON, line, e.getOriginalMessage(), e);
         } catch (IOException e) {
             throw new InputException(InputException.MALFORMED_JSON, -1, e.getMessage(), e);
         }
+    }
+
+    /**
+     * Refuses an IRI with a control character or a blank (no syntax allows one; JSON-LD passes it on unchecked) and
+     * a literal with a character that XML 1.0 cannot hold, naming the first one found.
+     */
+    private static void requireWritableCharacters(Model model) throws InputException {
+        for (Statement statement : model) {
+            checkValue(statement.getSubject());
+            checkValue(statement.getPredicate());
+            checkValue(statement.getObject());
+            if (statement.getContext() != null) {
+                checkValue(statement.getContext());
+            }
+        }
+    }
+
+    private static void checkValue(Value value) throws InputException {
+        if (value instanceof IRI) {
+            String iri = value.stringValue();
+            for (int i = 0; i < iri.length(); i++) {
+                char c = iri.charAt(i);
+                if (c <= 0x20 || (c >= 0x7F && c <= 0x9F)) {
+                    throw new InputException(InputException.BAD_IRI, -1, codePoint(c) + " <" + iri + ">", null);
+                }
+            }
+        } else if (value instanceof Literal) {
+            String text = value.stringValue();
+            for (int i = 0; i < text.length(); i++) {
+                int c = text.codePointAt(i);
+                boolean allowed = c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF)
+                        || (c >= 0xE000 && c <= 0xFFFD) || c >= 0x10000;
+                if (!allowed) {
+                    throw new InputException(InputException.BAD_TEXT, -1, codePoint(c), null);
+                }
+                if (c >= 0x10000) {
+                    i++;
+                }
+            }
+            if (((Literal) value).getDatatype() != null) {
+                checkValue(((Literal) value).getDatatype());
+            }
+        }
+    }
+
+    private static String codePoint(int c) {
+        return String.format("U+%04X", c);
     }
 
     /** Loads no context at all: a document that needs one from outside itself fails. */

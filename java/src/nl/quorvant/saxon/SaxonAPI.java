@@ -114,6 +114,10 @@ public class SaxonAPI {
                 throw known;
             }
             Message last = messages.isEmpty() ? null : messages.get(messages.size() - 1);
+            if (last != null && last.isTerminate() && "FATAL".equals(last.getErrorCode())) {
+                // The RDF import stops this way for input it cannot map; its text says why.
+                throw new InputException(InputException.TERMINATED, -1, last.getText(), e);
+            }
             if (last != null && last.isTerminate()) {
                 throw new TransformerException("Transformation terminated by xsl:message [" + last.getErrorCode()
                         + "] at line " + last.getLine() + ", column " + last.getColumn() + ": " + last.getText(), e);
@@ -124,17 +128,34 @@ public class SaxonAPI {
         return result;
     }
 
-    // The failures that the program explains to the modeller itself: the hardened parser's refusals and the RDF
-    // import's finding that there is no single information model.
+    /** The namespace of the error codes that the program's stylesheets raise themselves. */
+    static final String LOCAL_ERROR_NAMESPACE = "urn:x-trevolo:xslt-local";
+
+    // The failures that the program explains to the modeller itself: the hardened parser's refusals and the errors
+    // that the program's stylesheets raise by their own code, whose description is a sentence for the modeller.
     private static InputException knownFailure(SaxonApiException e) {
-        if (e.getErrorCode() != null && "NoSingleModel".equals(e.getErrorCode().getLocalName())) {
+        QName code = e.getErrorCode();
+        if (code != null && "NoSingleModel".equals(code.getLocalName())) {
             String count = e.getMessage() == null ? "" : e.getMessage().replaceAll("(?s)^\\D*(\\d+).*$", "$1");
             return new InputException(InputException.NO_MODEL, -1, count, e);
         }
-        if (e.getErrorCode() != null && "SXLM0001".equals(e.getErrorCode().getLocalName())) {
+        if (code != null && LOCAL_ERROR_NAMESPACE.equals(code.getNamespaceURI())) {
+            return new InputException(InputException.NOT_MIM, -1, ownDescription(e), e);
+        }
+        if (code != null && "SXLM0001".equals(code.getLocalName())) {
             return new InputException(InputException.NESTING, -1, e.getMessage(), e);
         }
         return InputException.fromXml(e);
+    }
+
+    // The text given to error(), without what Saxon puts around it.
+    private static String ownDescription(SaxonApiException e) {
+        for (Throwable t = e; t != null; t = t.getCause() == t ? null : t.getCause()) {
+            if (t instanceof XPathException) {
+                return ((XPathException) t).getMessage();
+            }
+        }
+        return e.getMessage();
     }
 
     private static Processor createProcessor() {

@@ -25,6 +25,16 @@ public class InputException extends Exception {
     public static final String MALFORMED_JSON = "MALFORMED_JSON";
     /** A path that is no regular file. */
     public static final String NOT_A_FILE = "NOT_A_FILE";
+    /** A text longer than the JSON parser takes; the detail is the limit in characters. */
+    public static final String TOO_LONG = "TOO_LONG";
+    /** An IRI with a control character or a blank; the detail is "U+XXXX <IRI>". */
+    public static final String BAD_IRI = "BAD_IRI";
+    /** A literal with a character that XML 1.0 cannot hold; the detail is "U+XXXX". */
+    public static final String BAD_TEXT = "BAD_TEXT";
+    /** Valid RDF that the mapping to MIM XML refuses; the detail is the mapping's own Dutch sentence. */
+    public static final String NOT_MIM = "NOT_MIM";
+    /** The mapping to MIM XML stopped with a terminating message; the detail is the message's text. */
+    public static final String TERMINATED = "TERMINATED";
     /** XML that is not well-formed. */
     public static final String MALFORMED_XML = "MALFORMED_XML";
 
