@@ -65,7 +65,8 @@ QString TerminatedSentence(const QString& text) {
         QStringLiteral("^Node element \"(.*)\" has multiple properties \"rdf:type\"$"),
         QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression definition(
-        QStringLiteral("^(?:No element|More than one element) found for ([^:]*)"));
+        QStringLiteral("^(?:No element|More than one element) found for (\\S+?)(?::\\s.*)?$"),
+        QRegularExpression::DotMatchesEverythingOption);
     if (const QRegularExpressionMatch match = untyped.match(text); match.hasMatch()) {
         return QStringLiteral("Het element \"%1\" heeft geen rdf:type, terwijl andere elementen ernaar verwijzen; "
                               "zonder soort kan het niet worden ingelezen.")

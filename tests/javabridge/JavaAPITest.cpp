@@ -310,6 +310,30 @@ TEST(JavaFailures, KnownFailuresInDutch) {
         {"nl.quorvant.xml.InputException: NOT_A_FILE: /dev/zero",
          "Het bestand is geen gewoon bestand en wordt niet gelezen."},
         {"java.lang.OutOfMemoryError: Java heap space", "Er is niet genoeg geheugen voor deze bewerking."},
+        // A parser's text on one line: the line break it quotes, and any other control character, by its escape.
+        {"nl.quorvant.xml.InputException: NOT_RDF at line 2: Expected ':', found '\n' [line 2]",
+         "Het bestand is geen geldige RDF in het gekozen formaat (regel 2): Expected ':', found '\\n'."},
+        {"nl.quorvant.xml.InputException: MALFORMED_JSON at line 1: Illegal character ('\x01')",
+         "Het bestand is geen geldige JSON (regel 1): Illegal character ('\\u0001')."},
+        {"nl.quorvant.xml.InputException: TOO_LONG at line 1: 20000000",
+         "Het bestand bevat een tekst van meer dan 20.000.000 tekens, langer dan het programma als JSON-LD kan "
+         "inlezen (regel 1)."},
+        {"nl.quorvant.xml.InputException: BAD_IRI: U+000A <urn:a\nb>",
+         "Het bestand bevat een IRI met een stuurteken of spatie (U+000A), die geen RDF-IRI kan bevatten: "
+         "\"urn:a\\nb\"."},
+        {"nl.quorvant.xml.InputException: BAD_TEXT: U+0001",
+         "Het bestand bevat een tekst met het teken U+0001, dat een model niet kan bevatten."},
+        // The import stylesheet's own sentence, as it is.
+        {"nl.quorvant.xml.InputException: NOT_MIM: Het element \"urn:uuid:k\" bevat zichzelf.",
+         "Het element \"urn:uuid:k\" bevat zichzelf."},
+        // Its terminating messages, whose English texts are fixed, in Dutch; another one with its text.
+        {"nl.quorvant.xml.InputException: TERMINATED: Node element \"urn:a\" has multiple properties \"rdf:type\"",
+         "Het element \"urn:a\" heeft meer dan één rdf:type."},
+        {"nl.quorvant.xml.InputException: TERMINATED: No element found for mim:Iets",
+         "De modeldefinitie van het programma is onbruikbaar: zij beschrijft mim:Iets niet precies één keer."},
+        {"nl.quorvant.xml.InputException: TERMINATED: More than one element found for mim:naam: <a/> <b/>",
+         "De modeldefinitie van het programma is onbruikbaar: zij beschrijft mim:naam niet precies één keer."},
+        {"nl.quorvant.xml.InputException: TERMINATED: stop\nnu", "De conversie is afgebroken: stop\\nnu"},
         // Not a known input failure: shown as it is.
         {"java.lang.IllegalArgumentException: Unknown RDF format", ""},
         {"nl.quorvant.xml.InputException: SOMETHING_NEW: x", ""},
