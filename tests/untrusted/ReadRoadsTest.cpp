@@ -138,13 +138,13 @@ TEST_F(ReadRoads, EncodingMarksAreTakenAlikeOnEveryRoad) {
         const char* format;
         QByteArray bytes;
     } cases[] = {
-        {"dubbel.xml", "mim11", twiceMarked(modelAs("xml"))}, // MIM XML 1.2 passes the 1.1 road unconverted
+        {"dubbel.xml", "xml", twiceMarked(modelAs("xml"))},
         {"dubbel.rdf", "rdf-xml", twiceMarked(modelAs("rdf-xml"))},
         {"dubbel.trix", "trix", twiceMarked(modelAs("trix"))},
         {"dubbel.ttl", "turtle", twiceMarked(modelAs("turtle"))},
         {"dubbel.nt", "n-triples", twiceMarked(modelAs("n-triples"))},
         {"dubbel.jsonld", "json-ld", twiceMarked(modelAs("json-ld"))},
-        {"utf16.xml", "mim11", utf16(modelAs("xml"))},
+        {"utf16.xml", "xml", utf16(modelAs("xml"))},
         {"utf16.rdf", "rdf-xml", utf16(modelAs("rdf-xml"))},
         {"utf16.trix", "trix", utf16(modelAs("trix"))},
     };
