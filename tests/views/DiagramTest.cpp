@@ -4,6 +4,7 @@
 #include "Diagram.h"
 #include "Constants.h"
 #include "Errors.h"
+#include "JavaAPI.h"
 #include "ModelPipeline.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
@@ -102,6 +103,16 @@ TEST(DiagramView, ExportFileNameIsSettledBeforeAnythingIsAsked) {
     }
 }
 
+// Texts the renderer cannot draw: a box left open, and a line break inside a member, on which it breaks down and
+// draws its own crash report instead of the diagram.
+const struct {
+    const char* name;
+    QString puml;
+} Undrawable[] = {
+    {"syntax error", QStringLiteral("@startuml\nclass A {\n@enduml\n")},
+    {"renderer crash", QStringLiteral("@startuml\nclass A {\n  +a\u2028b: c\n}\n@enduml\n")},
+};
+
 TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
     test::RecordingDialogs dialogs;
     QTemporaryDir dir;
@@ -112,7 +123,8 @@ TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
     EXPECT_EQ(test::ReadBytes(text), QByteArray("\xEF\xBB\xBF") + puml.toUtf8());
     const QString svg = dir.filePath(QStringLiteral("d.svg"));
     ExportDiagram(puml, svg, TDiagramFormat::Svg);
-    EXPECT_TRUE(test::ReadBytes(svg).contains("<svg"));
+    // An SVG file is XML: the relation arrows ("-->") must not end up inside a comment.
+    EXPECT_EQ(LoadDocumentFromFile(svg).documentElement().nodeName(), QStringLiteral("svg"));
     const QString png = dir.filePath(QStringLiteral("d.png"));
     ExportDiagram(puml, png, TDiagramFormat::Png);
     EXPECT_TRUE(test::ReadBytes(png).startsWith("\x89PNG"));
@@ -126,20 +138,28 @@ TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
     } catch (const ETransformError& error) {
         EXPECT_EQ(error.message(), NoDiagramToExportMessage);
     }
-    for (const TDiagramFormat format : {TDiagramFormat::Png, TDiagramFormat::Svg}) {
-        const QString target = format == TDiagramFormat::Png ? png : svg;
-        const QByteArray old = test::ReadBytes(target);
-        try {
-            ExportDiagram(QStringLiteral("@startuml\nclass A {\n@enduml\n"), target, format);
-            ADD_FAILURE() << "a broken diagram was exported";
-        } catch (const ETransformError& error) {
-            EXPECT_EQ(error.message(), DiagramNotRenderedMessage);
+    for (const auto& c : Undrawable) {
+        SCOPED_TRACE(c.name);
+        for (const TDiagramFormat format : {TDiagramFormat::Png, TDiagramFormat::Svg}) {
+            const QString target = format == TDiagramFormat::Png ? png : svg;
+            const QByteArray old = test::ReadBytes(target);
+            dialogs.entries.clear();
+            try {
+                ExportDiagram(c.puml, target, format);
+                ADD_FAILURE() << "a broken diagram was exported";
+            } catch (const ETransformError& error) {
+                EXPECT_EQ(error.message(), DiagramNotRenderedMessage);
+            }
+            EXPECT_EQ(test::ReadBytes(target), old);
+            // The renderer said why, once.
+            EXPECT_EQ(dialogs.entries.size(), 1);
         }
-        EXPECT_EQ(test::ReadBytes(target), old);
+        // The page shows no picture either.
+        dialogs.entries.clear();
+        EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(c.puml), QString());
+        EXPECT_EQ(dialogs.entries.size(), 1);
     }
     EXPECT_EQ(test::ReadBytes(png), before);
-    // The renderer said why, once per failed picture.
-    EXPECT_EQ(dialogs.entries.size(), 2);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
 }
 

@@ -73,9 +73,15 @@ public class PlantUMLAPI {
             requireGraphviz();
         }
         ByteArrayOutputStream output = new ByteArrayOutputStream();
-        ImageData image = diagram.exportDiagram(output, 0, new FileFormatOption(format));
+        // Without metadata: the source text in an SVG comment is no well-formed XML when it holds "--", as every
+        // relation arrow does, and neither picture needs to carry the model's text twice.
+        ImageData image = diagram.exportDiagram(output, 0, new FileFormatOption(format, false));
         if (image == null || output.size() == 0) {
             throw new IOException("PlantUML produced no image");
+        }
+        // When drawing fails halfway, PlantUML draws a report of the failure instead and says so only here.
+        if (image.getStatus() >= 400) {
+            throw new IOException("PlantUML could not draw the diagram (status " + image.getStatus() + ")");
         }
         return output.toByteArray();
     }
