@@ -184,6 +184,15 @@ QString KnownJavaFailure(const QString& throwableText) {
         sentence = QStringLiteral("Het bestand is te diep genest om in te lezen");
     } else if (throwableText.startsWith(QStringLiteral("java.lang.OutOfMemoryError"))) {
         sentence = QStringLiteral("Er is niet genoeg geheugen voor deze bewerking");
+    } else {
+        static const QRegularExpression tooLarge(QStringLiteral(
+            "^nl\\.quorvant\\.plantuml\\.PlantUMLAPI\\$TooLargeException: (\\d+) x (\\d+) pixels, limit (\\d+)"));
+        if (const QRegularExpressionMatch size = tooLarge.match(throwableText); size.hasMatch()) {
+            sentence = QStringLiteral("Het UML diagram is te groot om als PNG te tekenen (%1 × %2 beeldpunten, ten "
+                                      "hoogste %3 miljoen); exporteer het als SVG")
+                           .arg(size.captured(1), size.captured(2))
+                           .arg(size.captured(3).toLongLong() / 1000000);
+        }
     }
     if (sentence.isEmpty()) {
         return {};

@@ -13,7 +13,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <QSize>
 #include <QTemporaryDir>
+#include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +164,147 @@ TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
     }
     EXPECT_EQ(test::ReadBytes(png), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
+}
+
+// A model of one package with `count` object types of five attributes each, every one related to the next (drawn
+// one below the other) or the first related to all others (drawn side by side).
+enum class TLayout { Chain, Star };
+QString ObjectTypesModel(int count, TLayout layout) {
+    const QString mim = QStringLiteral("http://www.geostandaarden.nl/mim/mim-core/1.2");
+    const QString ref = QStringLiteral("http://www.geostandaarden.nl/mim/mim-ref/1.0");
+    const QString xlink = QStringLiteral("http://www.w3.org/1999/xlink");
+    const auto id = [](int n) { return QStringLiteral("6d1a0c00-0000-4000-8000-%1").arg(n, 12, 10, QChar(u'0')); };
+    QString out;
+    QXmlStreamWriter w(&out);
+    w.writeStartDocument();
+    w.writeNamespace(mim, QStringLiteral("mim"));
+    w.writeNamespace(ref, QStringLiteral("mim-ref"));
+    w.writeNamespace(xlink, QStringLiteral("xlink"));
+    w.writeStartElement(mim, QStringLiteral("Informatiemodel"));
+    w.writeAttribute(QStringLiteral("id"), id(900000));
+    w.writeTextElement(mim, QStringLiteral("naam"), QStringLiteral("Groot"));
+    w.writeTextElement(mim, QStringLiteral("relatiemodelleringstype"), QStringLiteral("Relatiesoort leidend"));
+    w.writeTextElement(mim, QStringLiteral("MIMVersie"), QStringLiteral("1.2"));
+    w.writeStartElement(mim, QStringLiteral("packages"));
+    w.writeStartElement(mim, QStringLiteral("Domein"));
+    w.writeAttribute(QStringLiteral("id"), id(900001));
+    w.writeTextElement(mim, QStringLiteral("naam"), QStringLiteral("Alles"));
+    w.writeStartElement(mim, QStringLiteral("objecttypen"));
+    for (int o = 0; o < count; ++o) {
+        w.writeStartElement(mim, QStringLiteral("Objecttype"));
+        w.writeAttribute(QStringLiteral("id"), id(o * 100));
+        w.writeTextElement(mim, QStringLiteral("naam"), QStringLiteral("Objecttype %1").arg(o));
+        w.writeTextElement(mim, QStringLiteral("indicatieAbstractObject"), QStringLiteral("false"));
+        w.writeStartElement(mim, QStringLiteral("attribuutsoorten"));
+        for (int a = 1; a <= 5; ++a) {
+            w.writeStartElement(mim, QStringLiteral("Attribuutsoort"));
+            w.writeAttribute(QStringLiteral("id"), id(o * 100 + a));
+            w.writeTextElement(mim, QStringLiteral("naam"), QStringLiteral("attribuut %1").arg(a));
+            w.writeStartElement(mim, QStringLiteral("type"));
+            w.writeTextElement(mim, QStringLiteral("Datatype"), QStringLiteral("CharacterString"));
+            w.writeEndElement();
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        QList<int> targets;
+        if (layout == TLayout::Chain && o + 1 < count) {
+            targets.append(o + 1);
+        } else if (layout == TLayout::Star && o == 0) {
+            for (int t = 1; t < count; ++t) {
+                targets.append(t);
+            }
+        }
+        w.writeStartElement(mim, QStringLiteral("relatiesoorten"));
+        for (int i = 0; i < targets.size(); ++i) {
+            const int t = targets.at(i);
+            w.writeStartElement(mim, QStringLiteral("Relatiesoort"));
+            w.writeAttribute(QStringLiteral("id"), id(o * 100 + 50 + i));
+            w.writeTextElement(mim, QStringLiteral("naam"), QStringLiteral("naar %1").arg(t));
+            w.writeStartElement(mim, QStringLiteral("doel"));
+            w.writeStartElement(ref, QStringLiteral("ObjecttypeRef"));
+            w.writeAttribute(xlink, QStringLiteral("href"), u'#' + id(t * 100));
+            w.writeCharacters(QStringLiteral("Objecttype %1").arg(t));
+            w.writeEndElement();
+            w.writeEndElement();
+            w.writeEndElement();
+        }
+        w.writeEndElement();
+        w.writeEndElement();
+    }
+    w.writeEndDocument();
+    return out;
+}
+
+QSize SvgSize(const QByteArray& svg) {
+    static const QRegularExpression viewBox(QStringLiteral("viewBox=\"0 0 (\\d+) (\\d+)\""));
+    const QRegularExpressionMatch match = viewBox.match(QString::fromUtf8(svg.left(2000)));
+    return match.hasMatch() ? QSize(match.captured(1).toInt(), match.captured(2).toInt()) : QSize();
+}
+
+// From the header chunk that opens every PNG file.
+QSize PngSize(const QByteArray& png) {
+    if (png.size() < 24 || !png.startsWith("\x89PNG\r\n\x1a\n")) {
+        return {};
+    }
+    const auto number = [&](int at) {
+        return (uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8) | uchar(png[at + 3]);
+    };
+    return {number(16), number(20)};
+}
+
+// PlantUML cuts a PNG at 4,096 pixels unless told otherwise; the export holds the whole diagram.
+TEST(DiagramView, PngExportHoldsTheWholeDiagram) {
+    test::RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const struct {
+        const char* name;
+        TLayout layout;
+        int objectTypes;
+    } cases[] = {
+        {"tall", TLayout::Chain, 40},
+        {"wide", TLayout::Star, 40},
+        // Longer than a side of the square that the renderer draws in first.
+        {"very wide", TLayout::Star, 60},
+    };
+    for (const auto& [name, layout, objectTypes] : cases) {
+        SCOPED_TRACE(name);
+        const QString puml = MakeDiagram(test::OpenModelText(ObjectTypesModel(objectTypes, layout)));
+        const QString svg = dir.filePath(QStringLiteral("%1.svg").arg(name));
+        const QString png = dir.filePath(QStringLiteral("%1.png").arg(name));
+        ExportDiagram(puml, svg, TDiagramFormat::Svg);
+        ExportDiagram(puml, png, TDiagramFormat::Png);
+        const QSize svgSize = SvgSize(test::ReadBytes(svg));
+        const QSize pngSize = PngSize(test::ReadBytes(png));
+        EXPECT_GT(std::max(svgSize.width(), svgSize.height()), 4096 + 500) << "the diagram is not large enough";
+        // The two renderers round the picture's size each their own way.
+        EXPECT_NEAR(pngSize.width(), svgSize.width(), 2);
+        EXPECT_NEAR(pngSize.height(), svgSize.height(), 2);
+    }
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.entries.value(0).text.toStdString();
+}
+
+// A picture that would need more memory than the renderer may take is refused, not written cut off.
+TEST(DiagramView, PngTooLargeToDrawIsRefused) {
+    test::RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    // About 7,900 by 16,900 pixels: 133 million. A sequence diagram needs no Graphviz, so it is drawn quickly.
+    QString puml = QStringLiteral("@startuml\nskinparam shadowing false\n");
+    for (int i = 0; i < 1200; ++i) {
+        puml += QStringLiteral("a%1 -> a%2\n").arg(i % 150).arg((i + 1) % 150);
+    }
+    puml += QStringLiteral("@enduml\n");
+    const QString png = dir.filePath(QStringLiteral("groot.png"));
+    try {
+        ExportDiagram(puml, png, TDiagramFormat::Png);
+        ADD_FAILURE() << "the picture was written";
+    } catch (const ETransformError& error) {
+        EXPECT_EQ(error.message(), DiagramNotRenderedMessage);
+    }
+    EXPECT_FALSE(QFile::exists(png));
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    EXPECT_TRUE(dialogs.entries.at(0).text.startsWith(QStringLiteral("Het UML diagram is te groot om als PNG")))
+        << dialogs.entries.at(0).text.toStdString();
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
 }
 
 } // namespace

@@ -26,6 +26,26 @@ public class PlantUMLAPI {
         System.setProperty("java.awt.headless", "true");
     }
 
+    /**
+     * A PNG would need more pixels than may be held in memory at once. The message is "WIDTH x HEIGHT pixels, limit
+     * LIMIT", so that the program can tell the modeller in its own words.
+     */
+    public static class TooLargeException extends IOException {
+        private static final long serialVersionUID = 1L;
+
+        TooLargeException(long width, long height, long limit) {
+            super(width + " x " + height + " pixels, limit " + limit);
+        }
+    }
+
+    /**
+     * Most pixels a PNG may have. The picture is drawn whole in memory (four bytes a pixel) before it is encoded, so
+     * this bounds what one export takes: 400 MB at most, and never more than a quarter of the heap.
+     */
+    static long maxPngPixels() {
+        return Math.min(100_000_000L, Runtime.getRuntime().maxMemory() / 16);
+    }
+
     public PlantUMLAPI() {
     }
 
@@ -72,6 +92,20 @@ public class PlantUMLAPI {
         if (diagram instanceof CucaDiagram) {
             requireGraphviz();
         }
+        return format == FileFormat.PNG ? renderPng(diagram) : draw(diagram, format).bytes;
+    }
+
+    private static final class Drawn {
+        final byte[] bytes;
+        final ImageData image;
+
+        Drawn(byte[] bytes, ImageData image) {
+            this.bytes = bytes;
+            this.image = image;
+        }
+    }
+
+    private static Drawn draw(Diagram diagram, FileFormat format) throws IOException {
         ByteArrayOutputStream output = new ByteArrayOutputStream();
         // Without metadata: the source text in an SVG comment is no well-formed XML when it holds "--", as every
         // relation arrow does, and neither picture needs to carry the model's text twice.
@@ -83,7 +117,67 @@ public class PlantUMLAPI {
         if (image.getStatus() >= 400) {
             throw new IOException("PlantUML could not draw the diagram (status " + image.getStatus() + ")");
         }
-        return output.toByteArray();
+        return new Drawn(output.toByteArray(), image);
+    }
+
+    /**
+     * PlantUML cuts a PNG at its size limit (4096 pixels a side unless told otherwise) without a word. The limit is
+     * set for this thread to what the picture needs, as long as the whole picture fits in the pixel budget. Its size
+     * is known only after drawing, so the first attempt draws within a square of the budget; only a picture that is
+     * longer than that on one side is drawn a second time.
+     */
+    private static byte[] renderPng(Diagram diagram) throws IOException {
+        long budget = maxPngPixels();
+        int side = (int) Math.sqrt((double) budget);
+        try {
+            GraphvizUtils.setLocalImageLimit(side);
+            Drawn first = draw(diagram, FileFormat.PNG);
+            int width = pngWidth(first.bytes);
+            int height = pngHeight(first.bytes);
+            if (width < side && height < side) {
+                return first.bytes;
+            }
+            // The drawn side that was not cut tells how the picture's own size relates to the pixels drawn (they
+            // differ only when the text scales the picture).
+            double factor = 1.0;
+            if (width < side && first.image.getWidth() > 0) {
+                factor = (double) width / first.image.getWidth();
+            } else if (height < side && first.image.getHeight() > 0) {
+                factor = (double) height / first.image.getHeight();
+            }
+            long wholeWidth = width < side ? width : (long) Math.ceil(first.image.getWidth() * factor);
+            long wholeHeight = height < side ? height : (long) Math.ceil(first.image.getHeight() * factor);
+            if ((width >= side && height >= side) || wholeWidth * wholeHeight > budget) {
+                throw new TooLargeException(Math.max(wholeWidth, width), Math.max(wholeHeight, height), budget);
+            }
+            // A little room over the expected size, so that a picture that still touches the limit was cut.
+            int limit = (int) (Math.max(wholeWidth, wholeHeight) + 64);
+            GraphvizUtils.setLocalImageLimit(limit);
+            Drawn second = draw(diagram, FileFormat.PNG);
+            if (pngWidth(second.bytes) >= limit || pngHeight(second.bytes) >= limit) {
+                throw new IOException("PlantUML could not draw the whole diagram within " + limit + " pixels");
+            }
+            return second.bytes;
+        } finally {
+            GraphvizUtils.removeLocalLimitSize();
+        }
+    }
+
+    // A PNG starts with its 8-byte signature and the header chunk, whose data begins with width and height.
+    private static int pngWidth(byte[] png) throws IOException {
+        return pngNumber(png, 16);
+    }
+
+    private static int pngHeight(byte[] png) throws IOException {
+        return pngNumber(png, 20);
+    }
+
+    private static int pngNumber(byte[] png, int at) throws IOException {
+        if (png.length < at + 4) {
+            throw new IOException("PlantUML produced no PNG image");
+        }
+        return ((png[at] & 0xFF) << 24) | ((png[at + 1] & 0xFF) << 16) | ((png[at + 2] & 0xFF) << 8)
+                | (png[at + 3] & 0xFF);
     }
 
     // Without dot, PlantUML draws its complaint about the missing program in place of the diagram and reports success.
