@@ -302,6 +302,12 @@ void TJavaAPI::ExportPUMLToFile(const QString& pUml, const QString& filePath, co
     });
 }
 
+QByteArray TJavaAPI::RenderPUML(const QString& pUml, const QString& format) {
+    const QString image =
+        Guarded([&] { return Tnl_quorvant_plantuml_PlantUMLAPI::Create()->renderToBase64(pUml, format); });
+    return QByteArray::fromBase64(image.toLatin1());
+}
+
 QString TJavaAPI::GetRegExSyntaxError(const QString& regEx) {
     return Guarded([&] { return Tnl_quorvant_regex_RegExUtils::Create()->getSyntaxError(regEx); });
 }

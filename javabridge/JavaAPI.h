@@ -35,6 +35,9 @@ public:
     QString ConvertPUMLToSVG(const QString& pUml);
     // format "SVG" or "PNG", written through WriteUserFile; a failure is reported in the dialog only.
     void ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format);
+    // The picture's bytes in format "SVG" or "PNG", for a caller that writes the file itself; empty after a failure,
+    // which has been reported in the dialog.
+    QByteArray RenderPUML(const QString& pUml, const QString& format);
     // Empty for a valid Java regular expression, else the description of its syntax error.
     QString GetRegExSyntaxError(const QString& regEx);
     // The findings of validating xml against the schema at xsdPath, one a line as "level line:column message";

@@ -8,10 +8,7 @@
 #include "ModelLifecycle.h"
 #include "XmlHelpers.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QTemporaryDir>
 
 namespace trevolo {
 
@@ -136,19 +133,10 @@ void ExportDiagram(const QString& puml, const QString& fileName, TDiagramFormat 
         WriteUserFile(fileName, puml);
         return;
     }
-    // The renderer writes its picture into a folder of our own; only a complete picture goes on to the user's file,
-    // through the same write as every other file the program saves. The renderer reports its own failure and then
-    // leaves nothing there.
-    const QTemporaryDir folder;
-    if (!folder.isValid()) {
-        throw EInOutError(QStringLiteral("Er kon geen tijdelijke map worden gemaakt: %1")
-                              .arg(DutchSystemReason(folder.errorString())));
-    }
-    const bool svg = format == TDiagramFormat::Svg;
-    const QString rendered = folder.filePath(svg ? QStringLiteral("diagram.svg") : QStringLiteral("diagram.png"));
-    GetJavaAPI().ExportPUMLToFile(puml, rendered, svg ? QStringLiteral("SVG") : QStringLiteral("PNG"));
-    QFile picture(rendered);
-    const QByteArray bytes = picture.open(QIODevice::ReadOnly) ? picture.readAll() : QByteArray();
+    // The picture is made in memory and reaches the disk only whole, through the same write as every other file the
+    // program saves; an export that is cut short leaves nothing behind. The renderer reports its own failure.
+    const QByteArray bytes =
+        GetJavaAPI().RenderPUML(puml, format == TDiagramFormat::Svg ? QStringLiteral("SVG") : QStringLiteral("PNG"));
     if (bytes.isEmpty()) {
         throw ETransformError(DiagramNotRenderedMessage);
     }

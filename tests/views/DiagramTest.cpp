@@ -13,12 +13,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QXmlStreamWriter>
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using namespace trevolo;
 
@@ -305,6 +308,58 @@ TEST(DiagramView, PngTooLargeToDrawIsRefused) {
     EXPECT_TRUE(dialogs.entries.at(0).text.startsWith(QStringLiteral("Het UML diagram is te groot om als PNG")))
         << dialogs.entries.at(0).text.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+}
+
+// The process of the program `name` that `parent` started, or 0.
+pid_t ChildProcess(qint64 parent, const QByteArray& name) {
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!entry.front().isDigit() || !stat.open(QIODevice::ReadOnly)) {
+            continue;
+        }
+        // "pid (comm) state ppid ...": the name may hold blanks and parentheses, so the last ")" ends it.
+        const QByteArray line = stat.readAll();
+        const qsizetype open = line.indexOf('('), close = line.lastIndexOf(')');
+        if (open < 0 || close < open || line.mid(open + 1, close - open - 1) != name) {
+            continue;
+        }
+        const QList<QByteArray> fields = line.mid(close + 2).split(' ');
+        if (fields.size() > 1 && fields.at(1).toLongLong() == parent) {
+            return static_cast<pid_t>(entry.toInt());
+        }
+    }
+    return 0;
+}
+
+// An export that is killed while the renderer draws leaves nothing in the temporary folder, nor at the target.
+TEST(DiagramView, KilledExportLeavesNothingBehind) {
+    QTemporaryDir work;
+    QTemporaryDir temporary;
+    const QString model = work.filePath(QStringLiteral("groot.xml"));
+    test::WriteTextFile(model, ObjectTypesModel(40, TLayout::Chain));
+    for (const char* extension : {"png", "svg"}) {
+        SCOPED_TRACE(extension);
+        const QString target = work.filePath(QStringLiteral("diagram.%1").arg(extension));
+        QProcess pipe;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        pipe.setProcessEnvironment(environment);
+        pipe.start(test::ModelpipePath(), {QStringLiteral("diagram"), model, target});
+        ASSERT_TRUE(pipe.waitForStarted());
+        // Graphviz runs while the picture is made: the moment to kill the export.
+        pid_t dot = 0;
+        while (dot == 0 && pipe.state() == QProcess::Running) {
+            pipe.waitForFinished(5);
+            dot = ChildProcess(pipe.processId(), "dot");
+        }
+        ASSERT_NE(dot, 0) << "the export ended before the renderer was seen at work";
+        ::kill(static_cast<pid_t>(pipe.processId()), SIGKILL);
+        ::kill(dot, SIGKILL);
+        pipe.waitForFinished();
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_EQ(QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
+    }
 }
 
 } // namespace
