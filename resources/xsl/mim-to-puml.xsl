@@ -58,26 +58,29 @@
     the line: quotes would end a quoted name, a trailing backslash joins the next line, "%" calls preprocessor
     functions (%getenv reads the environment), brackets and braces end or open links and tool tips, "~" escapes the
     next character, "<" and "&" start markup such as <img:...>, and parentheses turn a member into a method.
-    Line breaks would start new source lines, so they become blanks, and a leading "!" is escaped as well so that
-    no name can ever read as a directive.
+    Doubled "/", "*", "_" and "-" are text markup (italic, bold, underlined, struck out) and are escaped wherever two
+    meet; a trailing "-" too, because a package name also ends up in an SVG comment, which may not end in "-".
+    Every line separator becomes a blank: the source is read a line at a time, and PlantUML breaks down on the
+    separators it does not take for a line end (U+0085, U+2028, U+2029). So does a tab, which would split the text
+    at a tab stop. A first character that is not a letter or
+    digit is escaped as well, so that no name that starts a line can read as a directive ("!", "@"), a comment
+    ("'"), a separator ("..", "==") or a visibility mark ("-", "#", "+").
   -->
   <xsl:function name="puml:safe" as="xs:string">
     <xsl:param name="text" as="xs:string?"/>
-    <xsl:variable name="flat" as="xs:string" select="replace(string($text), '\r\n|\r|\n', ' ')"/>
-    <xsl:variable name="escaped" as="xs:string*">
-      <xsl:for-each select="string-to-codepoints($flat)">
-        <xsl:choose>
-          <xsl:when test=". = (34, 37, 38, 40, 41, 60, 62, 91, 92, 93, 123, 125, 126)
-                          or (. = 33 and position() = 1)">
-            <xsl:sequence select="concat('&lt;U+', puml:hex4(.), '&gt;')"/>
-          </xsl:when>
-          <xsl:otherwise>
-            <xsl:sequence select="codepoints-to-string(.)"/>
-          </xsl:otherwise>
-        </xsl:choose>
-      </xsl:for-each>
-    </xsl:variable>
-    <xsl:sequence select="string-join($escaped, '')"/>
+    <xsl:variable name="flat" as="xs:string" select="replace(string($text), '\r\n|[\t\r\n&#x85;&#x2028;&#x2029;]', ' ')"/>
+    <xsl:variable name="codes" as="xs:integer*" select="string-to-codepoints($flat)"/>
+    <xsl:sequence select="string-join(
+        for $i in 1 to count($codes)
+        return
+          let $c := $codes[$i]
+          return
+            if ($c = (34, 37, 38, 40, 41, 60, 62, 91, 92, 93, 123, 125, 126)
+                or ($i = 1 and $c lt 128 and not(matches(codepoints-to-string($c), '[A-Za-z0-9]')))
+                or ($c = (42, 45, 47, 95) and ($codes[$i - 1] = $c or $codes[$i + 1] = $c))
+                or ($c = 45 and $i = count($codes)))
+            then concat('&lt;U+', puml:hex4($c), '&gt;')
+            else codepoints-to-string($c), '')"/>
   </xsl:function>
 
   <xsl:function name="puml:hex4" as="xs:string">

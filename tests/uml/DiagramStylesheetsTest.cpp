@@ -7,6 +7,7 @@
 #include "ModelPipeline.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
+#include "XmlHelpers.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -87,6 +88,77 @@ TEST(DiagramStylesheets, DanglingReferencesStillRender) {
     const QString puml = transform("XSLT_MIM_TO_PUML", test::ReadTextFile(test::FixturePath("uml/dangling.xml")), {});
     EXPECT_TRUE(GetJavaAPI().ConvertPUMLToSVG(puml).contains("<svg"));
     EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.entries.value(0).text.toStdString();
+}
+
+// Names that PlantUML would read as something else than text: line separators it breaks down on (it then draws its
+// own crash report), its text markup, which would turn part of a name bold, italic, underlined or struck out, and
+// what means something at the start of a line. Each name is put in every name of a model that has every kind of box
+// and line; the picture is well-formed XML (a package's name also goes into a comment), and every text drawn from a
+// name shows it whole, as one run of plain text, exactly as often as a harmless name is drawn.
+TEST(DiagramStylesheets, HostileNamesAreDrawnLiterally) {
+    test::RecordingDialogs dialogs;
+    const QString fixture = test::ReadTextFile(test::FixturePath("uml/all-forms.xml"));
+    const auto picture = [&](const QString& name) {
+        const DomDocument model = LoadDocumentFromString(fixture);
+        for (DomNode naam : model.selectNodes(QStringLiteral("//mim:naam"))) {
+            naam.setText(name);
+        }
+        const QString puml = transform("XSLT_MIM_TO_PUML", model.xml(), {});
+        return GetJavaAPI().ConvertPUMLToSVG(puml);
+    };
+    // How often a text holds the drawn name as one run.
+    const auto drawn = [](const QString& svg, const QString& text) {
+        int count = 0;
+        for (const DomNode& node :
+             LoadDocumentFromString(svg).selectNodes(QStringLiteral("//*[local-name()='text']"))) {
+            count += node.text().contains(text) ? 1 : 0;
+        }
+        return count;
+    };
+    const int expected = drawn(picture(QStringLiteral("Gewoon")), QStringLiteral("Gewoon"));
+    ASSERT_GT(expected, 20);
+    const struct {
+        const char* name;
+        QString hostile;
+        QString shown;
+    } cases[] = {
+        {"line separator", QStringLiteral("Pand\u2028Oud"), QStringLiteral("Pand Oud")},
+        {"next line", QStringLiteral("Pand\u0085Oud"), QStringLiteral("Pand Oud")},
+        {"paragraph separator", QStringLiteral("Pand\u2029Oud"), QStringLiteral("Pand Oud")},
+        {"italic", QStringLiteral("https://voorbeeld.nl/a//b"), QStringLiteral("https://voorbeeld.nl/a//b")},
+        {"bold", QStringLiteral("**vet**"), QStringLiteral("**vet**")},
+        {"underlined", QStringLiteral("__onder__"), QStringLiteral("__onder__")},
+        {"struck out", QStringLiteral("a --door-- b"), QStringLiteral("a --door-- b")},
+        {"wavy", QStringLiteral("~~golf~~"), QStringLiteral("~~golf~~")},
+        {"monospaced", QStringLiteral("\"\"vast\"\""), QStringLiteral("\"\"vast\"\"")},
+        {"runs of markers", QStringLiteral("a///b***c___d---e"), QStringLiteral("a///b***c___d---e")},
+        {"everything", QStringLiteral("x//y**z__w--v~~u\"\"t\u2028s"), QStringLiteral("x//y**z__w--v~~u\"\"t s")},
+        {"ends in a dash", QStringLiteral("Pand-"), QStringLiteral("Pand-")},
+        {"directive", QStringLiteral("@enduml"), QStringLiteral("@enduml")},
+        {"comment", QStringLiteral("'commentaar"), QStringLiteral("'commentaar")},
+        {"block comment", QStringLiteral("/' blok"), QStringLiteral("/' blok")},
+        {"separator", QStringLiteral(".. punt .."), QStringLiteral(".. punt ..")},
+        {"heading", QStringLiteral("== kop =="), QStringLiteral("== kop ==")},
+        {"visibility", QStringLiteral("-privé"), QStringLiteral("-privé")},
+        {"tab", QStringLiteral("a\tb"), QStringLiteral("a b")},
+        {"control characters", QStringLiteral("a\u0080b\u009Fc"), QStringLiteral("a\u0080b\u009Fc")},
+        {"invisible and bidirectional", QStringLiteral("a\uFEFFb\u202Ec\u200Dd"),
+         QStringLiteral("a\uFEFFb\u202Ec\u200Dd")},
+        {"outside the basic plane", QStringLiteral("\U0001F6B2 fiets \U0001D11E"),
+         QStringLiteral("\U0001F6B2 fiets \U0001D11E")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.entries.clear();
+        const QString svg = picture(c.hostile);
+        if (!svg.contains(u"<svg")) {
+            ADD_FAILURE() << "not drawn: " << dialogs.entries.value(0).text.toStdString();
+            continue;
+        }
+        EXPECT_FALSE(svg.contains(u"Exception")) << "the renderer's own error report";
+        EXPECT_EQ(drawn(svg, c.shown), expected);
+        EXPECT_TRUE(dialogs.entries.isEmpty());
+    }
 }
 
 } // namespace
