@@ -150,6 +150,32 @@ void PackageDiagramSvg(benchmark::State& state) {
     state.SetLabel("ConvertPUMLToSVG(package)");
 }
 
+// The exported PNG: PlantUML draws it in memory, a second time when it is longer than the square that the first
+// attempt may fill. The counters show its size, which must match the SVG's.
+void PackageDiagramPng(benchmark::State& state) {
+    const Inputs* inputs = InputsFor(state);
+    if (!inputs) {
+        return;
+    }
+    QByteArray png;
+    for (auto _ : state) {
+        if (!Run(state, [&] { png = GetJavaAPI().RenderPUML(inputs->packageDiagram, QStringLiteral("PNG")); })) {
+            return;
+        }
+    }
+    if (png.size() < 24 || !png.startsWith("\x89PNG")) {
+        state.SkipWithError("the renderer gave no PNG");
+        return;
+    }
+    const auto number = [&](int at) {
+        return (uchar(png[at]) << 24) | (uchar(png[at + 1]) << 16) | (uchar(png[at + 2]) << 8) | uchar(png[at + 3]);
+    };
+    state.counters["png_width"] = number(16);
+    state.counters["png_height"] = number(20);
+    state.counters["png_MB"] = png.size() / 1e6;
+    state.SetLabel("RenderPUML(package, PNG)");
+}
+
 // The first picture compiles PlantUML's code and starts Graphviz's libraries once per process; not a size's cost.
 void WarmUp() {
     bench::ModelShape shape;
@@ -183,8 +209,11 @@ int main(int argc, char** argv) {
     // nine minutes, so the larger sizes run only when asked for with --include-slow.
     benchmark::internal::Benchmark* svg = benchmark::RegisterBenchmark("PackageDiagramSvg", PackageDiagramSvg);
     svg->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::internal::Benchmark* png = benchmark::RegisterBenchmark("PackageDiagramPng", PackageDiagramPng);
+    png->Arg(30)->Arg(50)->Iterations(1)->Unit(benchmark::kMillisecond);
     if (includeSlow) {
         svg->Arg(200)->Arg(1000);
+        png->Arg(100);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
