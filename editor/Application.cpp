@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "BrowserView.h"
+#include "CodePage.h"
 
 #include "Constants.h"
 #include "Errors.h"
@@ -121,6 +122,7 @@ void PrepareApplicationAttributes() {
     // Developer tools are reached only through a remote debugging port; none is opened for this program.
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     RegisterBrowserPageScheme();
+    SetBrowserLanguage();
 }
 
 bool InstallQtTranslations() {
@@ -150,6 +152,7 @@ TStartUpResult StartTrevolo(const TStartUpOptions& options) {
     if (BrowserEngineStartProblem().isEmpty()) {
         ConfigureWebEngineProfile();
     }
+    RemoveLeftoverPageFiles(QDir::tempPath());
 
     TStartUpResult result;
     {

@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
@@ -15,13 +16,17 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
+
+#include <utility>
 
 // Outside any namespace, as the resource macro needs.
 static void initWebResources() {
@@ -126,6 +131,15 @@ void InitWebResources() {
     initWebResources();
 }
 
+void SetBrowserLanguage() {
+    // The engine takes its language from this switch, not from the profile's request header.
+    const QByteArray language = QByteArrayLiteral("--lang=nl-NL");
+    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!flags.split(' ').contains(language)) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? language : flags + ' ' + language);
+    }
+}
+
 void RegisterBrowserPageScheme() {
     QWebEngineUrlScheme scheme(PageScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
@@ -177,6 +191,8 @@ TBrowserView::~TBrowserView() {
     if (FBrowser != nullptr) {
         TPageSchemeHandler::Instance().RemovePage(FPageKey);
     }
+    // No dialog while the window goes.
+    RemovePageFiles(false);
 }
 
 void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
@@ -193,7 +209,13 @@ void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
     // profile gives no remote debugging port either.
     FBrowser->setContextMenuPolicy(Qt::NoContextMenu);
     FBrowser->settings()->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
-    connect(FBrowser, &QWebEngineView::loadFinished, this, &TBrowserView::WVBrowserNavigationCompleted);
+    // The address of the navigation that ended, not the browser's: that is already the next page's when a page gave
+    // way to another.
+    connect(FBrowser->page(), &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) {
+            WVBrowserNavigationCompleted(info.url());
+        }
+    });
     static_cast<QVBoxLayout*>(layout())->addWidget(FBrowser, 1);
     FBrowser->setZoomFactor(FZoomFactor);
     if (afterCreated) {
@@ -202,15 +224,21 @@ void TBrowserView::CreateBrowser(const std::function<void()>& afterCreated) {
 }
 
 void TBrowserView::ShowCodePage(const QString& html) {
-    if (FBrowser != nullptr) {
-        FBrowser->setUrl(WriteTemporaryPageFile(html));
+    if (FBrowser == nullptr) {
+        return;
     }
+    const QUrl url = WriteTemporaryPageFile(html);
+    // The page before, shown or still on its way, is no page to show any more; its navigation may never complete.
+    RemovePageFiles();
+    FPageFiles.append(url.toLocalFile());
+    FBrowser->setUrl(url);
 }
 
 void TBrowserView::ShowPage(const QString& html) {
     if (FBrowser == nullptr) {
         return;
     }
+    RemovePageFiles();
     TPageSchemeHandler::Instance().SetPage(FPageKey, html.toUtf8());
     // A new address each time, so the browser fetches the page again instead of keeping the one it had.
     FBrowser->setUrl(
@@ -220,6 +248,7 @@ void TBrowserView::ShowPage(const QString& html) {
 void TBrowserView::ShowBlank() {
     if (FBrowser != nullptr) {
         TPageSchemeHandler::Instance().RemovePage(FPageKey);
+        RemovePageFiles();
         FBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
     }
 }
@@ -235,12 +264,22 @@ double TBrowserView::ZoomFactor() const {
     return FBrowser != nullptr ? FBrowser->zoomFactor() : FZoomFactor;
 }
 
-void TBrowserView::WVBrowserNavigationCompleted() {
-    const QUrl url = FBrowser->url();
-    if (RemoveTemporaryPageFile(url) == TTemporaryPageRemoval::Failed) {
-        ShowError(TemporaryPageNotDeletedMessage);
+void TBrowserView::WVBrowserNavigationCompleted(const QUrl& url) {
+    // Only files this view wrote are removed: whatever else the browser loads stays where it is.
+    if (!FPageFiles.isEmpty() && url.isLocalFile() && url.toLocalFile() == FPageFiles.constLast()) {
+        RemovePageFiles();
     }
     emit NavigationCompleted(url);
+}
+
+void TBrowserView::RemovePageFiles(bool report) {
+    bool failed = false;
+    for (const QString& path : std::exchange(FPageFiles, {})) {
+        failed = RemoveTemporaryPageFile(QUrl::fromLocalFile(path)) == TTemporaryPageRemoval::Failed || failed;
+    }
+    if (failed && report) {
+        ShowError(TemporaryPageNotDeletedMessage);
+    }
 }
 
 void TBrowserView::Find() {
@@ -277,10 +316,12 @@ void TBrowserView::CopyAllText() {
     if (FBrowser == nullptr) {
         return;
     }
-    // The browser's own editing commands: no script is given access to the clipboard.
-    FBrowser->triggerPageAction(QWebEnginePage::SelectAll);
-    FBrowser->triggerPageAction(QWebEnginePage::Copy);
-    FBrowser->triggerPageAction(QWebEnginePage::Unselect);
+    // The browser's own select-all and copy act on the frame that has the keyboard focus, so they copied nothing
+    // while the page had never been clicked into. The page's text is asked for instead and put on the clipboard
+    // here; no script of the page is given access to the clipboard.
+    FBrowser->page()->toPlainText([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+    FBrowser->page()->runJavaScript(QStringLiteral("window.getSelection().removeAllRanges();"),
+                                    QWebEngineScript::ApplicationWorld);
 }
 
 } // namespace trevolo

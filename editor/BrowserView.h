@@ -1,10 +1,11 @@
 #pragma once
 
 // A browser on one of the view pages: made when the page first needs it, without context menu or developer tools,
-// with a find bar of its own. Code pages are shown from temporary files that go as soon as their page has loaded;
-// pages held as text (the diagram) are served from memory, whatever their size.
+// with a find bar of its own. Code pages are shown from temporary files that go as soon as their page has loaded or
+// another page takes its place; pages held as text (the diagram) are served from memory, whatever their size.
 
 #include <QList>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -26,6 +27,9 @@ QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions);
 
 // Registers the scheme of the pages served from memory; must run before the application object exists.
 void RegisterBrowserPageScheme();
+// The pages' browser runs in Dutch (its messages, and the numbers and dates of the pages' scripts); must run before
+// the browser engine starts.
+void SetBrowserLanguage();
 // The web resources (the highlighter, the rich-text editor's libraries and our page scripts) are part of this static
 // library; referencing them keeps them in every program that links it. Harmless to call again.
 void InitWebResources();
@@ -66,17 +70,21 @@ public:
     QToolButton* FindCloseButton = nullptr;
 
 signals:
-    // A page has finished loading (also one that failed): the moment temporary page files are removed.
+    // A navigation has ended: the page loaded, failed, or gave way to another.
     void NavigationCompleted(const QUrl& url);
 
 private:
-    void WVBrowserNavigationCompleted();
+    void WVBrowserNavigationCompleted(const QUrl& url);
+    // Removes every page file written so far; reports a file that stays when `report`.
+    void RemovePageFiles(bool report = true);
     void FindText(bool backward);
     void CloseFindBar();
 
     QWebEngineView* FBrowser = nullptr;
     std::function<bool(const QUrl&)> FNavigationStarting;
     QString FPageKey;
+    // The page files written and not yet removed; the last one is the page to show.
+    QStringList FPageFiles;
     double FZoomFactor = 1.0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "SourceText.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -42,6 +43,14 @@ TSourceView::TSourceView(QAction* refreshAction, QAction* findAction, QAction* c
     BrowserView = new TBrowserView(this);
     BrowserView->setObjectName(withFormats ? QStringLiteral("RDFBrowserView") : QStringLiteral("XMLBrowserView"));
     layout->addWidget(BrowserView, 1);
+
+    // F3 anywhere on the page, the browser included, opens the find bar as the find button does: the browser does
+    // nothing with the key itself.
+    auto* findKey = new QAction(this);
+    findKey->setShortcut(Qt::Key_F3);
+    findKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    addAction(findKey);
+    connect(findKey, &QAction::triggered, findAction, &QAction::trigger);
 }
 
 QString TSourceView::SelectedFormat() const {

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -29,12 +30,15 @@
 #include <QRegularExpression>
 #include <QSlider>
 #include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
 #include <algorithm>
+#include <climits>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -97,6 +101,26 @@ QString canonical(const DomNode& node) {
     }
 }
 
+// The temporary folder for the test's life: the page files it finds there are the window's own.
+class TemporaryFolder {
+public:
+    TemporaryFolder() : old(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(dir.path())); }
+    ~TemporaryFolder() {
+        if (old.isEmpty()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", old);
+        }
+    }
+    QStringList pageFiles() const {
+        return QDir(dir.path()).entryList({u'*' + TemporaryPageSuffix}, QDir::Files | QDir::Hidden | QDir::System);
+    }
+
+private:
+    QTemporaryDir dir;
+    QByteArray old;
+};
+
 class BrowserPages : public RoadTest {
 protected:
     void SetUp() override {
@@ -157,6 +181,18 @@ protected:
         return done;
     }
 
+    // Runs `gestures` without waiting in between, then waits until the view's browser has completed the navigation
+    // to the page it shows last.
+    bool showsLastPage(TBrowserView* view, const std::function<void()>& gestures) {
+        QList<QUrl> ended;
+        const QMetaObject::Connection connection = QObject::connect(view, &TBrowserView::NavigationCompleted, view,
+                                                                    [&](const QUrl& url) { ended.append(url); });
+        gestures();
+        const bool done = waitUntil([&] { return ended.contains(view->Browser()->url()); });
+        QObject::disconnect(connection);
+        return done && !plainText(view->Browser()).isEmpty();
+    }
+
     std::unique_ptr<TMainForm> window;
     TModelTreeFram* tree = nullptr;
     QTabWidget* pages = nullptr;
@@ -183,6 +219,17 @@ TEST_F(BrowserPagesWithoutModel, SourcePagesGetTheirBrowserButShowNothing) {
         EXPECT_EQ(browser->page()->devToolsPage(), nullptr);
     }
     EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(BrowserPagesWithoutModel, StartRemovesThePageFileThatAKilledRunLeft) {
+    const TemporaryFolder temp;
+    const QString left =
+        QDir::temp().filePath(QStringLiteral("trevolo-%1-aZ09xQ").arg(INT_MAX - 1) + TemporaryPageSuffix);
+    WriteTextFile(left, QStringLiteral("<pre>model text</pre>"));
+    ASSERT_EQ(temp.pageFiles().size(), 1);
+    std::unique_ptr<TMainForm> window = start();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(temp.pageFiles().isEmpty());
 }
 
 TEST_F(BrowserPages, XmlPageShowsTheSelectedElementAsItIsSaved) {
@@ -301,6 +348,132 @@ TEST_F(BrowserPages, RdfPageShowsTheExportedModelInTheChosenSerialisation) {
     for (const QUrl& url : completed) {
         EXPECT_FALSE(QFile::exists(url.toLocalFile())) << url.toString().toStdString();
     }
+}
+
+TEST_F(BrowserPages, NoPageFileOutlivesThePagesItWasWrittenFor) {
+    const TemporaryFolder temp;
+    auto* xml = window->findChild<TSourceView*>(QStringLiteral("XMLView"));
+    auto* rdf = window->findChild<TSourceView*>(QStringLiteral("RDFView"));
+    ASSERT_TRUE(xml && rdf);
+    fillMissingRoleNames();
+    ASSERT_TRUE(navigates(xml->BrowserView, [&] { pages->setCurrentWidget(page("XMLViewTabSheet")); }));
+    ASSERT_TRUE(navigates(rdf->BrowserView, [&] { pages->setCurrentWidget(page("RDFViewTabSheet")); }));
+    ASSERT_TRUE(temp.pageFiles().isEmpty());
+    QComboBox* formats = rdf->FormatComboBox;
+
+    // Each time the next page is asked for before the one before it has loaded.
+    const struct {
+        const char* name;
+        TSourceView* view;
+        std::function<void()> gestures;
+    } cases[] = {
+        {"Ververs XML twice", xml,
+         [&] {
+             for (int i = 0; i < 2; ++i)
+                 action("XMLViewRefreshAction")->trigger();
+         }},
+        {"Ververs XML five times", xml,
+         [&] {
+             for (int i = 0; i < 5; ++i) {
+                 action("XMLViewRefreshAction")->trigger();
+             }
+         }},
+        {"format chosen during a refresh", rdf,
+         [&] {
+             action("RDFViewRefreshAction")->trigger();
+             formats->setCurrentIndex(1);
+         }},
+        {"Up Up Up in the format list", rdf,
+         [&] {
+             formats->setCurrentIndex(4);
+             for (const int entry : {3, 2, 1}) {
+                 formats->setCurrentIndex(entry);
+             }
+         }},
+        {"quick page changes", xml,
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 pages->setCurrentWidget(page("RDFViewTabSheet"));
+                 pages->setCurrentWidget(page("XMLViewTabSheet"));
+             }
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(showsLastPage(c.view->BrowserView, c.gestures));
+        // The other view may still be loading a page of its own: wait for both to settle.
+        EXPECT_TRUE(waitUntil([&] { return temp.pageFiles().isEmpty(); })) << temp.pageFiles().join(u' ').toStdString();
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+
+    // A page still loading when the model closes, and when the window closes.
+    action("XMLViewRefreshAction")->trigger();
+    action("RDFViewRefreshAction")->trigger();
+    dialogs.answers = {true, true, true};
+    ASSERT_TRUE(window->CloseModel());
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(temp.pageFiles().isEmpty()) << temp.pageFiles().join(u' ').toStdString();
+    openThroughDialog(*window, realModel(QStringLiteral("mim-1.2/Fietsenwinkel.xml")));
+    pages->setCurrentWidget(page("XMLViewTabSheet"));
+    action("XMLViewRefreshAction")->trigger();
+    window.reset();
+    EXPECT_TRUE(temp.pageFiles().isEmpty()) << temp.pageFiles().join(u' ').toStdString();
+}
+
+// The two source pages as a user reaches them with the mouse and the keyboard, the browser never clicked into.
+TEST_F(BrowserPages, CopyAllAndFindWorkWithoutClickingIntoThePage) {
+    fillMissingRoleNames();
+    const struct {
+        const char* sheet;
+        const char* view;
+        const char* copyAll;
+    } cases[] = {
+        {"XMLViewTabSheet", "XMLView", "CopyAllTextFromXMLView"},
+        {"RDFViewTabSheet", "RDFView", "CopyAllTextRDFView"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        auto* view = window->findChild<TSourceView*>(QString::fromLatin1(c.view));
+        ASSERT_NE(view, nullptr);
+        ASSERT_TRUE(navigates(view->BrowserView, [&] { pages->setCurrentWidget(page(c.sheet)); }));
+        QWebEngineView* browser = view->BrowserView->Browser();
+        const QString text = plainText(browser);
+        ASSERT_GT(text.size(), 1000);
+
+        // The first copy puts the whole text on the clipboard, and leaves no selection in the page.
+        QGuiApplication::clipboard()->clear();
+        action(c.copyAll)->trigger();
+        QDeadlineTimer deadline(10000);
+        while (QGuiApplication::clipboard()->text().isEmpty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
+        EXPECT_TRUE(waitUntil(
+            [&] { return RunScript(browser, QStringLiteral("window.getSelection().rangeCount")).toInt() == 0; }));
+
+        // F3 pressed in the page opens the find bar, as the find button does.
+        EXPECT_FALSE(view->BrowserView->FindBar->isVisible());
+        browser->setFocus();
+        QCoreApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused == browser || browser->isAncestorOf(focused));
+        QTest::keyClick(focused, Qt::Key_F3);
+        EXPECT_TRUE(view->BrowserView->FindBar->isVisible());
+        EXPECT_TRUE(view->BrowserView->FindEdit->hasFocus());
+        view->BrowserView->FindCloseButton->click();
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+TEST_F(BrowserPages, PagesRunInDutch) {
+    auto* view = window->findChild<TSourceView*>(QStringLiteral("XMLView"));
+    ASSERT_TRUE(navigates(view->BrowserView, [&] { pages->setCurrentWidget(page("XMLViewTabSheet")); }));
+    // What the page's own scripts see: the browser's language, and the format of numbers and dates it follows.
+    EXPECT_EQ(RunScript(view->BrowserView->Browser(),
+                        QStringLiteral("[navigator.language, Intl.DateTimeFormat().resolvedOptions().locale, "
+                                       "(1234.5).toLocaleString()].join(' ')"))
+                  .toString(),
+              QStringLiteral("nl-NL nl-NL 1.234,5"));
 }
 
 TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {
