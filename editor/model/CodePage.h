@@ -4,6 +4,7 @@
 // written to a file of its own, the browser is sent there, and the file goes as soon as the browser has loaded it.
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 namespace trevolo {
@@ -12,9 +13,20 @@ namespace trevolo {
 // offline.
 inline const QString PrismBaseUrl = QStringLiteral("qrc:///web/prismjs/");
 
+// Where the page's own script is: it highlights the code part by part.
+inline const QString CodePageScriptUrl = QStringLiteral("qrc:///web/codepage.js");
+
 // One line of HTML showing the code, escaped, in a highlighted block with line numbers; language is the
-// highlighter's name for the grammar ("xml", "turtle").
+// highlighter's name for the grammar ("xml", "turtle"). The code is shown as it is the moment the page is there;
+// the page's script then highlights it a part at a time, the parts in sight first, so that a page of megabytes
+// neither waits for its colours nor stops answering while it gets them.
 QString BuildCodeViewHtml(const QString& code, const QString& language);
+
+// The code cut into parts of whole lines, about `lines` each, that the highlighter can colour one by one: a part
+// never ends inside what the grammar reads as one token over several lines (an XML comment, CDATA section,
+// declaration or tag; a long Turtle string), nor on an empty line. The newline between two parts belongs to
+// neither; joined with newlines the parts give the code again. A language the cut does not know stays whole.
+QStringList SplitCodeIntoParts(const QString& code, const QString& language, int lines = 100);
 
 // What every temporary page file's name ends in; a loaded page whose address holds the marker is deleted.
 inline const QString TemporaryPageSuffix = QStringLiteral("_delete_on_completed.html");

@@ -254,13 +254,23 @@ TEST_F(BrowserPages, XmlPageShowsTheSelectedElementAsItIsSaved) {
     EXPECT_EQ(shown.documentElement().localName(), QStringLiteral("Objecttype"));
     EXPECT_EQ(canonical(shown.documentElement()), canonical(expected));
 
-    // Highlighted as XML, with a number for every line.
+    // Highlighted as XML, a part at a time, with a number for every line drawn beside the text.
+    ASSERT_TRUE(waitUntil([&] {
+        return RunScript(browser,
+                         QStringLiteral("document.querySelector('pre > code').hasAttribute('data-highlighted')"))
+            .toBool();
+    }));
     EXPECT_GT(
         RunScript(browser, QStringLiteral("document.querySelectorAll('code.language-xml .token.tag').length")).toInt(),
         100);
-    EXPECT_EQ(
-        RunScript(browser, QStringLiteral("document.querySelectorAll('.line-numbers-rows > span').length")).toInt(),
-        text.trimmed().count(u'\n') + 1);
+    QStringList numbers;
+    for (int line = 1; line <= text.trimmed().count(u'\n') + 1; ++line) {
+        numbers.append(QString::number(line));
+    }
+    EXPECT_EQ(RunScript(browser, QStringLiteral("Array.from(document.querySelectorAll('pre > code > .code-part'))"
+                                                ".map(part => part.dataset.numbers).join('\\n')"))
+                  .toString(),
+              numbers.join(u'\n'));
 
     // Back on the page after another one: shown again at once, for the selection of that moment.
     const DomNode batterij = named(QStringLiteral("Objecttype"), QStringLiteral("Batterij"));
@@ -439,6 +449,14 @@ TEST_F(BrowserPages, CopyAllAndFindWorkWithoutClickingIntoThePage) {
         QWebEngineView* browser = view->BrowserView->Browser();
         const QString text = plainText(browser);
         ASSERT_GT(text.size(), 1000);
+        // The page's text is the code, every line of it, whatever parts the page shows it in (the RDF gives the
+        // elements without an id fresh UUIDs each time it is made).
+        static const QRegularExpression uuid(QStringLiteral("urn:uuid:[0-9a-f-]{36}"));
+        const QString code = view->FormatComboBox == nullptr
+                                 ? XmlViewText(window->ModelDoc(), tree->SelectedElement())
+                                 : RdfViewText(window->ModelDoc(), view->SelectedFormat()).Text;
+        EXPECT_EQ(QString(text).replace(uuid, QStringLiteral("urn:uuid:*")),
+                  QString(code).replace(uuid, QStringLiteral("urn:uuid:*")));
 
         // The first copy puts the whole text on the clipboard, and leaves no selection in the page.
         QGuiApplication::clipboard()->clear();

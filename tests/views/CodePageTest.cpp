@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,21 +21,106 @@ using namespace trevolo;
 namespace {
 
 TEST(CodePage, PageEscapesTheCodeAndLoadsTheHighlighterFromTheResources) {
-    const QString page = BuildCodeViewHtml(QStringLiteral("<a b=\"1\" c='2'>&amp; x</a>"), QStringLiteral("xml"));
+    const QString page =
+        BuildCodeViewHtml(QStringLiteral("<a b=\"1\" c='2'>&amp; x</a>\n</span>&#10;"), QStringLiteral("xml"));
     const QString base = QStringLiteral("qrc:///web/prismjs/");
-    EXPECT_EQ(page,
+    // The page's own style (the parts as blocks, their line numbers beside them) apart, piece by piece.
+    const qsizetype style = page.indexOf(QStringLiteral("  <style>"));
+    const qsizetype styleEnd = page.indexOf(QStringLiteral("</style>"));
+    ASSERT_TRUE(style > 0 && styleEnd > style);
+    EXPECT_EQ(page.left(style) + page.mid(styleEnd + 8),
               QStringLiteral("<!DOCTYPE html><html><head>") + "  <link href=\"" + base +
                   "themes/prism-coy.min.css\" rel=\"stylesheet\" />" + "  <link href=\"" + base +
                   "plugins/line-numbers/prism-line-numbers.min.css\" rel=\"stylesheet\" />" +
                   "</head><body class=\"line-numbers\">" +
-                  "  <pre><code class=\"language-xml\">&lt;a b=&quot;1&quot; c=&#39;2&#39;&gt;&amp;amp; x&lt;/a&gt;"
+                  "  <pre class=\"language-xml line-numbers\"><code class=\"language-xml\">"
+                  "<span class=\"code-part\" data-numbers=\"1&#10;2\">"
+                  "&lt;a b=&quot;1&quot; c=&#39;2&#39;&gt;&amp;amp; x&lt;/a&gt;\n&lt;/span&gt;&amp;#10;</span>"
                   "</code></pre>" +
-                  "  <script src=\"" + base + "prism.js\"></script>" + "  <script src=\"" + base +
-                  "plugins/autoloader/prism-autoloader.min.js\"></script>" + "  <script src=\"" + base +
-                  "plugins/line-numbers/prism-line-numbers.min.js\"></script>" +
+                  "  <script src=\"" + base + "prism.js\" data-manual></script>" + "  <script src=\"" + base +
+                  "plugins/autoloader/prism-autoloader.min.js\"></script>" +
                   "  <script>Prism.plugins.autoloader.languages_path = \"" + base + "components/\";</script>" +
-                  "</body></html>");
-    EXPECT_FALSE(page.contains(u'\n'));
+                  "  <script src=\"qrc:///web/codepage.js\"></script>" + "</body></html>");
+    // One line of HTML but for the code's own.
+    EXPECT_EQ(page.count(u'\n'), 1);
+}
+
+TEST(CodePage, PartsNumberTheirLinesOnFromThePartBefore) {
+    QString code;
+    for (int line = 1; line <= 250; ++line) {
+        code += QStringLiteral("<x n=\"%1\"/>\n").arg(line);
+    }
+    const QString page = BuildCodeViewHtml(code, QStringLiteral("xml"));
+    ASSERT_EQ(SplitCodeIntoParts(code, QStringLiteral("xml")).size(), 3);
+    QStringList numbers;
+    static const QRegularExpression numbered(QStringLiteral("data-numbers=\"([0-9&#;]*)\""));
+    for (auto it = numbered.globalMatch(page); it.hasNext();) {
+        numbers.append(it.next().captured(1).split(QStringLiteral("&#10;")));
+    }
+    // The code's last newline ends its last line; it starts none.
+    ASSERT_EQ(numbers.size(), 250);
+    for (int line = 1; line <= 250; ++line) {
+        EXPECT_EQ(numbers.at(line - 1), QString::number(line));
+    }
+}
+
+TEST(CodePage, CodeIsCutIntoPartsBetweenTokens) {
+    QString many;
+    for (int line = 0; line < 250; ++line) {
+        many += QStringLiteral("<x/>\n");
+    }
+    const QString xml = QStringLiteral("xml");
+    const QString turtle = QStringLiteral("turtle");
+    const struct {
+        const char* name;
+        QString language;
+        QString code;
+        int lines;
+        QStringList parts;
+    } cases[] = {
+        {"lines", xml, "<a>\n<b/>\n<c/>\n<d/>\n</a>", 2, {"<a>\n<b/>", "<c/>\n<d/>", "</a>"}},
+        {"comment over lines", xml, "<a>\n<!-- x\ny\nz -->\n<b/>\n</a>", 2, {"<a>\n<!-- x\ny\nz -->", "<b/>\n</a>"}},
+        {"tag and CDATA over lines",
+         xml,
+         "<a t=\"x\ny>\">\n<![CDATA[1\n2]]>\n</a>",
+         1,
+         {"<a t=\"x\ny>\">", "<![CDATA[1\n2]]>", "</a>"}},
+        {"declaration and instruction over lines",
+         xml,
+         "<?xml version=\"1.0\"?>\n<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>\n<a/>",
+         1,
+         {"<?xml version=\"1.0\"?>", "<!DOCTYPE a [\n<!ENTITY e \"x\">\n]>", "<a/>"}},
+        {"unclosed comment", xml, "<a>\n<!-- x\n<b/>\n<c/>", 1, {"<a>", "<!-- x\n<b/>\n<c/>"}},
+        // A part ending on an empty line would lose it; empty lines start the next part instead.
+        {"empty lines", xml, "a\n\nb\n\nc", 1, {"a", "\nb", "\nc"}},
+        {"newlines at the end", xml, "a\nb\n\n", 1, {"a", "b\n\n"}},
+        {"long string over empty lines",
+         turtle,
+         ":a :b \"\"\"x\n\ny\"\"\" .\n:c :d \"e\" .\n",
+         1,
+         {":a :b \"\"\"x\n\ny\"\"\" .", ":c :d \"e\" .\n"}},
+        {"what starts no string",
+         turtle,
+         "<http://x/y#z> :p '''a\"\"\"\nb''' .\n:q :r \"s\\\"\\\"\\\"t\" .\n# c \"\"\"\n:u :v '\"\"\"' .\n:w :x :y .",
+         1,
+         {"<http://x/y#z> :p '''a\"\"\"\nb''' .", ":q :r \"s\\\"\\\"\\\"t\" .", "# c \"\"\"", ":u :v '\"\"\"' .",
+          ":w :x :y ."}},
+        {"escaped end of a long string",
+         turtle,
+         ":a :b \"\"\"x\\\"\"\"\ny\"\"\" .\n:c :d :e .",
+         1,
+         {":a :b \"\"\"x\\\"\"\"\ny\"\"\" .", ":c :d :e ."}},
+        {"unclosed long string", turtle, ":a :b \"\"\"x\ny\nz", 1, {":a :b \"\"\"x\ny\nz"}},
+        {"grammar the cut does not know", "json", "a\nb\nc", 1, {"a\nb\nc"}},
+        {"empty code", xml, "", 1, {""}},
+        {"hundred lines a part", xml, many, 100, {many.left(499), many.mid(500, 499), many.mid(1000)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QStringList parts = SplitCodeIntoParts(c.code, c.language, c.lines);
+        EXPECT_EQ(parts, c.parts);
+        EXPECT_EQ(parts.join(u'\n'), c.code);
+    }
 }
 
 TEST(CodePage, TemporaryFileHoldsThePageUntilItsNavigationCompletes) {
