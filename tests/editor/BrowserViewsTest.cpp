@@ -379,8 +379,8 @@ TEST_F(BrowserPages, NoPageFileOutlivesThePagesItWasWrittenFor) {
     } cases[] = {
         {"Ververs XML twice", xml,
          [&] {
-             for (int i = 0; i < 2; ++i)
-                 action("XMLViewRefreshAction")->trigger();
+             action("XMLViewRefreshAction")->trigger();
+             action("XMLViewRefreshAction")->trigger();
          }},
         {"Ververs XML five times", xml,
          [&] {
