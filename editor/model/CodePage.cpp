@@ -76,6 +76,7 @@ QList<qsizetype> xmlLineEnds(QStringView code) {
 QList<qsizetype> turtleLineEnds(QStringView code) {
     QList<qsizetype> ends;
     const qsizetype size = code.size();
+    qsizetype noCloseBefore = 0;
     const auto lineEnd = [&](qsizetype from) {
         const qsizetype at = code.indexOf(u'\n', from);
         return at < 0 ? size : at;
@@ -87,8 +88,18 @@ QList<qsizetype> turtleLineEnds(QStringView code) {
         } else if (c == u'#') {
             i = lineEnd(i);
         } else if (c == u'<') {
-            const qsizetype close = code.indexOf(u'>', i);
-            i = close >= 0 && close < lineEnd(i) ? close + 1 : i + 1;
+            // Looked for on this line only, and once per line when it is not there: each '<' searching on to the
+            // end would make a line of them take quadratic time.
+            if (i >= noCloseBefore) {
+                const qsizetype end = lineEnd(i);
+                const qsizetype close = code.first(end).indexOf(u'>', i);
+                if (close >= 0) {
+                    i = close + 1;
+                    continue;
+                }
+                noCloseBefore = end;
+            }
+            ++i;
         } else if (c == u'"' || c == u'\'') {
             const QChar tripled[3] = {c, c, c};
             const QStringView triple(tripled, 3);
