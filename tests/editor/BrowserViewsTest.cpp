@@ -221,6 +221,61 @@ TEST_F(BrowserPagesWithoutModel, SourcePagesGetTheirBrowserButShowNothing) {
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
+// A page of many parts, with what could break out of the page or of a part: shown and highlighted as the text it is.
+TEST_F(BrowserPagesWithoutModel, CodePageShowsEveryLineOfHostileTextLiterally) {
+    const TemporaryFolder temp;
+    TBrowserView view;
+    view.resize(800, 600);
+    view.CreateBrowser();
+    view.show();
+    const QString breakOut = QStringLiteral(
+        "</span></code></pre><script>window.injected = 1;</script><img src=\"x\" onerror=\"window.injected = 2\">"
+        "&#10;&amp;\u00a0\t\u2028");
+    QString xml = QStringLiteral("<?xml version=\"1.0\"?>\n<a>\n");
+    QString turtle = QStringLiteral("@prefix : <http://x/y#> .\n");
+    for (int line = 0; line < 130; ++line) {
+        xml += QStringLiteral("  <b n=\"%1\">%2</b>\n").arg(line).arg(HtmlEscape(breakOut));
+        turtle += QStringLiteral(":s%1 :p \"%2\" .\n").arg(line).arg(QString(breakOut).replace(u'"', u'\''));
+        if (line % 40 == 0) {
+            // Empty lines, and tokens over lines, where a part would end.
+            xml += QStringLiteral("\n\n<!-- a\n\n") + HtmlEscape(breakOut) + QStringLiteral("\n-->\n");
+            turtle += QStringLiteral("\n\n:t%1 :q \"\"\"a\n\n").arg(line) + breakOut + QStringLiteral("\n\"\"\" .\n");
+        }
+    }
+    xml += QStringLiteral("</a>\n");
+    for (const auto& [language, code] : {std::pair{QStringLiteral("xml"), xml}, {QStringLiteral("turtle"), turtle}}) {
+        SCOPED_TRACE(language.toStdString());
+        ASSERT_GT(SplitCodeIntoParts(code, language).size(), 1);
+        QList<QUrl> ended;
+        const QMetaObject::Connection connection =
+            QObject::connect(&view, &TBrowserView::NavigationCompleted, [&](const QUrl& url) { ended.append(url); });
+        view.ShowCodePage(BuildCodeViewHtml(code, language));
+        ASSERT_TRUE(waitUntil([&] { return ended.contains(view.Browser()->url()); }));
+        QObject::disconnect(connection);
+        ASSERT_TRUE(waitUntil([&] {
+            return RunScript(view.Browser(),
+                             QStringLiteral("document.querySelector('pre > code').hasAttribute('data-highlighted')"))
+                .toBool();
+        }));
+        // The page's text, as the browser's own copy gives it too: a no-break space as a blank.
+        EXPECT_EQ(plainText(view.Browser()), QString(code).replace(QChar(0xa0), u' '));
+        EXPECT_EQ(RunScript(view.Browser(), QStringLiteral("typeof window.injected")).toString(),
+                  QStringLiteral("undefined"));
+        EXPECT_EQ(
+            RunScript(view.Browser(), QStringLiteral("document.querySelectorAll('img, pre script').length")).toInt(),
+            0);
+        EXPECT_GT(RunScript(view.Browser(), QStringLiteral("document.querySelectorAll('pre .token').length")).toInt(),
+                  500);
+        // One number for every line, the last one's the number of lines.
+        EXPECT_EQ(RunScript(view.Browser(), QStringLiteral("Array.from(document.querySelectorAll('.code-part'))"
+                                                           ".map(part => part.dataset.numbers).join('\\n')"
+                                                           ".split('\\n').pop()"))
+                      .toString(),
+                  QString::number(code.count(u'\n')));
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
 TEST_F(BrowserPagesWithoutModel, StartRemovesThePageFileThatAKilledRunLeft) {
     const TemporaryFolder temp;
     const QString left =
