@@ -117,12 +117,12 @@ void TDesktopUrlOpener::OpenUrl(const QUrl& url) {
     }
 }
 
-void PrepareApplicationAttributes() {
+void PrepareApplicationAttributes(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     // Developer tools are reached only through a remote debugging port; none is opened for this program.
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     RegisterBrowserPageScheme();
-    SetBrowserLanguage();
+    SetBrowserLanguage(argc, argv);
 }
 
 bool InstallQtTranslations() {
@@ -268,7 +268,7 @@ void EndBySignal(int signal) {
 }
 
 int RunTrevolo(int argc, char** argv, const TRunHooks& hooks) {
-    PrepareApplicationAttributes();
+    PrepareApplicationAttributes(argc, argv);
     QApplication app(argc, argv);
     InstallTerminationHandlers();
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));

@@ -34,7 +34,7 @@ public:
 };
 
 // Must run before the application object exists: the browser engine shares its graphics contexts.
-void PrepareApplicationAttributes();
+void PrepareApplicationAttributes(int argc, char** argv);
 
 // Qt's own texts (the file dialogs, the standard buttons) in Dutch, whatever the system's language: loads Qt's Dutch
 // translations from Qt's translations folder. False when they are not installed; Qt's texts are then English.

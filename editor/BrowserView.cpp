@@ -131,13 +131,24 @@ void InitWebResources() {
     initWebResources();
 }
 
-void SetBrowserLanguage() {
-    // The engine takes its language from this switch, not from the profile's request header.
+void SetBrowserLanguage(int argc, char** argv) {
+    // The engine takes its language from this switch, not from the profile's request header. Once the variable is
+    // set the engine no longer reads the switches after --webEngineArgs on the command line, so those move into it.
     const QByteArray language = QByteArrayLiteral("--lang=nl-NL");
-    const QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
-    if (!flags.split(' ').contains(language)) {
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags.isEmpty() ? language : flags + ' ' + language);
+    QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        bool engineArgs = false;
+        for (int i = 1; i < argc; ++i) {
+            if (engineArgs) {
+                flags += (flags.isEmpty() ? "" : " ") + QByteArray(argv[i]);
+            }
+            engineArgs = engineArgs || qstrcmp(argv[i], "--webEngineArgs") == 0;
+        }
     }
+    if (!flags.split(' ').contains(language)) {
+        flags += (flags.isEmpty() ? "" : " ") + language;
+    }
+    qputenv("QTWEBENGINE_CHROMIUM_FLAGS", flags);
 }
 
 void RegisterBrowserPageScheme() {

@@ -29,7 +29,7 @@ QToolBar* NewViewToolBar(QWidget* parent, const QList<QAction*>& actions);
 void RegisterBrowserPageScheme();
 // The pages' browser runs in Dutch (its messages, and the numbers and dates of the pages' scripts); must run before
 // the browser engine starts.
-void SetBrowserLanguage();
+void SetBrowserLanguage(int argc, char** argv);
 // The web resources (the highlighter, the rich-text editor's libraries and our page scripts) are part of this static
 // library; referencing them keeps them in every program that links it. Harmless to call again.
 void InitWebResources();

@@ -148,7 +148,7 @@ int main(int argc, char** argv) {
         }
     }
     argc = kept;
-    PrepareApplicationAttributes();
+    PrepareApplicationAttributes(argc, argv);
     QApplication app(argc, argv);
     InitializeConstants();
     SetMessageDialogs(&Dialogs());

@@ -39,6 +39,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -547,6 +548,49 @@ TEST_F(BrowserPages, PagesRunInDutch) {
                                        "(1234.5).toLocaleString()].join(' ')"))
                   .toString(),
               QStringLiteral("nl-NL nl-NL 1.234,5"));
+}
+
+// The engine reads the switches after --webEngineArgs only while its variable is not set: giving it the language
+// through the variable must take those switches along, or a --no-sandbox given there would be lost.
+TEST(BrowserLanguage, KeepsTheEnginesOwnSwitches) {
+    const QByteArray saved = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    const bool wasSet = qEnvironmentVariableIsSet("QTWEBENGINE_CHROMIUM_FLAGS");
+    struct Case {
+        const char* name;
+        const char* variable; // nullptr: not set
+        std::vector<const char*> arguments;
+        QByteArray expected;
+    };
+    const Case cases[] = {
+        {"nothing given", nullptr, {"trevolo"}, "--lang=nl-NL"},
+        {"switches on the command line",
+         nullptr,
+         {"trevolo", "model.xml", "--webEngineArgs", "--no-sandbox"},
+         "--no-sandbox --lang=nl-NL"},
+        {"the variable wins over the command line",
+         "--disable-gpu",
+         {"trevolo", "--webEngineArgs", "--no-sandbox"},
+         "--disable-gpu --lang=nl-NL"},
+        {"the language given already", "--lang=nl-NL", {"trevolo"}, "--lang=nl-NL"},
+    };
+    for (const Case& c : cases) {
+        if (c.variable != nullptr) {
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", c.variable);
+        } else {
+            qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        }
+        std::vector<char*> argv;
+        for (const char* argument : c.arguments) {
+            argv.push_back(const_cast<char*>(argument));
+        }
+        SetBrowserLanguage(int(argv.size()), argv.data());
+        EXPECT_EQ(qgetenv("QTWEBENGINE_CHROMIUM_FLAGS"), c.expected) << c.name;
+    }
+    if (wasSet) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", saved);
+    } else {
+        qunsetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+    }
 }
 
 TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     if (geteuid() == 0 && !qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
-    trevolo::PrepareApplicationAttributes();
+    trevolo::PrepareApplicationAttributes(argc, argv);
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));
     trevolo::InstallQtTranslations();
