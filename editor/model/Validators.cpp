@@ -19,23 +19,54 @@ bool IsXPathSpace(QChar c) {
     return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r';
 }
 
-// The same as selecting "*|text()[normalize-space()]": a child element, or a child text that holds more than white
-// space. Done by hand because the walk asks it of every element of the model.
+bool HasText(const DomNode& node) {
+    const QString text = node.text();
+    for (const QChar c : text) {
+        if (!IsXPathSpace(c)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool HasXhtmlText(const DomNode& elem) {
+    for (DomNode child = elem.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        switch (child.nodeType()) {
+        case DomNodeType::Element:
+            if (HasXhtmlText(child)) {
+                return true;
+            }
+            break;
+        case DomNodeType::Text:
+        case DomNodeType::CData:
+            if (HasText(child)) {
+                return true;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// A child element, or a child text that holds more than white space (what "*|text()[normalize-space()]" selects),
+// except that rich text counts only with text in it: an editor that was left empty stores an empty paragraph. Done
+// by hand because the walk asks it of every element of the model.
 bool HasValue(const DomNode& elem) {
     for (DomNode child = elem.firstChild(); !child.isNull(); child = child.nextSibling()) {
         switch (child.nodeType()) {
         case DomNodeType::Element:
-            return true;
-        case DomNodeType::Text:
-        case DomNodeType::CData: {
-            const QString text = child.text();
-            for (const QChar c : text) {
-                if (!IsXPathSpace(c)) {
-                    return true;
-                }
+            if (child.namespaceUri() != ns::Xhtml || HasXhtmlText(child)) {
+                return true;
             }
             break;
-        }
+        case DomNodeType::Text:
+        case DomNodeType::CData:
+            if (HasText(child)) {
+                return true;
+            }
+            break;
         default:
             break;
         }

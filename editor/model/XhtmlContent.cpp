@@ -66,6 +66,10 @@ bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml) {
     if (xhtml.isNull() || xhtml.documentElement().isNull()) {
         throw ETransformError(QStringLiteral("de omzetting naar XHTML gaf geen xhtml:body"));
     }
+    // An editor left without text stores nothing: an empty paragraph would pass for a value.
+    if (XhtmlPlainText(xhtml.documentElement()).isEmpty()) {
+        return false;
+    }
     DomDocument owner = metadataElement.ownerDocument();
     const DomNode body = owner.importNode(xhtml.documentElement(), true);
     return ReplaceContent(metadataElement, {body});

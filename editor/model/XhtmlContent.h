@@ -29,7 +29,8 @@ inline const QString ExternalContentDroppedMessage =
                    "Die is niet getoond en niet overgenomen; de rest van de tekst is opgeslagen.");
 
 // Makes the xhtml:body of `xhtml` the element's only content. The copy is made in the element's document before
-// anything of the old content goes, so a failure leaves the element as it was. True when the document changed.
+// anything of the old content goes, so a failure leaves the element as it was. A body without text is not stored.
+// True when the document changed.
 bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml);
 
 // The texts of the element's descendant text nodes in document order, joined with one blank, white space collapsed:

@@ -154,6 +154,27 @@ TEST(XhtmlContent, StoringReplacesTheWholeContentOrNothing) {
     EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("een twee"));
 }
 
+TEST(XhtmlContent, AnAnswerWithoutTextLeavesTheElementAsItWas) {
+    const struct {
+        const char* name;
+        const char* content; // what the element holds
+    } elements[] = {
+        {"rich text", "<xhtml:body><xhtml:p>oud</xhtml:p></xhtml:body>"},
+        {"plain text", "oud"},
+        {"nothing", ""},
+    };
+    const char* emptyAnswers[] = {"<p></p>", "", "<p> </p><p><br/></p>", "<ul><li></li></ul>"};
+    for (const auto& element : elements) {
+        for (const char* answer : emptyAnswers) {
+            const DomNode definitie = Definitie(QString::fromUtf8(element.content));
+            const QString before = definitie.ownerDocument().xml();
+            const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtml(), Answer(QString::fromUtf8(answer)));
+            EXPECT_FALSE(StoreXhtml(definitie, xhtml)) << element.name << " / " << answer;
+            EXPECT_EQ(definitie.ownerDocument().xml(), before) << element.name << " / " << answer;
+        }
+    }
+}
+
 TEST(XhtmlContent, RichTextReadsOnOneLine) {
     const struct {
         const char* content;
