@@ -14,7 +14,58 @@ QString NameAndPackage(const DomNode& element) {
     return QStringLiteral("%1 (%2)").arg(ElementNaam(element), PackageNaam(element));
 }
 
+// What a child of a choice metadatum holds, as the element that a new choice of the same candidate would write:
+// its qualified name and the target (the href, or a primitive's name). Empty for anything else.
+// Names are compared by namespace, not by the prefix a file happens to use.
+QString ExpandedName(const QString& namespaceUri, const QString& localName) {
+    return namespaceUri + u' ' + localName;
+}
+
+QString ExpandedName(const DomNode& node) {
+    return ExpandedName(node.namespaceUri(), node.localName());
+}
+
+QString ChoiceKey(const DomNode& child) {
+    DomNode reference = child;
+    QString key = ExpandedName(child);
+    if (child.localName() == u"Relatiedoel" && child.namespaceUri() == ns::Mim) {
+        const DomNodeList references = child.childElements();
+        if (references.size() != 1) {
+            return {};
+        }
+        reference = references.first();
+        key += u'/' + ExpandedName(reference);
+    }
+    if (reference.localName() == u"Datatype" && reference.namespaceUri() == ns::Mim) {
+        return key + u'=' + reference.text();
+    }
+    const QString href = reference.attributeNS(ns::Xlink, QStringLiteral("href"));
+    return href.startsWith(u'#') ? key + u' ' + href : QString();
+}
+
 } // namespace
+
+QString TKeuzeValue::CandidateKey(const TKeuzeCandidate& candidate) const {
+    if (candidate.Element.isNull()) {
+        return ExpandedName(ns::Mim, QStringLiteral("Datatype")) + u'=' + candidate.Primitive;
+    }
+    QString name;
+    switch (FKind) {
+    case TKeuzeKind::Relatiedoelen:
+        name = ExpandedName(ns::Mim, QStringLiteral("Relatiedoel")) + u'/' +
+               ExpandedName(ns::MimRef, QStringLiteral("ObjecttypeRef"));
+        break;
+    case TKeuzeKind::Datatypen:
+        name = candidate.Element.localName() == u"Constructie"
+                   ? ExpandedName(ns::MimExt, QStringLiteral("ConstructieRef"))
+                   : ExpandedName(ns::MimRef, QStringLiteral("DatatypeRef"));
+        break;
+    case TKeuzeKind::RefAttribuutsoorten:
+        name = ExpandedName(ns::MimRef, QStringLiteral("KeuzeRef"));
+        break;
+    }
+    return name + QStringLiteral(" #") + GetAttributeText(candidate.Element, QStringLiteral("id"));
+}
 
 QString GetDatatypeSortKey(const TKeuzeCandidate& candidate) {
     if (candidate.Element.isNull()) {
@@ -133,17 +184,31 @@ bool TKeuzeValue::SetChecked(int index, bool checked) {
 }
 
 bool TKeuzeValue::SetChecked(const QList<bool>& checked) {
-    if (!IsBound() || checked.size() != FCandidates.size()) {
+    // The marks as they are change nothing, not even the order of what the file holds.
+    if (!IsBound() || checked.size() != FCandidates.size() || checked == FChecked) {
         return false;
     }
     FChecked = checked;
     const DomDocument doc = FElement.ownerDocument();
+    // A choice that stays checked keeps the very child that holds it now, with every attribute it has (labels,
+    // indexes, a target's id): only the marks the user changed are written anew.
+    QHash<QString, DomNode> kept;
+    for (const DomNode& child : FElement.childElements()) {
+        const QString key = ChoiceKey(child);
+        if (!key.isEmpty() && !kept.contains(key)) {
+            kept.insert(key, child);
+        }
+    }
     DomNodeList children;
     for (qsizetype i = 0; i < FCandidates.size(); ++i) {
         if (!FChecked[i]) {
             continue;
         }
         const TKeuzeCandidate& candidate = FCandidates[i];
+        if (const DomNode existing = kept.value(CandidateKey(candidate)); !existing.isNull()) {
+            children.append(existing.cloneNode(true));
+            continue;
+        }
         switch (FKind) {
         case TKeuzeKind::Relatiedoelen: {
             DomDocument target = doc;

@@ -43,11 +43,13 @@ public:
 
     // A new set of check marks (one per candidate): the metadatum is rewritten from it; true when the document
     // changed. Children that were no checked choice (text, comments, references that do not resolve) are gone
-    // afterwards.
+    // afterwards. A choice that stays checked keeps its child as it is.
     bool SetChecked(const QList<bool>& checked);
     bool SetChecked(int index, bool checked);
 
 private:
+    QString CandidateKey(const TKeuzeCandidate& candidate) const;
+
     TKeuzeKind FKind;
     QList<TKeuzeCandidate> FCandidates;
     QList<bool> FChecked;

@@ -217,6 +217,24 @@ bool TRefValue::Pick(int index) {
         const auto [namespaceUri, qualifiedName] = RefElementFor(candidate.Element);
         child = CreateReferenceElement(candidate.Element, namespaceUri, qualifiedName);
     }
+    // The same target chosen again keeps the reference that is there, with the attributes it has (a label, an
+    // index); only its text follows the target's name.
+    const QString href = child.attributeNS(ns::Xlink, QStringLiteral("href"));
+    for (const DomNode& existing : FElement.childElements()) {
+        if (existing.namespaceUri() != child.namespaceUri() || existing.localName() != child.localName()) {
+            continue;
+        }
+        const bool same = candidate.Element.isNull() ? existing.text() == child.text()
+                                                     : existing.attributeNS(ns::Xlink, QStringLiteral("href")) == href;
+        if (same) {
+            const QString text = child.text();
+            child = existing.cloneNode(true);
+            if (child.text() != text) {
+                child.setText(text);
+            }
+            break;
+        }
+    }
     return ReplaceContent(FElement, {child});
 }
 

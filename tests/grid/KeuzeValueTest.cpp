@@ -185,6 +185,63 @@ TEST(KeuzeValue, OtherContentAndDanglingReferencesGoAtTheFirstChange) {
     EXPECT_EQ(Written(doelen), QStringList({"mim:Relatiedoel/mim-ref:ObjecttypeRef -> Persoon"}));
 }
 
+TEST(KeuzeValue, ReferencesLeftAloneKeepEveryAttribute) {
+    // Labels and indexes as converted models carry them; the user changes one mark, the other references stay as
+    // they were, attributes, ids and text alike.
+    struct Case {
+        const char* name;
+        TKeuzeKind kind;
+        const char* owner;
+        const char* ownerName;
+        const char* item;
+        const char* labelled; // the references given a label
+        const char* check;    // the item the user checks
+    } cases[] = {
+        {"relation targets", TKeuzeKind::Relatiedoelen, "mim:KeuzeRelatiedoelen", "Betaler", "mim:keuzeRelatiedoelen",
+         "*/mim-ref:ObjecttypeRef", "zebra (Extra)"},
+        {"datatypes", TKeuzeKind::Datatypen, "mim:KeuzeDatatypen", "Vorm", "mim:keuzeDatatypen",
+         "mim-ext:ConstructieRef", "Enumeratie: Kleur (Kern)"},
+        {"attribute choices", TKeuzeKind::RefAttribuutsoorten, "mim:Objecttype", "Persoon", "mim:keuzen",
+         "mim-ref:KeuzeRef", nullptr},
+    };
+    for (const Case& c : cases) {
+        const DomDocument doc = OpenGridModel();
+        const DomNode metadatum = Metadatum(doc, c.owner, c.ownerName, c.item);
+        int n = 0;
+        for (DomNode reference : metadatum.selectNodes(QString::fromUtf8(c.labelled))) {
+            reference.setAttribute(QStringLiteral("label"), QStringLiteral("label <%1> & \"x\"").arg(++n));
+            reference.setAttribute(QStringLiteral("index"), QString::number(100 + n));
+            if (reference.parentNode().localName() == u"Relatiedoel") {
+                DomNode(reference.parentNode()).setAttribute(QStringLiteral("id"), QStringLiteral("rd-%1").arg(n));
+            }
+        }
+        ASSERT_GT(n, 0) << c.name;
+        QStringList before;
+        for (const DomNode& child : metadatum.childElements()) {
+            before.append(child.xml());
+        }
+
+        TKeuzeValue value(c.kind);
+        value.Bind(metadatum);
+        // The marks as they are: nothing to write.
+        EXPECT_FALSE(value.SetChecked(value.Checked())) << c.name;
+        if (c.check != nullptr) {
+            const int index = value.ItemTexts().indexOf(QString::fromUtf8(c.check));
+            ASSERT_GE(index, 0) << c.check;
+            EXPECT_TRUE(value.SetChecked(index, true)) << c.name;
+        }
+        QStringList after;
+        for (const DomNode& child : metadatum.childElements()) {
+            after.append(child.xml());
+        }
+        for (const QString& xml : before) {
+            EXPECT_TRUE(after.contains(xml)) << c.name << ": lost " << xml.toStdString();
+        }
+        EXPECT_EQ(after.size(), before.size() + (c.check != nullptr ? 1 : 0)) << c.name;
+        EXPECT_EQ(metadatum.selectNodes(QStringLiteral(".//@label")).size(), n) << c.name;
+    }
+}
+
 TEST(KeuzeValue, ACommaInANameGetsABlankAfterIt) {
     const DomDocument doc = OpenGridModel();
     Named(doc, "mim:Objecttype", "Adres").selectSingleNode(QStringLiteral("mim:naam")).setText(QStringLiteral("A,B"));

@@ -229,6 +229,31 @@ TEST(RefValue, PickingAgainRewritesOnlyWhatChanged) {
     EXPECT_EQ(metadatum.childNodes().size(), 1);
 }
 
+TEST(RefValue, ChoosingTheSameTargetAgainKeepsTheReferencesAttributes) {
+    const DomDocument doc = OpenGridModel();
+    const DomNode metadatum = Metadatum(doc, "mim:Attribuutsoort", "kleur", "mim:type");
+    DomNode reference = metadatum.firstChild();
+    reference.setAttribute(QStringLiteral("label"), QStringLiteral("tint"));
+    reference.setAttribute(QStringLiteral("index"), QStringLiteral("42"));
+    TRefValue value;
+    value.Bind(metadatum);
+    const QString before = metadatum.xml();
+    EXPECT_FALSE(value.Pick(value.SelectedIndex()));
+    EXPECT_EQ(metadatum.xml(), before);
+
+    // The target renamed meanwhile: the name is brought up to date, the attributes stay.
+    Named(doc, "mim:Enumeratie", "Kleur").selectSingleNode(QStringLiteral("mim:naam")).setText(QStringLiteral("Tint"));
+    EXPECT_TRUE(value.Pick(value.SelectedIndex()));
+    ASSERT_EQ(metadatum.childNodes().size(), 1);
+    EXPECT_EQ(metadatum.firstChild().text(), QStringLiteral("Tint"));
+    EXPECT_EQ(metadatum.firstChild().attribute(QStringLiteral("label")), QStringLiteral("tint"));
+    EXPECT_EQ(metadatum.firstChild().attribute(QStringLiteral("index")), QStringLiteral("42"));
+
+    // Another target is a new reference: what described the old one goes with it.
+    EXPECT_TRUE(value.Pick(value.ItemTexts().indexOf(QStringLiteral("Boolean"))));
+    EXPECT_TRUE(metadatum.selectNodes(QStringLiteral(".//@label")).isEmpty());
+}
+
 TEST(RefValue, CandidatesAreWhatTheRulesExpressionsSelect) {
     // The lists are gathered in one walk; they must be what the union of "//kind" steps gives, in document order.
     const DomDocument doc = OpenGridModel();
