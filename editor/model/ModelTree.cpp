@@ -235,6 +235,13 @@ DomNode TModelTreeEditor::Add(const DomNode& wrapper, const DomNode& childTempla
             identificatie.setText(QStringLiteral("urn:uuid:") + id);
         }
     }
+    // Elements without an id of their own (a constraint) get an identification too, as an open gives them; their
+    // "Identificatie" cannot be typed in.
+    for (DomNode identificatie : added.selectNodes(QStringLiteral("descendant-or-self::*/mim:identificatie"))) {
+        if (identificatie.text().isEmpty()) {
+            identificatie.setText(QStringLiteral("urn:uuid:") + NewUuidString());
+        }
+    }
     return added;
 }
 

@@ -5,6 +5,7 @@
 #include "ModelTree.h"
 #include "RecordingDialogs.h"
 #include "TreeFixtures.h"
+#include "Validators.h"
 
 #include <QSet>
 
@@ -264,6 +265,35 @@ TEST(ModelTreeEditing, AddGivesTheNewElementAndItsDescendantsFreshIds) {
         // Each wrapper that offered a single element takes it once.
         EXPECT_TRUE(
             e.editor.GetChildTemplates(e.at("//mim:Relatiesoort[mim:naam = 'eigenaar']/mim:relatieklasse")).isEmpty());
+    }
+}
+
+TEST(ModelTreeEditing, AddFillsEveryIdentificationAtOnce) {
+    // A constraint has no id of its own; its identification must still be filled, or the finding on it could never
+    // be mended (the row is read-only).
+    Editor e(RelatiesoortLeidend);
+    struct Case {
+        QString wrapper;
+        QString kind;
+    } cases[] = {
+        {Fiets + "/mim:constraints", "Constraint"},
+        {Fiets + "/mim:constraints", "Constraint"},
+        {KernObjecttypen, "Objecttype"},
+    };
+    QStringList seen;
+    for (const Case& c : cases) {
+        DomNode wrapper = e.at(c.wrapper);
+        const DomNode added = e.editor.Add(wrapper, e.editor.GetChildTemplates(wrapper).value(0));
+        ASSERT_EQ(added.localName(), c.kind);
+        const DomNode identificatie = added.selectSingleNode("mim:identificatie");
+        ASSERT_FALSE(identificatie.isNull()) << c.kind.toStdString();
+        const QString text = identificatie.text();
+        EXPECT_TRUE(text.startsWith("urn:uuid:") && UuidForm.match(text.mid(9)).hasMatch()) << text.toStdString();
+        EXPECT_FALSE(seen.contains(text)) << "shared identification " << text.toStdString();
+        seen.append(text);
+        QString msg;
+        bool critical = false;
+        EXPECT_TRUE(TCustomValidator::IsValid(identificatie, msg, critical, nullptr, nullptr)) << msg.toStdString();
     }
 }
 
