@@ -6,10 +6,12 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QStringListModel>
 
 namespace trevolo {
@@ -73,6 +75,68 @@ void TBaseMetadataEdit::Write(const std::function<bool()>& write) {
     }
 }
 
+namespace {
+
+// Holds back the user's input to one window while a dialog over it runs; a click there brings the dialog back to the
+// front.
+class TWindowInputGuard : public QObject {
+public:
+    TWindowInputGuard(QWidget* window, QDialog* dialog) : FWindow(window), FDialog(dialog) {
+        qApp->installEventFilter(this);
+    }
+    ~TWindowInputGuard() override { qApp->removeEventFilter(this); }
+    TWindowInputGuard(const TWindowInputGuard&) = delete;
+    TWindowInputGuard& operator=(const TWindowInputGuard&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::ContextMenu:
+        case QEvent::Close: {
+            auto* widget = qobject_cast<QWidget*>(watched);
+            if (widget != nullptr && !FWindow.isNull() && widget->window() == FWindow) {
+                if (event->type() == QEvent::MouseButtonPress && !FDialog.isNull()) {
+                    FDialog->raise();
+                    FDialog->activateWindow();
+                }
+                event->ignore();
+                return true;
+            }
+            break;
+        }
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+    QPointer<QDialog> FDialog;
+};
+
+} // namespace
+
+int TBaseMetadataEdit::RunDialog(QDialog& dialog) {
+    QWidget* owner = dialog.parentWidget() != nullptr ? dialog.parentWidget()->window() : nullptr;
+    const TWindowInputGuard guard(owner != nullptr && owner != dialog.window() ? owner : nullptr, &dialog);
+    const QPointer<TBaseMetadataEdit> self(this);
+    ++FDialogsRunning;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    const int result = dialog.exec();
+    if (!self.isNull()) {
+        --FDialogsRunning;
+    }
+    return result;
+}
+
 bool TBaseMetadataEdit::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress:
@@ -102,7 +166,7 @@ bool TBaseMetadataEdit::eventFilter(QObject* watched, QEvent* event) {
                 // No focus at all: another program is active, and the edit goes on when the user comes back.
                 // The frame's own drop-down list and dialog are windows of their own, but still the frame's.
                 QWidget* focus = QApplication::focusWidget();
-                if (focus == nullptr) {
+                if (focus == nullptr || FDialogsRunning > 0) {
                     return;
                 }
                 for (QWidget* widget = focus; widget != nullptr; widget = widget->parentWidget()) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 class QComboBox;
+class QDialog;
 
 namespace trevolo {
 
@@ -63,6 +64,11 @@ protected:
     void WatchWidget(QWidget* widget);
     // Runs a write the user asked for: OnChange when the document changed, a failure in an error dialog.
     void Write(const std::function<bool()>& write);
+    // Runs the frame's dialog, made with the frame's window as its parent, modally to that whole window: meanwhile
+    // the window takes no clicks, keys or close, also where the window system lost the dialog's modality, and the
+    // frame stays open under it. The caller holds the frame in a QPointer: code outside the user's reach might
+    // still remove the row while the dialog runs.
+    int RunDialog(QDialog& dialog);
 
     bool eventFilter(QObject* watched, QEvent* event) override;
     // Keys the input control leaves alone end here: they never reach the grid below the frame.
@@ -75,6 +81,7 @@ private:
     TKeyEvent FOnKeyDown;
     TKeyEvent FOnKeyUp;
     QWidget* FInputControl = nullptr;
+    int FDialogsRunning = 0;
 };
 
 // Makes the combo box's drop-down list wide enough for its longest text, so that candidates of the same kind and

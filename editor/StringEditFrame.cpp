@@ -4,6 +4,7 @@
 #include "XmlHelpers.h"
 
 #include <QLineEdit>
+#include <QPointer>
 
 namespace trevolo {
 
@@ -52,13 +53,17 @@ void TStringEdit::ButtonClick() {
         return;
     }
     const DomNode element = FValue->MetadataElement();
-    TStringEditDialog dialog(this);
-    dialog.setWindowTitle(GetEditorAttribute(element, QStringLiteral("title")));
-    dialog.SetText(element.text());
-    if (dialog.exec() != QDialog::Accepted) {
+    const QPointer<TStringEdit> self(this);
+    // The dialog belongs to the window, not to the frame: it never goes with the row under it.
+    const QPointer<TStringEditDialog> dialog = new TStringEditDialog(window());
+    dialog->setWindowTitle(GetEditorAttribute(element, QStringLiteral("title")));
+    dialog->SetText(element.text());
+    const bool accepted = RunDialog(*dialog) == QDialog::Accepted && !dialog.isNull();
+    const QString text = accepted ? dialog->Text() : QString();
+    delete dialog.data();
+    if (!accepted || self.isNull()) {
         return;
     }
-    const QString text = dialog.Text();
     Write([this, &text] { return StringValue()->SetText(text); });
     ComboEdit->setText(FValue->Text());
 }

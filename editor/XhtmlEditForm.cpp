@@ -129,6 +129,9 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
         if (!FContentPosted && message == FPostedContent && !FPostedContent.isNull()) {
             FContentPosted = true;
             OKButton->setEnabled(true);
+            // The page has put its cursor in the text; the keys go there too, Enter included, once the browser's
+            // own widget (made while the page loaded) has the focus rather than the dialog's buttons.
+            WVBrowser->setFocus();
         }
     });
     connect(WVBrowser, &QWebEngineView::loadFinished, this, &TXhtmlEditDialog::WVBrowserNavigationCompleted);

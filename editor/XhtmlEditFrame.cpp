@@ -1,10 +1,13 @@
 #include "XhtmlEditFrame.h"
 
+#include "Dialogs.h"
+#include "Errors.h"
 #include "XhtmlContent.h"
 #include "XhtmlEditForm.h"
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QToolButton>
 
 namespace trevolo {
@@ -47,14 +50,25 @@ void TXhtmlEdit::ButtonClick() {
         return;
     }
     const DomNode element = FValue->MetadataElement();
+    const QPointer<TXhtmlEdit> self(this);
     bool accepted = false;
-    Write([this, &element, &accepted] {
-        TXhtmlEditDialog dialog(this);
-        dialog.setWindowTitle(GetEditorAttribute(element, QStringLiteral("title")));
-        dialog.SetXHTMLParentElem(element);
-        accepted = dialog.exec() == QDialog::Accepted;
-        return accepted && dialog.IsChanged();
-    });
+    bool changed = false;
+    // The dialog belongs to the window, not to the frame: it never goes with the row under it.
+    QPointer<TXhtmlEditDialog> dialog;
+    try {
+        dialog = new TXhtmlEditDialog(window());
+        dialog->setWindowTitle(GetEditorAttribute(element, QStringLiteral("title")));
+        dialog->SetXHTMLParentElem(element);
+        accepted = RunDialog(*dialog) == QDialog::Accepted;
+        changed = !dialog.isNull() && accepted && dialog->IsChanged();
+    } catch (const ETrevoloError& error) {
+        ShowError(error.message());
+    }
+    delete dialog.data();
+    if (self.isNull()) {
+        return;
+    }
+    Write([changed] { return changed; });
     if (accepted) {
         FillFromValue();
     }
