@@ -14,6 +14,9 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -201,8 +204,15 @@ void TMetadataGrid::ClearGrid() {
 }
 
 void TMetadataGrid::SetModelElement(const DomNode& modelElement) {
+    // The same element shown again (its values changed) keeps its place and its current row; another element's
+    // grid starts at its first row, whatever the last one was scrolled to.
+    const bool same = !modelElement.isNull() && modelElement == FModelElement;
+    const int scrolledTo = same ? MetadataTree->verticalScrollBar()->value() : 0;
+    const int currentRow = same ? MetadataTree->currentIndex().row() : -1;
+    const bool wasEditing = same && FActiveEdit != nullptr;
     ClearGrid();
     FModelElement = modelElement;
+    MetadataTree->verticalScrollBar()->setValue(0);
     if (modelElement.isNull()) {
         return;
     }
@@ -223,7 +233,7 @@ void TMetadataGrid::SetModelElement(const DomNode& modelElement) {
         });
         connect(edit, &TBaseMetadataEdit::OnFocusLeave, this, [this](TBaseMetadataEdit* sender) {
             // Clicking elsewhere accepts the edit: the editor closes where it is, without taking the focus back.
-            if (sender == FActiveEdit) {
+            if (sender == FActiveEdit && !FShowingHelp) {
                 CloseActiveEdit(QAbstractItemDelegate::NoHint);
             }
         });
@@ -231,6 +241,21 @@ void TMetadataGrid::SetModelElement(const DomNode& modelElement) {
         rows.append({element, kind, edit->Value()});
     }
     FGridModel->SetRows(std::move(rows));
+    if (currentRow >= 0 && currentRow < RowCount()) {
+        {
+            const QScopedValueRollback<bool> quiet(FRestoring, true);
+            MetadataTree->selectionModel()->setCurrentIndex(
+                FGridModel->index(currentRow, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        }
+        if (wasEditing) {
+            UMStartEdit(currentRow);
+        }
+    }
+    if (scrolledTo > 0) {
+        // The scroll range follows the new rows only once the view has laid them out.
+        MetadataTree->doItemsLayout();
+        MetadataTree->verticalScrollBar()->setValue(scrolledTo);
+    }
 }
 
 void TMetadataGrid::SetColumnWidths() {
@@ -257,19 +282,28 @@ DomNode TMetadataGrid::GetSelectedMetadataElement() const {
 }
 
 void TMetadataGrid::ShowHelp() {
-    const QUrl url = MetadataHelpUrl(GetSelectedMetadataElement());
-    if (url.isEmpty()) {
-        ShowInformation(NoHelpMessage);
-        return;
+    // Asked from a row editor, the editor stays open under the message and has the focus again afterwards.
+    const QPointer<TBaseMetadataEdit> edit(FActiveEdit);
+    {
+        const QScopedValueRollback<bool> helping(FShowingHelp, true);
+        const QUrl url = MetadataHelpUrl(GetSelectedMetadataElement());
+        if (url.isEmpty()) {
+            ShowInformation(NoHelpMessage);
+        } else {
+            UrlOpener().OpenUrl(url);
+        }
     }
-    UrlOpener().OpenUrl(url);
+    if (!edit.isNull() && edit == FActiveEdit) {
+        edit->activateWindow();
+        edit->SetFocusToEdit();
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------------
 // Editing a row
 
 void TMetadataGrid::MetadataTreeChange(const QModelIndex& current) {
-    if (!current.isValid()) {
+    if (!current.isValid() || FRestoring) {
         return;
     }
     CloseActiveEdit(QAbstractItemDelegate::NoHint);
@@ -277,17 +311,16 @@ void TMetadataGrid::MetadataTreeChange(const QModelIndex& current) {
     if (!MetadataTree->viewport()->rect().contains(MetadataTree->visualRect(current))) {
         MetadataTree->scrollTo(current, QAbstractItemView::PositionAtCenter);
     }
-    // The editor opens once the view has finished its own handling of the new selection.
-    const QPersistentModelIndex row(current);
-    QMetaObject::invokeMethod(
-        this, [this, row] { UMStartEdit(row); }, Qt::QueuedConnection);
+    // The view has handled the new current row before its listeners hear of it, so the editor opens at once: the
+    // keys that follow a click, Up or Down find the new row's editor, however fast they come.
+    UMStartEdit(current.row());
 }
 
-void TMetadataGrid::UMStartEdit(const QPersistentModelIndex& index) {
-    if (!index.isValid() || FActiveEdit != nullptr || MetadataTree->currentIndex().row() != index.row()) {
+void TMetadataGrid::UMStartEdit(int row) {
+    if (FActiveEdit != nullptr || row < 0 || MetadataTree->currentIndex().row() != row) {
         return;
     }
-    MetadataTree->edit(FGridModel->index(index.row(), TMetadataGridModel::ColWaarde));
+    MetadataTree->edit(FGridModel->index(row, TMetadataGridModel::ColWaarde));
 }
 
 TBaseMetadataEdit* TMetadataGrid::PrepareEdit(const QModelIndex& index, QWidget* parent) {
@@ -357,7 +390,9 @@ void TMetadataGrid::EditKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (plain && FActiveEdit != nullptr && FActiveEdit->CanAdvance()) {
-            PostKeyToTree(key, Qt::NoModifier);
+            // Handed over at once, not posted: the keys already on their way belong to the next row's editor.
+            QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(MetadataTree, &move);
             key = 0;
         }
         break;

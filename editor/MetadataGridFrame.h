@@ -66,7 +66,7 @@ private:
     DomNode GetSelectedMetadataElement() const;
     void ShowHelp();
     void MetadataTreeChange(const QModelIndex& current);
-    void UMStartEdit(const QPersistentModelIndex& index);
+    void UMStartEdit(int row);
     // The edit link's steps: the row's frame goes over the cell, and back when the edit ends.
     TBaseMetadataEdit* PrepareEdit(const QModelIndex& index, QWidget* parent);
     void ReleaseEdit(QWidget* editor, const QModelIndex& index);
@@ -83,6 +83,10 @@ private:
     TMetadataGridDelegate* FDelegate = nullptr;
     TBaseMetadataEdit* FActiveEdit = nullptr;
     QList<double> FColumnShares;
+    // Putting back the current row of an element shown again opens no editor by itself.
+    bool FRestoring = false;
+    // A message about a row's help takes the focus for a while; the row's editor stays open under it.
+    bool FShowingHelp = false;
 };
 
 } // namespace trevolo

@@ -22,10 +22,14 @@
 #include <QDialog>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QMap>
+#include <QMouseEvent>
 #include <QSettings>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -200,6 +204,87 @@ TEST_P(GridRoadOnModel, ASelectionShowsTheMetadataOfItsKindInOrder) {
     EXPECT_EQ(w.grid.RowCount(), 0);
     window->CloseModel();
     EXPECT_EQ(w.grid.RowCount(), 0);
+}
+
+// Input as the window system delivers it when the user is quicker than the program: all of it queued before any
+// of it is handled, each event going to whatever has the focus when its turn comes.
+struct QueuedInput {
+    explicit QueuedInput(QWidget& window) : target(window.windowHandle()) {}
+    void key(int key, const QString& text = {}) {
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
+    }
+    void text(const QString& letters) {
+        for (const QChar c : letters) {
+            key(Qt::Key_A + (c.toUpper().unicode() - u'A'), QString(c));
+        }
+    }
+    void click(QWidget* widget, const QPoint& at) {
+        const QPointF local = widget->mapTo(widget->window(), at);
+        const QPointF global = widget->mapToGlobal(at);
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+    QWindow* target;
+};
+
+TEST_F(GridRoad, KeysTypedRightAfterAClickUpDownOrEnterLandInTheRightRow) {
+    SKIP_WITHOUT_REAL_DATA(realModel("Fietsenwinkel.xml"));
+    std::unique_ptr<TMainForm> window = startWith("Fietsenwinkel.xml");
+    Window w(*window);
+    const DomNode winkel = First(window->ModelDoc(), QStringLiteral("//mim:Objecttype[mim:naam = 'Winkel']"));
+    w.select(winkel);
+    // Two neighbouring rows that take typing and are empty.
+    auto typable = [&](int r) {
+        auto* edit = qobject_cast<TStringEdit*>(w.grid.EditAt(r));
+        return edit != nullptr && !edit->IsReadOnly() && edit->Text().isEmpty();
+    };
+    int first = 0;
+    while (first + 1 < w.grid.RowCount() && !(typable(first) && typable(first + 1))) {
+        ++first;
+    }
+    ASSERT_LT(first + 1, w.grid.RowCount());
+    QStringList before;
+    for (int r = 0; r < w.grid.RowCount(); ++r) {
+        before.append(w.grid.EditAt(r)->MetadataElement().text());
+    }
+
+    // What each keystroke wrote, row by row.
+    QMap<int, QStringList> written;
+    QObject::connect(&w.grid, &TMetadataGrid::OnChange, &w.grid, [&](TMetadataGrid*, const DomNode& element) {
+        for (int r = 0; r < w.grid.RowCount(); ++r) {
+            if (w.grid.EditAt(r)->MetadataElement() == element) {
+                written[r].append(element.text());
+            }
+        }
+    });
+
+    QTableView* view = w.grid.MetadataTree;
+    QueuedInput input(*window);
+    input.click(view->viewport(), view->visualRect(view->model()->index(first, 0)).center());
+    input.text(QStringLiteral("abc"));
+    input.key(Qt::Key_Down);
+    input.text(QStringLiteral("def"));
+    input.key(Qt::Key_Return);
+    input.key(Qt::Key_Up);
+    // The editor that opens has its text selected, so this replaces it.
+    input.text(QStringLiteral("gh"));
+    Settle();
+    Settle();
+
+    EXPECT_EQ(written.value(first), QStringList({"a", "ab", "abc", "g", "gh"}));
+    EXPECT_EQ(written.value(first + 1), QStringList({"d", "de", "def"}));
+    EXPECT_EQ(written.size(), 2) << "no other row was written";
+    EXPECT_EQ(w.grid.EditAt(first)->MetadataElement().text(), QStringLiteral("gh"));
+    EXPECT_EQ(w.grid.EditAt(first + 1)->MetadataElement().text(), QStringLiteral("def"));
+    for (int r = 0; r < w.grid.RowCount(); ++r) {
+        if (r != first && r != first + 1) {
+            EXPECT_EQ(w.grid.EditAt(r)->MetadataElement().text(), before[r]) << r;
+        }
+    }
+    EXPECT_EQ(w.grid.ActiveEdit(), w.grid.EditAt(first));
 }
 
 TEST_F(GridRoad, EditsAreSavedAndOpenedAgain) {

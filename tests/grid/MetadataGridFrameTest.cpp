@@ -161,9 +161,12 @@ TEST(MetadataGridFrame, ShowsTheRowsAndOpensARowsEditorAfterTheSelection) {
     const int naam = g.row("Naam");
     g.grid.MetadataTree->selectionModel()->setCurrentIndex(
         g.grid.GridModel()->index(naam, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    EXPECT_EQ(g.grid.ActiveEdit(), nullptr) << "the editor opens after the selection has been handled";
-    Settle();
+    // Open as soon as the selection has been handled, before any other event runs: a key already on its way
+    // finds it.
     TBaseMetadataEdit* edit = g.grid.EditAt(naam);
+    EXPECT_EQ(g.grid.ActiveEdit(), edit);
+    EXPECT_EQ(g.focus(), edit->InputControl());
+    Settle();
     ASSERT_EQ(g.grid.ActiveEdit(), edit);
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(edit->geometry(),
@@ -319,6 +322,72 @@ TEST(MetadataGridFrame, CtrlF1OpensTheItemsHelpOrSaysThereIsNone) {
     EXPECT_TRUE(urls.opened[1].toString().endsWith(QStringLiteral("#metagegeven-alias")));
     g.key(Qt::Key_F1);
     EXPECT_EQ(urls.opened.size(), 2) << "F1 alone is not the grid's";
+}
+
+TEST(MetadataGridFrame, AfterTheHelpMessageTheRowEditorHasTheFocusAgain) {
+    // Messages as the real ones are: a modal window that takes the focus while it is shown.
+    struct FocusTakingDialogs : IMessageDialogs {
+        FocusTakingDialogs() : previous(SetMessageDialogs(this)) {}
+        ~FocusTakingDialogs() override { SetMessageDialogs(previous); }
+        void ShowMessage(TMsgDlgType, const QString& text) override {
+            QDialog box;
+            auto* ok = new QPushButton(text, &box);
+            QTimer::singleShot(100, &box, &QDialog::accept);
+            box.show();
+            ok->setFocus();
+            box.exec();
+            ++shown;
+        }
+        bool AskYesNo(TMsgDlgType, const QString&) override { return false; }
+        IMessageDialogs* previous;
+        int shown = 0;
+    };
+    Grid g;
+    g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+    const int start = g.row("Keuzen tussen attribuutsoorten");
+    g.select(start);
+    TBaseMetadataEdit* edit = g.grid.ActiveEdit();
+    ASSERT_NE(edit, nullptr);
+    FocusTakingDialogs dialogs;
+    g.key(Qt::Key_F1, Qt::ControlModifier);
+    Settle();
+    ASSERT_EQ(dialogs.shown, 1);
+    EXPECT_EQ(g.grid.ActiveEdit(), edit) << "the editor stays open";
+    EXPECT_EQ(g.focus(), edit->InputControl());
+    // The next Up is the editor's: it goes to the row above.
+    g.key(Qt::Key_Up);
+    EXPECT_EQ(g.currentRow(), start - 1);
+    EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(start - 1));
+}
+
+TEST(MetadataGridFrame, AnotherElementStartsAtItsFirstRowTheSameKeepsItsPlace) {
+    Grid g;
+    g.grid.resize(700, 250);
+    QTableView* view = g.grid.MetadataTree;
+    const DomNode naam = Named(g.doc, "mim:Attribuutsoort", "naam");
+    g.show(naam);
+    const int last = g.grid.RowCount() - 1;
+    g.select(last);
+    g.key(Qt::Key_Return);
+    const int scrolled = view->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0);
+
+    // The same element again, as after an edit: the same place and current row.
+    g.show(naam);
+    EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
+    EXPECT_EQ(g.currentRow(), last);
+
+    // Another element of the same kind: the top, no row chosen, and a click where Naam is drawn hits Naam.
+    g.show(Named(g.doc, "mim:Attribuutsoort", "kleur"));
+    EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+    EXPECT_EQ(g.currentRow(), -1);
+    EXPECT_EQ(view->rowAt(0), 0);
+    const int naamRow = g.row("Naam");
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {},
+                      view->visualRect(view->model()->index(naamRow, 0)).center());
+    Settle();
+    ASSERT_NE(g.grid.ActiveEdit(), nullptr);
+    EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(naamRow));
 }
 
 TEST(MetadataGridFrame, ACriticalFindingIsBoldRedOnceTheEditorCloses) {
