@@ -11,13 +11,15 @@
 namespace trevolo {
 
 TCheckedComboBox::TCheckedComboBox(QWidget* parent) : QComboBox(parent) {
+    // Twelve lines that scroll, whatever the style would do with the list (see the reference editor). The list's
+    // scroll bar is settled when the list is made, by the style it has then: so before anything below makes it.
+    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    setMaxVisibleItems(12);
     FItems = new QStandardItemModel(this);
     setModel(FItems);
     // The plain item delegate draws the check boxes, whatever the style does with combo box lists.
     setItemDelegate(new QStyledItemDelegate(this));
-    // Twelve lines that scroll, whatever the style would do with the list (see the reference editor).
-    setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    setMaxVisibleItems(12);
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view()->viewport()->installEventFilter(this);
     view()->installEventFilter(this);
 

@@ -5,6 +5,7 @@
 #include "BooleanEditFrame.h"
 #include "ComboEditFrame.h"
 #include "ComboStringEditFrame.h"
+#include "Constants.h"
 #include "GridFixtures.h"
 #include "GridTestSupport.h"
 #include "GuiTestSupport.h"
@@ -466,6 +467,50 @@ TEST(MetadataGridFrame, AltDownOpensTheStringEditorWithTitleAndText) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(g.grid.ActiveEdit()->InputControl())->text(), alias.text());
     EXPECT_EQ(g.changes.size(), 1);
     EXPECT_EQ(g.currentRow(), g.row("Alias"));
+}
+
+TEST(MetadataGridFrame, LongListsShowTwelveLinesAndAScrollBar) {
+    Grid g;
+    // Enough object types for every list of them to be longer than twelve lines.
+    DomNode objecttypen = g.doc.selectSingleNode(QStringLiteral("//mim:Domein[mim:naam = 'Kern']/mim:objecttypen"));
+    for (int i = 0; i < 20; ++i) {
+        DomNode objecttype = g.doc.createElementNS(ns::Mim, QStringLiteral("mim:Objecttype"));
+        objecttype.setAttribute(QStringLiteral("id"), QStringLiteral("extra-%1").arg(i));
+        DomNode naam = g.doc.createElementNS(ns::Mim, QStringLiteral("mim:naam"));
+        naam.setText(QStringLiteral("Extra %1").arg(i, 2, 10, QLatin1Char('0')));
+        objecttype.appendChild(naam);
+        objecttypen.appendChild(objecttype);
+    }
+    struct Case {
+        const char* kind;
+        const char* name;
+    } cases[] = {
+        {"mim:KeuzeRelatiedoelen", "Betaler"}, // multi-choice
+        {"mim:Attribuutsoort", "naam"},        // a reference ("Type")
+    };
+    for (const Case& c : cases) {
+        g.show(Named(g.doc, QString::fromUtf8(c.kind), QString::fromUtf8(c.name)));
+        QComboBox* combo = nullptr;
+        for (int r = 0; r < g.grid.RowCount() && combo == nullptr; ++r) {
+            auto* candidate = qobject_cast<QComboBox*>(g.grid.EditAt(r)->InputControl());
+            if (candidate != nullptr && candidate->count() > 12) {
+                g.select(r);
+                combo = candidate;
+            }
+        }
+        ASSERT_NE(combo, nullptr) << c.kind;
+        combo->showPopup();
+        Settle();
+        QAbstractItemView* list = combo->view();
+        ASSERT_TRUE(list->isVisible()) << c.kind;
+        EXPECT_TRUE(list->verticalScrollBar()->isVisible()) << c.kind << ": " << combo->count() << " items";
+        EXPECT_GT(list->verticalScrollBar()->maximum(), 0) << c.kind;
+        const int rowHeight = list->visualRect(list->model()->index(0, 0)).height();
+        ASSERT_GT(rowHeight, 0);
+        EXPECT_NEAR(list->viewport()->height() / double(rowHeight), 12.0, 1.0) << c.kind;
+        combo->hidePopup();
+        Settle();
+    }
 }
 
 TEST(MetadataGridFrame, ListFramesWriteThePickedItem) {
