@@ -205,6 +205,43 @@ void FitDropDownWidth(QComboBox* combo, const QStringList& texts) {
     combo->view()->setMinimumWidth(widest + Room);
 }
 
+namespace {
+
+class TFirstItemStart : public QObject {
+public:
+    explicit TFirstItemStart(QComboBox* combo) : QObject(combo), FCombo(combo), FList(combo->view()) {
+        setObjectName(QStringLiteral("FirstItemStart"));
+        FList->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != FList || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
+        if (!plain || (key->key() != Qt::Key_Down && key->key() != Qt::Key_Up) || FList->selectionModel() == nullptr ||
+            FList->selectionModel()->hasSelection() || FList->model()->rowCount() == 0) {
+            return false;
+        }
+        FList->setCurrentIndex(FList->model()->index(0, FCombo->modelColumn(), FCombo->rootModelIndex()));
+        return true;
+    }
+
+private:
+    QComboBox* FCombo;
+    QAbstractItemView* FList;
+};
+
+} // namespace
+
+void StartListAtFirstItem(QComboBox* combo) {
+    if (combo->findChild<QObject*>(QStringLiteral("FirstItemStart"), Qt::FindDirectChildrenOnly) == nullptr) {
+        new TFirstItemStart(combo);
+    }
+}
+
 TListEdit::TListEdit(QWidget* parent) : TBaseMetadataEdit(parent) {
     ComboBox = new QComboBox(this);
     ComboBox->setObjectName(QStringLiteral("ComboBox"));
@@ -224,6 +261,8 @@ void TListEdit::FillFromValue() {
     ComboBox->setModel(new QStringListModel(ListValue()->ItemTexts(), ComboBox));
     ComboBox->setCurrentIndex(ListValue()->SelectedIndex());
     FitDropDownWidth(ComboBox, ListValue()->ItemTexts());
+    // Not in the constructor: the list made there would miss the style that a subclass gives it.
+    StartListAtFirstItem(ComboBox);
 }
 
 } // namespace trevolo

@@ -88,6 +88,10 @@ private:
 // package are told apart by their names, not cut off in the middle.
 void FitDropDownWidth(QComboBox* combo, const QStringList& texts);
 
+// In the combo box's open list with no item highlighted (a metadatum without a value), the first Down or Up goes to
+// the first item; the list would start from the item it took for current on opening and skip that one.
+void StartListAtFirstItem(QComboBox* combo);
+
 // The frames whose control is a drop-down list without typing over a list value: booleans, options, references.
 class TListEdit : public TBaseMetadataEdit {
     Q_OBJECT

@@ -144,6 +144,7 @@ TKeuzeEdit::TKeuzeEdit(TKeuzeKind kind, QWidget* parent) : TBaseMetadataEdit(par
     CheckedComboBox->setObjectName(QStringLiteral("CheckedComboBox"));
     CheckedComboBox->setFrame(false);
     SetInputControl(CheckedComboBox);
+    StartListAtFirstItem(CheckedComboBox);
     connect(CheckedComboBox, &TCheckedComboBox::CheckedChanged, this, [this] {
         Write([this] { return KeuzeValue() != nullptr && KeuzeValue()->SetChecked(CheckedComboBox->CheckedStates()); });
     });

@@ -513,6 +513,47 @@ TEST(MetadataGridFrame, LongListsShowTwelveLinesAndAScrollBar) {
     }
 }
 
+TEST(MetadataGridFrame, InAnOpenListWithoutAValueTheFirstDownGoesToTheFirstItem) {
+    struct Case {
+        const char* name;
+        std::function<DomNode(const DomDocument&)> element;
+        const char* row;
+        int key; // what takes the item: Enter picks it, Space checks it
+    } cases[] = {
+        {"option list", [](const DomDocument& doc) { return doc.documentElement(); }, "Informatiemodeltype",
+         Qt::Key_Return},
+        {"multi-choice list", [](const DomDocument& doc) { return Named(doc, "mim:KeuzeRelatiedoelen", "Betaler"); },
+         "Keuzen tussen relatiedoelen", Qt::Key_Space},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        const DomNode element = c.element(g.doc);
+        DomNode doelen = element.selectSingleNode(QStringLiteral("mim:keuzeRelatiedoelen"));
+        if (!doelen.isNull()) {
+            while (doelen.hasChildNodes()) {
+                doelen.removeChild(doelen.firstChild());
+            }
+        }
+        g.show(element);
+        const int row = g.row(QString::fromUtf8(c.row));
+        ASSERT_GE(row, 0) << c.name;
+        const DomNode metadatum = g.grid.EditAt(row)->MetadataElement();
+        ASSERT_EQ(metadatum.text(), QString()) << c.name;
+        g.select(row);
+        g.key(Qt::Key_Down, Qt::AltModifier);
+        auto* combo = qobject_cast<QComboBox*>(g.grid.ActiveEdit()->InputControl());
+        ASSERT_NE(combo, nullptr) << c.name;
+        ASSERT_GT(combo->count(), 2) << c.name;
+        ASSERT_TRUE(combo->view()->isVisible()) << c.name;
+        g.key(Qt::Key_Down);
+        EXPECT_EQ(combo->view()->currentIndex().row(), 0) << c.name;
+        g.key(c.key);
+        // The first item is what the metadatum holds now.
+        EXPECT_EQ(g.grid.EditAt(row)->Text(), combo->itemText(0)) << c.name;
+        combo->hidePopup();
+    }
+}
+
 TEST(MetadataGridFrame, ListFramesWriteThePickedItem) {
     Grid g;
     const DomNode attribute = Named(g.doc, "mim:Attribuutsoort", "naam");
