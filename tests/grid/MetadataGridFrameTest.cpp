@@ -513,6 +513,29 @@ TEST(MetadataGridFrame, LongListsShowTwelveLinesAndAScrollBar) {
     }
 }
 
+TEST(MetadataGridFrame, TheStringEditorOutlivesTheRowUnderIt) {
+    Grid g;
+    const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+    g.show(persoon);
+    g.select(g.row("Alias"));
+    QPointer<TBaseMetadataEdit> frame = g.grid.ActiveEdit();
+    bool survived = false;
+    WhenDialogOpens([&](QDialog& dialog) {
+        QPointer<QDialog> open(&dialog);
+        EXPECT_TRUE(dialog.isModal());
+        // Another element shown while the dialog runs: the row and its frame go.
+        g.grid.SetModelElement(Named(g.doc, "mim:Objecttype", "Adres"));
+        survived = frame.isNull() && !open.isNull() && open->isVisible();
+        static_cast<TStringEditDialog&>(dialog).StringMemo->setPlainText(QStringLiteral("te laat"));
+        dialog.accept();
+    });
+    g.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_TRUE(survived);
+    EXPECT_EQ(persoon.selectSingleNode(QStringLiteral("mim:alias")).text(), QString())
+        << "a row that is gone writes nothing";
+    EXPECT_EQ(g.grid.ModelElement(), Named(g.doc, "mim:Objecttype", "Adres"));
+}
+
 TEST(MetadataGridFrame, InAnOpenListWithoutAValueTheFirstDownGoesToTheFirstItem) {
     struct Case {
         const char* name;
