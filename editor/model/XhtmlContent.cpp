@@ -66,9 +66,12 @@ bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml) {
     if (xhtml.isNull() || xhtml.documentElement().isNull()) {
         throw ETransformError(QStringLiteral("de omzetting naar XHTML gaf geen xhtml:body"));
     }
-    // An editor left without text stores nothing: an empty paragraph would pass for a value.
-    if (XhtmlPlainText(xhtml.documentElement()).isEmpty()) {
-        return false;
+    // An editor left without text (and without a picture of its own) stores no body: an empty paragraph would pass
+    // for a value. What the element held is what the modeller cleared, so it goes; an element that held nothing stays
+    // untouched.
+    if (XhtmlPlainText(xhtml.documentElement()).isEmpty() &&
+        xhtml.documentElement().selectSingleNode(QStringLiteral(".//xhtml:img")).isNull()) {
+        return ReplaceContent(metadataElement, {});
     }
     DomDocument owner = metadataElement.ownerDocument();
     const DomNode body = owner.importNode(xhtml.documentElement(), true);

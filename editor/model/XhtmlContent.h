@@ -29,7 +29,8 @@ inline const QString ExternalContentDroppedMessage =
                    "Die is niet getoond en niet overgenomen; de rest van de tekst is opgeslagen.");
 
 // Makes the xhtml:body of `xhtml` the element's only content. The copy is made in the element's document before
-// anything of the old content goes, so a failure leaves the element as it was. A body without text is not stored.
+// anything of the old content goes, so a failure leaves the element as it was. A body without text (or picture) is
+// not stored: the element is left empty, and an element that was empty already is not touched.
 // True when the document changed.
 bool StoreXhtml(const DomNode& metadataElement, const DomDocument& xhtml);
 

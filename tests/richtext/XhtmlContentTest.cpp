@@ -154,14 +154,17 @@ TEST(XhtmlContent, StoringReplacesTheWholeContentOrNothing) {
     EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("een twee"));
 }
 
-TEST(XhtmlContent, AnAnswerWithoutTextLeavesTheElementAsItWas) {
+// An empty paragraph would pass for a value: an answer without text stores no body. Clearing a text that was there is
+// what the modeller did, so the element is left empty; an element that held nothing is not touched at all.
+TEST(XhtmlContent, AnAnswerWithoutTextStoresNoBody) {
     const struct {
         const char* name;
         const char* content; // what the element holds
+        bool changes;
     } elements[] = {
-        {"rich text", "<xhtml:body><xhtml:p>oud</xhtml:p></xhtml:body>"},
-        {"plain text", "oud"},
-        {"nothing", ""},
+        {"rich text", "<xhtml:body><xhtml:p>oud</xhtml:p></xhtml:body>", true},
+        {"plain text", "oud", true},
+        {"nothing", "", false},
     };
     const char* emptyAnswers[] = {"<p></p>", "", "<p> </p><p><br/></p>", "<ul><li></li></ul>"};
     for (const auto& element : elements) {
@@ -169,10 +172,19 @@ TEST(XhtmlContent, AnAnswerWithoutTextLeavesTheElementAsItWas) {
             const DomNode definitie = Definitie(QString::fromUtf8(element.content));
             const QString before = definitie.ownerDocument().xml();
             const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtml(), Answer(QString::fromUtf8(answer)));
-            EXPECT_FALSE(StoreXhtml(definitie, xhtml)) << element.name << " / " << answer;
-            EXPECT_EQ(definitie.ownerDocument().xml(), before) << element.name << " / " << answer;
+            EXPECT_EQ(StoreXhtml(definitie, xhtml), element.changes) << element.name << " / " << answer;
+            EXPECT_FALSE(definitie.hasChildNodes()) << element.name << " / " << answer;
+            if (!element.changes) {
+                EXPECT_EQ(definitie.ownerDocument().xml(), before) << element.name << " / " << answer;
+            }
         }
     }
+    // A picture held in the text is content, text or not.
+    const DomNode definitie = Definitie(QStringLiteral("oud"));
+    const DomDocument picture = EditorAnswerToXhtml(
+        HtmlToXhtml(), Answer(QStringLiteral("<p><img src=\"data:image/png;base64,iVBORw0KGgo=\"/></p>")));
+    EXPECT_TRUE(StoreXhtml(definitie, picture));
+    EXPECT_FALSE(definitie.selectSingleNode(QStringLiteral("xhtml:body//xhtml:img")).isNull());
 }
 
 TEST(XhtmlContent, RichTextReadsOnOneLine) {
