@@ -169,13 +169,7 @@ bool TAddinHost::StartAddin() {
     } catch (const EAddinException& error) {
         // An add-in that throws while it connects cannot be used: the start is undone as when it could not be made.
         FRepository = nullptr;
-        FParts.ValdromeMainMenuItem->menuAction()->setVisible(false);
-        ShowSidePanel(false);
-        if (auto* container = qobject_cast<TOleContainer*>(firstControl(FParts.ValdromeAddInPanel))) {
-            container->DestroyObject();
-            delete container;
-        }
-        FValdromeForm = nullptr;
+        RemoveAddinPanel();
         ReleaseAddin();
         ShowAddinLoadError(error.message());
         return false;
@@ -188,8 +182,8 @@ bool TAddinHost::StartAddin() {
     return true;
 }
 
-void TAddinHost::StopAddin() {
-    ClearAddinMenu();
+// The add-in's menu and side panel go out of sight, and its control with them.
+void TAddinHost::RemoveAddinPanel() {
     FParts.ValdromeMainMenuItem->menuAction()->setVisible(false);
     ShowSidePanel(false);
     if (auto* container = qobject_cast<TOleContainer*>(firstControl(FParts.ValdromeAddInPanel))) {
@@ -197,6 +191,11 @@ void TAddinHost::StopAddin() {
         delete container;
     }
     FValdromeForm = nullptr;
+}
+
+void TAddinHost::StopAddin() {
+    ClearAddinMenu();
+    RemoveAddinPanel();
     if (FRepository) {
         const ComPtr<IAddin> addin = AddinInstance;
         if (addin) {

@@ -117,6 +117,7 @@ public:
 private:
     IDualRepository* R() const { return FRepository.get(); }
     void ShowSidePanel(bool shown);
+    void RemoveAddinPanel();
     void ClearAddinMenu();
     void RefocusHostedControl();
     bool eventFilter(QObject* watched, QEvent* event) override;

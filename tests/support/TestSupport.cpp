@@ -159,6 +159,12 @@ int Modelpipe(const QStringList& arguments, QString* errors, QString* output) {
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
+TPipeRun RunModelpipe(const QStringList& arguments) {
+    TPipeRun run;
+    run.exitCode = Modelpipe(arguments, &run.errors);
+    return run;
+}
+
 QByteArray ReadBytes(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();

@@ -98,6 +98,13 @@ QString ModelpipePath();
 // stdout when asked.
 int Modelpipe(const QStringList& arguments, QString* errors = nullptr, QString* output = nullptr);
 
+// A run of modelpipe: its exit code (-1 when it did not end normally) and what it wrote to stderr.
+struct TPipeRun {
+    int exitCode = -1;
+    QString errors;
+};
+TPipeRun RunModelpipe(const QStringList& arguments);
+
 QByteArray ReadBytes(const QString& path);
 
 // A FIFO that tells whether anything opened it to read. A watcher opens the writing end as soon as there is a reader

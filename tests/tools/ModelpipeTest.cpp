@@ -14,17 +14,6 @@ using namespace trevolo;
 
 namespace {
 
-struct PipeRun {
-    int exitCode = -1;
-    QString stderrText;
-};
-
-PipeRun modelpipe(const QStringList& arguments) {
-    PipeRun run;
-    run.exitCode = test::Modelpipe(arguments, &run.stderrText);
-    return run;
-}
-
 class Modelpipe : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -34,12 +23,12 @@ protected:
 
 TEST_F(Modelpipe, EditAndSaveARealModel) {
     SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
-    ASSERT_EQ(modelpipe({"edit", model("Fietsenwinkel.xml"), out("edit.xml")}).exitCode, 0);
+    ASSERT_EQ(test::RunModelpipe({"edit", model("Fietsenwinkel.xml"), out("edit.xml")}).exitCode, 0);
     const DomDocument edit = LoadDocumentFromFile(out("edit.xml"));
     EXPECT_EQ(GetEditorAttribute(edit.documentElement(), "nodeType"), "modelelement");
 
-    const PipeRun save = modelpipe({"save", model("Fietsenwinkel-relatiesoort.xml"), out("saved.xml")});
-    ASSERT_EQ(save.exitCode, 0) << save.stderrText.toStdString();
+    const test::TPipeRun save = test::RunModelpipe({"save", model("Fietsenwinkel-relatiesoort.xml"), out("saved.xml")});
+    ASSERT_EQ(save.exitCode, 0) << save.errors.toStdString();
     const QByteArray bytes = test::ReadBytes(out("saved.xml"));
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF<?xml")) << "UTF-8 with a byte-order mark";
     LoadSchemaCollections(test::SourcePath("xsd/1.2"));
@@ -47,26 +36,26 @@ TEST_F(Modelpipe, EditAndSaveARealModel) {
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).message.toStdString();
 
     // Saving what was saved gives the same bytes.
-    ASSERT_EQ(modelpipe({"save", out("saved.xml"), out("again.xml")}).exitCode, 0);
+    ASSERT_EQ(test::RunModelpipe({"save", out("saved.xml"), out("again.xml")}).exitCode, 0);
     EXPECT_EQ(test::ReadBytes(out("again.xml")), bytes);
 }
 
 TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
     SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     const QString source = model("Fietsenwinkel.xml");
-    ASSERT_EQ(modelpipe({"save", source, out("reference.xml")}).exitCode, 0);
+    ASSERT_EQ(test::RunModelpipe({"save", source, out("reference.xml")}).exitCode, 0);
     const DomDocument reference = LoadDocumentFromFile(out("reference.xml"));
     const int objecttypen = reference.selectNodes("//mim:Objecttype").size();
     ASSERT_EQ(objecttypen, 13);
     for (const char* format : {"rdf-xml", "turtle", "n-triples", "json-ld", "n-quads", "trig"}) {
         SCOPED_TRACE(format);
         const QString rdf = out(QStringLiteral("model.%1").arg(format));
-        const PipeRun exported = modelpipe({"export", source, format, rdf});
-        ASSERT_EQ(exported.exitCode, 0) << exported.stderrText.toStdString();
+        const test::TPipeRun exported = test::RunModelpipe({"export", source, format, rdf});
+        ASSERT_EQ(exported.exitCode, 0) << exported.errors.toStdString();
         EXPECT_EQ(test::ReadBytes(rdf).startsWith("\xEF\xBB\xBF"), QByteArray(format) == "rdf-xml");
         const QString back = out(QStringLiteral("back-%1.xml").arg(format));
-        const PipeRun imported = modelpipe({"import", rdf, format, back});
-        ASSERT_EQ(imported.exitCode, 0) << imported.stderrText.toStdString();
+        const test::TPipeRun imported = test::RunModelpipe({"import", rdf, format, back});
+        ASSERT_EQ(imported.exitCode, 0) << imported.errors.toStdString();
         const DomDocument model = LoadDocumentFromFile(back);
         EXPECT_EQ(model.selectNodes("//mim:Objecttype").size(), objecttypen);
         EXPECT_EQ(SelectNodeTexts(model.asNode(), "//mim:Objecttype/mim:naam"),
@@ -77,9 +66,9 @@ TEST_F(Modelpipe, ExportToEveryRdfFormatAndImportBack) {
 TEST_F(Modelpipe, ImportRealMim11AndRdf) {
     SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models"));
     SKIP_WITHOUT_REAL_DATA(test::RealDataPath("rdf/models"));
-    const PipeRun mim11 =
-        modelpipe({"import", test::RealDataPath("models/mim-1.1/Fietsenwinkel-1.1.1.xml"), "mim11", out("from11.xml")});
-    ASSERT_EQ(mim11.exitCode, 0) << mim11.stderrText.toStdString();
+    const test::TPipeRun mim11 = test::RunModelpipe(
+        {"import", test::RealDataPath("models/mim-1.1/Fietsenwinkel-1.1.1.xml"), "mim11", out("from11.xml")});
+    ASSERT_EQ(mim11.exitCode, 0) << mim11.errors.toStdString();
     const DomDocument converted = LoadDocumentFromFile(out("from11.xml"));
     EXPECT_EQ(SelectNodeText(converted.documentElement(), "mim:MIMVersie"), "1.2");
     EXPECT_EQ(converted.selectNodes("//mim:Objecttype").size(), 13);
@@ -88,21 +77,20 @@ TEST_F(Modelpipe, ImportRealMim11AndRdf) {
     EXPECT_TRUE(errors.isEmpty()) << errors.value(0).message.toStdString();
 
     // Graphs in an older vocabulary namespace describe no model the mapping knows: refused with the reason, once.
-    const PipeRun older =
-        modelpipe({"import", test::RealDataPath("rdf/models/fietsenwinkel-mim-ld.ttl"), "turtle", out("older.xml")});
+    const test::TPipeRun older = test::RunModelpipe(
+        {"import", test::RealDataPath("rdf/models/fietsenwinkel-mim-ld.ttl"), "turtle", out("older.xml")});
     EXPECT_NE(older.exitCode, 0);
-    EXPECT_EQ(older.stderrText.trimmed(),
+    EXPECT_EQ(older.errors.trimmed(),
               "Het model gebruikt de MIM-vocabulaire met namespace \"http://bp4mc2.org/def/mim#\"; alleen de "
               "vocabulaire van MIM 1.2 (\"http://modellen.mim-standaard.nl/def/mim#\") kan worden ingelezen.");
     EXPECT_FALSE(QFile::exists(out("older.xml")));
 
     // This published graph describes object types but no information model: refused with the reason, nothing
     // written.
-    const PipeRun turtle =
-        modelpipe({"import", test::RealDataPath("rdf/models/ordersysteem-mim.ttl"), "turtle", out("order.xml")});
+    const test::TPipeRun turtle = test::RunModelpipe(
+        {"import", test::RealDataPath("rdf/models/ordersysteem-mim.ttl"), "turtle", out("order.xml")});
     EXPECT_NE(turtle.exitCode, 0);
-    EXPECT_TRUE(turtle.stderrText.contains("Het bestand bevat geen MIM informatiemodel."))
-        << turtle.stderrText.toStdString();
+    EXPECT_TRUE(turtle.errors.contains("Het bestand bevat geen MIM informatiemodel.")) << turtle.errors.toStdString();
     EXPECT_FALSE(QFile::exists(out("order.xml")));
 }
 
@@ -124,14 +112,14 @@ TEST_F(Modelpipe, FailuresWriteNothing) {
         {{"save", out("bestaat-niet.xml"), out("x4.xml")}, "bestaat-niet.xml"},
     };
     for (const Case& c : cases) {
-        const PipeRun run = modelpipe(c.arguments);
+        const test::TPipeRun run = test::RunModelpipe(c.arguments);
         EXPECT_NE(run.exitCode, 0) << c.message;
-        EXPECT_TRUE(run.stderrText.contains(c.message)) << run.stderrText.toStdString();
+        EXPECT_TRUE(run.errors.contains(c.message)) << run.errors.toStdString();
         EXPECT_FALSE(QFile::exists(c.arguments.last())) << c.message;
     }
     // A failing save leaves the old file as it was.
     test::WriteTextFile(out("bestaand.xml"), "oud");
-    EXPECT_NE(modelpipe({"save", out("kapot.xml"), out("bestaand.xml")}).exitCode, 0);
+    EXPECT_NE(test::RunModelpipe({"save", out("kapot.xml"), out("bestaand.xml")}).exitCode, 0);
     EXPECT_EQ(test::ReadTextFile(out("bestaand.xml")), "oud");
 }
 
@@ -142,8 +130,8 @@ namespace {
 TEST_F(Modelpipe, DiagramAsTextSvgAndPng) {
     SKIP_WITHOUT_REAL_DATA(test::RealDataPath("models/mim-1.2"));
     for (const char* name : {"diagram.puml", "diagram.svg", "diagram.png"}) {
-        const PipeRun run = modelpipe({"diagram", model("Fietsenwinkel.xml"), out(name)});
-        ASSERT_EQ(run.exitCode, 0) << name << run.stderrText.toStdString();
+        const test::TPipeRun run = test::RunModelpipe({"diagram", model("Fietsenwinkel.xml"), out(name)});
+        ASSERT_EQ(run.exitCode, 0) << name << run.errors.toStdString();
     }
     EXPECT_TRUE(test::ReadBytes(out("diagram.puml")).startsWith("\xEF\xBB\xBF@startuml"));
     EXPECT_TRUE(test::ReadBytes(out("diagram.svg")).contains("<svg"));

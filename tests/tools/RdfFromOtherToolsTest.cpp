@@ -13,17 +13,6 @@ using namespace trevolo;
 
 namespace {
 
-struct PipeRun {
-    int exitCode = -1;
-    QString errors;
-};
-
-PipeRun modelpipe(const QStringList& arguments) {
-    PipeRun run;
-    run.exitCode = test::Modelpipe(arguments, &run.errors);
-    return run;
-}
-
 class RdfFromOtherTools : public ::testing::Test {
 protected:
     QTemporaryDir dir;
@@ -41,14 +30,14 @@ protected:
 // in Turtle, byte for byte, our own form included.
 TEST_F(RdfFromOtherTools, EveryRdfXmlFormOpensAsTheSameModel) {
     const QString turtle = test::FixturePath("rdf/rewritten/rapper.ttl");
-    ASSERT_EQ(modelpipe({"import", turtle, "turtle", out("turtle.xml")}).exitCode, 0);
+    ASSERT_EQ(test::RunModelpipe({"import", turtle, "turtle", out("turtle.xml")}).exitCode, 0);
     const QByteArray expected = test::ReadBytes(out("turtle.xml"));
     ASSERT_TRUE(expected.contains("<mim:naam>Fietsenstalling</mim:naam>"));
     for (const char* name : {"own.rdf", "rapper.rdf", "rapper-abbrev.rdf", "rdflib-pretty.rdf"}) {
         SCOPED_TRACE(name);
         const QString target = out(QStringLiteral("%1.xml").arg(QString::fromLatin1(name)));
-        const PipeRun run =
-            modelpipe({"import", test::FixturePath(QStringLiteral("rdf/rewritten/%1").arg(name)), "rdf-xml", target});
+        const test::TPipeRun run = test::RunModelpipe(
+            {"import", test::FixturePath(QStringLiteral("rdf/rewritten/%1").arg(name)), "rdf-xml", target});
         ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
         EXPECT_EQ(test::ReadBytes(target), expected);
     }
@@ -109,7 +98,7 @@ TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
         const QString target = out("target.xml");
-        const PipeRun run = modelpipe({"import", c.input, c.format, target});
+        const test::TPipeRun run = test::RunModelpipe({"import", c.input, c.format, target});
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.errors.trimmed(), c.message);
         EXPECT_FALSE(QFile::exists(target));
@@ -125,12 +114,12 @@ TEST_F(RdfFromOtherTools, EmptyInformatiemodeltypeWritesNoTriple) {
                   "<mim:informatiemodeltype></mim:informatiemodeltype>");
     ASSERT_NE(model.size(), before);
     test::WriteTextFile(out("leeg.xml"), model);
-    ASSERT_EQ(modelpipe({"export", out("leeg.xml"), "n-triples", out("leeg.nt")}).exitCode, 0);
+    ASSERT_EQ(test::RunModelpipe({"export", out("leeg.xml"), "n-triples", out("leeg.nt")}).exitCode, 0);
     const QString triples = test::ReadTextFile(out("leeg.nt"));
     EXPECT_TRUE(triples.contains("#relatiemodelleringstype>"));
     EXPECT_FALSE(triples.contains("#informatiemodeltype>")) << triples.toStdString();
 
-    const PipeRun back = modelpipe({"import", out("leeg.nt"), "n-triples", out("terug.xml")});
+    const test::TPipeRun back = test::RunModelpipe({"import", out("leeg.nt"), "n-triples", out("terug.xml")});
     ASSERT_EQ(back.exitCode, 0) << back.errors.toStdString();
     const DomDocument doc = LoadDocumentFromFile(out("terug.xml"));
     const QList<DomNode> type = doc.selectNodes("/mim:Informatiemodel/mim:informatiemodeltype");
