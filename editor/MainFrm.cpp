@@ -62,6 +62,11 @@ TMainForm::TMainForm(bool createDiagramBrowser, QWidget* parent)
       FCreateDiagramBrowser(createDiagramBrowser) {
     FUi.Setup(*this);
     ConnectActions();
+    // The tree and the grid follow what the open model reports; the pages that show the whole model are emptied
+    // when another model (or none) is open.
+    FUi.ModelTree->SetModelChanges(&FModel.Changes());
+    FUi.MetadataGrid->SetModelChanges(&FModel.Changes());
+    connect(&FModel.Changes(), &TModelChanges::OnModelReset, this, [this] { ClearViews(); });
     FAddinHost = std::make_unique<TAddinHost>(TAddinHost::TParts{FUi.ToggleValdromeSaaSAction, FUi.ValdromeMainMenuItem,
                                                                  FUi.ValdromeAddInPanel, FUi.ValdromeAddInSplitter,
                                                                  FUi.Splitter2, FUi.ViewPageControl},
@@ -182,7 +187,6 @@ void TMainForm::FormShow() {
             FUi.MetadataGrid->ClearGrid();
         }
     });
-    connect(FUi.MetadataGrid, &TMetadataGrid::OnChange, this, &TMainForm::MetadataGridChange);
     FUi.MetadataGrid->Init();
 
     if (const QString browserProblem = BrowserEngineStartProblem(); !browserProblem.isEmpty()) {
@@ -269,8 +273,12 @@ bool TMainForm::CloseModel() {
     SetFileName(QString());
     FAddinHost->AddinModelReleasing();
     FModel.Close();
-    FUi.ModelTree->SetModelDoc(DomDocument());
-    FUi.MetadataGrid->ClearGrid();
+    SetModelActionsEnabled(false);
+    AddinModelClosed();
+    return true;
+}
+
+void TMainForm::ClearViews() {
     FUi.UMLView->BrowserView->ShowBlank();
     FPUML.clear();
     FSVG.clear();
@@ -279,9 +287,6 @@ bool TMainForm::CloseModel() {
     FUi.ValidationView->Clear();
     FUi.ReferencesView->Clear();
     FUi.ValidationView->ErrorCountLabel->hide();
-    SetModelActionsEnabled(false);
-    AddinModelClosed();
-    return true;
 }
 
 void TMainForm::OpenModel(const QString& fileName, TMIMSerializationType type) {
@@ -295,7 +300,6 @@ void TMainForm::OpenModel(const QString& fileName, TMIMSerializationType type) {
 
 void TMainForm::ShowOpenedModel() {
     FUi.ModelTree->SetMetamodelDoc(FModel.MetamodelDoc());
-    FUi.ModelTree->SetModelDoc(FModel.ModelDoc());
     SetModelActionsEnabled(true);
     AddinModelOpened();
     ShowConversionReport();
@@ -563,15 +567,6 @@ void TMainForm::ModelTreeSelectElement(TModelTreeFram*, const DomNode& node, con
     }
     if (FUi.ViewPageControl->currentWidget() == FUi.ReferencesTabSheet) {
         FUi.ReferencesViewRefreshAction->trigger();
-    }
-}
-
-void TMainForm::MetadataGridChange(TMetadataGrid* sender, const DomNode&) {
-    // The change itself is in the model (and so counts for the unsaved-changes question); the tree's caption of
-    // the element may show a new name.
-    const QModelIndex index = FUi.ModelTree->TreeModel()->IndexOfElement(sender->ModelElement());
-    if (index.isValid()) {
-        emit FUi.ModelTree->TreeModel()->dataChanged(index, index);
     }
 }
 

@@ -126,8 +126,11 @@ private:
     void FormShow();
     void FormResize();
     void FormClose();
-    // Shows the model that FModel has just opened or made: tree, model actions, add-in, conversion report.
+    // Shows the model that FModel has just opened or made: model actions, add-in, conversion report. The tree and the
+    // grid have followed the open model's report of it.
     void ShowOpenedModel();
+    // Empties the pages that show the whole model (diagram, sources, validation, references).
+    void ClearViews();
     void ValidateModel();
     void ValidateGoToLocation();
     // The go-to of the validation and references lists: the nearest tree node at or above the row's element.
@@ -140,7 +143,6 @@ private:
     void FileExport();
     void ShowConversionReport();
     void ModelTreeSelectElement(TModelTreeFram* sender, const DomNode& node, const QString& nodeType);
-    void MetadataGridChange(TMetadataGrid* sender, const DomNode& metadataElement);
     // The two add-in steps of opening and closing a model: pointing the modelling-tool package at the model (or at
     // nothing) and telling the running add-in that the context changed.
     void AddinModelOpened();

@@ -135,6 +135,7 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FGridModel = new TMetadataGridModel(this);
+    FGridModel->SetModelChanges(FChanges);
     FDelegate = new TMetadataGridDelegate(this);
     MetadataTree = new QTableView(this);
     MetadataTree->setObjectName(QStringLiteral("MetadataTree"));
@@ -178,6 +179,26 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
         }
         FColumnShares = shares;
     });
+}
+
+void TMetadataGrid::SetModelChanges(TModelChanges* changes) {
+    if (changes == nullptr) {
+        changes = &FOwnChanges;
+    }
+    if (FChanges != &FOwnChanges) {
+        FChanges->disconnect(this);
+    }
+    FChanges = changes;
+    FGridModel->SetModelChanges(changes);
+    if (changes != &FOwnChanges) {
+        // What the tree selected in the new model may have been shown already; an element of the old model goes.
+        connect(changes, &TModelChanges::OnModelReset, this, [this](const DomDocument& modelDoc) {
+            if (FModelElement.isNull() || modelDoc.isNull() || !(FModelElement.ownerDocument() == modelDoc)) {
+                ClearGrid();
+                FModelElement = DomNode();
+            }
+        });
+    }
 }
 
 TMetadataGrid::~TMetadataGrid() {
@@ -226,7 +247,8 @@ void TMetadataGrid::SetModelElement(const DomNode& modelElement) {
         connect(edit, &TBaseMetadataEdit::OnChange, this, [this](TBaseMetadataEdit* sender) {
             for (int row = 0; row < RowCount(); ++row) {
                 if (FNodeInfoList[row].Edit == sender) {
-                    FGridModel->RowChanged(row);
+                    // The grid's rows hear of it as every other view does.
+                    FChanges->NotifyElementChanged(FNodeInfoList[row].MetadataElem);
                     emit OnChange(this, FNodeInfoList[row].MetadataElem);
                 }
             }

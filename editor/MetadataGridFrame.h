@@ -6,6 +6,7 @@
 // itself writes nothing.
 
 #include "MetadataGridModel.h"
+#include "ModelChanges.h"
 
 #include <QAbstractItemDelegate>
 #include <QPersistentModelIndex>
@@ -45,6 +46,10 @@ public:
     // The frame shown over its cell now; null when no row is being edited.
     TBaseMetadataEdit* ActiveEdit() const { return FActiveEdit; }
     TMetadataGridModel* GridModel() const { return FGridModel; }
+    // Where the rows' writes are reported and what the grid listens to: the open model's changes, or until then
+    // the grid's own. A reset of the reported model empties the grid.
+    void SetModelChanges(TModelChanges* changes);
+    TModelChanges& ModelChanges() const { return *FChanges; }
 
     QTableView* MetadataTree = nullptr;
 
@@ -87,6 +92,8 @@ private:
     bool FRestoring = false;
     // A message about a row's help takes the focus for a while; the row's editor stays open under it.
     bool FShowingHelp = false;
+    TModelChanges FOwnChanges;
+    TModelChanges* FChanges = &FOwnChanges;
 };
 
 } // namespace trevolo

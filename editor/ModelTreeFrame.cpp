@@ -75,9 +75,9 @@ public:
     }
 
 private:
-    void decorate(QStyleOptionViewItem& opt, const DomNode& element) const {
+    void decorate(QStyleOptionViewItem& opt, const DomNode&) const {
         if (const auto& provider = m_frame->IconProvider()) {
-            opt.icon = provider(TreeImageIndex(element, opt.state.testFlag(QStyle::State_Open)));
+            opt.icon = provider(m_frame->NodeImageIndex(opt.index));
             opt.features |= QStyleOptionViewItem::HasDecoration;
             opt.decorationSize = QSize(24, 24);
         }
@@ -118,6 +118,7 @@ TModelTreeFram::TModelTreeFram(QWidget* parent) : QWidget(parent) {
     ModelTree->setContextMenuPolicy(Qt::CustomContextMenu);
     ModelTree->setItemDelegate(new TModelTreeDelegate(this, ModelTree));
     ModelTree->setModel(FTreeModel);
+    FTreeModel->SetModelChanges(FChanges);
     ModelTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ModelTree->header()->setStretchLastSection(false);
     layout->addWidget(ModelTree);
@@ -188,6 +189,26 @@ TModelTreeFram::TModelTreeFram(QWidget* parent) : QWidget(parent) {
         ModelTree->update(index);
     });
     connect(ModelTree, &QTreeView::collapsed, this, [this](const QModelIndex& index) { ModelTree->update(index); });
+}
+
+void TModelTreeFram::SetModelChanges(TModelChanges* changes) {
+    if (changes == nullptr) {
+        changes = &FOwnChanges;
+    }
+    if (FChanges != &FOwnChanges) {
+        FChanges->disconnect(this);
+    }
+    FChanges = changes;
+    FTreeModel->SetModelChanges(changes);
+    if (changes != &FOwnChanges) {
+        connect(changes, &TModelChanges::OnModelReset, this,
+                [this](const DomDocument& modelDoc) { SetModelDoc(modelDoc); });
+    }
+}
+
+int TModelTreeFram::NodeImageIndex(const QModelIndex& index) const {
+    const bool open = ModelTree->isExpanded(index);
+    return TreeImageIndex(FTreeModel->ElementAt(index), open);
 }
 
 TModelTreeFram::~TModelTreeFram() {
@@ -412,7 +433,7 @@ void TModelTreeFram::ToevoegenMenuItemClick(QAction* item) {
     const DomNode childTemplate = FToevoegenTemplates[i];
     Guarded([&] {
         const DomNode added = FEditor.Add(wrapper, childTemplate);
-        FTreeModel->Reinitialize(wrapper);
+        FChanges->NotifyChildrenChanged(wrapper, added);
         SelectElement(added, true);
     });
 }
@@ -439,8 +460,10 @@ void TModelTreeFram::PasteActionExecute() {
         if (result.Pasted.isNull()) {
             return;
         }
-        FTreeModel->Reinitialize(target);
-        FTreeModel->Reinitialize(result.SourceParent);
+        FChanges->NotifyChildrenChanged(target, result.Pasted);
+        if (!result.SourceParent.isNull()) {
+            FChanges->NotifyChildrenChanged(result.SourceParent, result.Pasted);
+        }
     });
 }
 
@@ -452,7 +475,7 @@ void TModelTreeFram::DeleteActionExecute() {
     Guarded([&] {
         const DomNode parent = element.parentNode();
         if (FEditor.Delete(element) == TModelTreeEditor::TDeleteOutcome::Deleted) {
-            FTreeModel->Reinitialize(parent);
+            FChanges->NotifyChildrenChanged(parent, element);
         }
     });
 }
@@ -464,7 +487,7 @@ void TModelTreeFram::MoveUpActionExecute() {
     }
     Guarded([&] {
         if (FEditor.MoveUp(element)) {
-            FTreeModel->Reinitialize(element.parentNode());
+            FChanges->NotifyChildrenChanged(element.parentNode(), element);
             SelectElement(element, false);
         }
     });
@@ -477,7 +500,7 @@ void TModelTreeFram::MoveDownActionExecute() {
     }
     Guarded([&] {
         if (FEditor.MoveDown(element)) {
-            FTreeModel->Reinitialize(element.parentNode());
+            FChanges->NotifyChildrenChanged(element.parentNode(), element);
             SelectElement(element, false);
         }
     });

@@ -4,6 +4,7 @@
 // diagram view's scope, help on the selected item and the structural editing commands. The rules behind all of it
 // are in ModelTree.h and ModelTreeModel.h; this frame turns gestures into calls of them.
 
+#include "ModelChanges.h"
 #include "ModelTree.h"
 #include "ModelTreeModel.h"
 
@@ -39,6 +40,14 @@ public:
     DomNodeList CheckedElements() const;
     // Selects the node of the element, making the levels above it as needed, and expands it when asked.
     void SelectElement(const DomNode& element, bool expand);
+
+    // The reports of changes that the tree listens to and that its commands make: the open model's, or until then
+    // the frame's own. A reset of the reported model shows the new model (or none).
+    void SetModelChanges(TModelChanges* changes);
+    TModelChanges& ModelChanges() const { return *FChanges; }
+
+    // The icon of a node: a wrapper shows the open folder while it is expanded.
+    int NodeImageIndex(const QModelIndex& index) const;
 
     void SetIconProvider(TIconProvider provider);
     const TIconProvider& IconProvider() const { return FIconProvider; }
@@ -100,6 +109,8 @@ private:
     QList<QAction*> FToevoegenItems;
     QList<DomNode> FToevoegenTemplates;
     TIconProvider FIconProvider;
+    TModelChanges FOwnChanges;
+    TModelChanges* FChanges = &FOwnChanges;
 };
 
 } // namespace trevolo

@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "Helpers.h"
+#include "ModelChanges.h"
 #include "XmlHelpers.h"
 
 #include <algorithm>
@@ -106,7 +107,7 @@ void TKeuzeValue::Bind(const DomNode& metadataElement) {
         kinds = {{ns::Mim, QStringLiteral("KeuzeAttributen")}};
         break;
     }
-    // The candidates and the elements the current references point at come from one walk over the model.
+    // The candidates and the elements the current references point at: kept for the open model, else one walk.
     QStringList ids;
     for (const DomNode& reference : FElement.selectNodes(currentPath)) {
         const QString href = reference.attributeNS(ns::Xlink, QStringLiteral("href"));
@@ -115,8 +116,7 @@ void TKeuzeValue::Bind(const DomNode& metadataElement) {
         }
     }
     DomNodeList currentTargets;
-    const DomNodeList elements =
-        SelectDescendantElements(FElement.ownerDocument().asNode(), kinds, ids, currentTargets);
+    const DomNodeList elements = SelectModelElements(FElement.ownerDocument(), kinds, ids, currentTargets);
     const DomNodeList currentPrimitives =
         FKind == TKeuzeKind::Datatypen ? FElement.selectNodes(QStringLiteral("mim:Datatype/text()")) : DomNodeList();
 

@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "Helpers.h"
+#include "ModelChanges.h"
 #include "Validators.h"
 #include "XmlHelpers.h"
 
@@ -30,7 +31,10 @@ QList<TMetadataRow> BuildMetadataRows(const DomNode& modelElement) {
 
 TRowFinding MetadataRowFinding(const DomNode& metadataElem) {
     TRowFinding finding;
-    finding.IsValid = TCustomValidator::IsValid(metadataElem, finding.Msg, finding.IsCritical, nullptr, nullptr);
+    TModelAnswers* answers = KeptAnswers(metadataElem.ownerDocument());
+    finding.IsValid = TCustomValidator::IsValid(metadataElem, finding.Msg, finding.IsCritical,
+                                                answers != nullptr ? &answers->Names() : nullptr,
+                                                answers != nullptr ? &answers->Ids() : nullptr);
     if (finding.IsValid) {
         finding.Msg.clear();
         finding.IsCritical = false;
@@ -48,7 +52,29 @@ QUrl MetadataHelpUrl(const DomNode& metadataElem) {
 void TMetadataGridModel::SetRows(QList<TMetadataRow> rows) {
     beginResetModel();
     FRows = std::move(rows);
+    FFindings = QList<std::optional<TRowFinding>>(FRows.size());
     endResetModel();
+}
+
+void TMetadataGridModel::SetModelChanges(TModelChanges* changes) {
+    if (FChanges) {
+        FChanges->disconnect(this);
+    }
+    FChanges = changes;
+    if (changes == nullptr) {
+        return;
+    }
+    connect(changes, &TModelChanges::OnElementChanged, this, [this] { AllRowsChanged(); });
+    connect(changes, &TModelChanges::OnChildrenChanged, this, [this] { AllRowsChanged(); });
+}
+
+void TMetadataGridModel::AllRowsChanged() {
+    for (std::optional<TRowFinding>& finding : FFindings) {
+        finding.reset();
+    }
+    if (!FRows.isEmpty()) {
+        emit dataChanged(index(0, ColWaarde), index(static_cast<int>(FRows.size()) - 1, ColValidatie));
+    }
 }
 
 void TMetadataGridModel::Clear() {
@@ -59,6 +85,7 @@ void TMetadataGridModel::RowChanged(int row) {
     if (row < 0 || row >= FRows.size()) {
         return;
     }
+    FFindings[row].reset();
     emit dataChanged(index(row, ColWaarde), index(row, ColValidatie));
 }
 
@@ -66,7 +93,14 @@ TRowFinding TMetadataGridModel::Finding(int row) const {
     if (row < 0 || row >= FRows.size() || !FRows[row].Value) {
         return {};
     }
-    return MetadataRowFinding(FRows[row].MetadataElem);
+    // Kept only while the changes are reported: otherwise nothing says when it is no longer true.
+    if (!FChanges) {
+        return MetadataRowFinding(FRows[row].MetadataElem);
+    }
+    if (!FFindings[row]) {
+        FFindings[row] = MetadataRowFinding(FRows[row].MetadataElem);
+    }
+    return *FFindings[row];
 }
 
 int TMetadataGridModel::rowCount(const QModelIndex& parent) const {
@@ -77,14 +111,15 @@ int TMetadataGridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
-QString TMetadataGridModel::CellText(const TMetadataRow& row, int column) const {
+QString TMetadataGridModel::CellText(int rowIndex, int column) const {
+    const TMetadataRow& row = FRows[rowIndex];
     switch (column) {
     case ColMetagegeven:
         return GetEditorAttribute(row.MetadataElem, QStringLiteral("title"));
     case ColWaarde:
         return row.Value ? row.Value->Text() : row.MetadataElem.text();
     case ColValidatie:
-        return row.Value ? MetadataRowFinding(row.MetadataElem).Msg : QString();
+        return Finding(rowIndex).Msg;
     default:
         return {};
     }
@@ -97,9 +132,9 @@ QVariant TMetadataGridModel::data(const QModelIndex& index, int role) const {
     const TMetadataRow& row = FRows[index.row()];
     switch (role) {
     case Qt::DisplayRole:
-        return CellText(row, index.column());
+        return CellText(index.row(), index.column());
     case Qt::ToolTipRole: // the hint of a cell is its text, as text
-        return PlainTextHint(CellText(row, index.column()));
+        return PlainTextHint(CellText(index.row(), index.column()));
     case NonEditRole:
         return row.Kind == TMetadataEditorKind::NonEdit;
     case CriticalRole:

@@ -1,16 +1,19 @@
 #pragma once
 
 // The metadata grid's rows without widgets: one row per metadata child of the selected model element, with its
-// title, its value as the row's editor shows it and the outcome of its validation rule. Nothing is cached: the
-// value text comes from the row's value, the finding from the rule, each time a cell is asked for.
+// title, its value as the row's editor shows it and the outcome of its validation rule. The value text comes from
+// the row's value each time; a finding is kept until the model reports its next change, and its rule takes what
+// the whole model answers from the answers kept for the open model.
 
 #include "MetadataValue.h"
 
 #include <QAbstractTableModel>
 #include <QList>
+#include <QPointer>
 #include <QUrl>
 
 #include <memory>
+#include <optional>
 
 namespace trevolo {
 
@@ -32,8 +35,11 @@ struct TRowFinding {
     QString Msg;
     bool IsCritical = false;
 };
-// The metadatum's own rule, run without caches as the grid runs it while painting.
+// The metadatum's own rule. For the open model, whose changes are reported, the names and ids of the whole model
+// come from its kept answers; for any other document from a walk over it.
 TRowFinding MetadataRowFinding(const DomNode& metadataElem);
+
+class TModelChanges;
 
 // The page of the MIM documentation at the metadatum's me:docAnchor; empty when it has none.
 QUrl MetadataHelpUrl(const DomNode& metadataElem);
@@ -56,8 +62,13 @@ public:
     const TMetadataRow& Row(int row) const { return FRows[row]; }
     // The row's value (and so its finding) may have changed: its "Waarde" and "Validatie" cells are asked again.
     void RowChanged(int row);
-    // The finding of the row's rule, run now; none for a row without a value.
+    // The finding of the row's rule; none for a row without a value. Run once per reported change of the model.
     TRowFinding Finding(int row) const;
+    // Listens to the reports of changes from now on (none for null): a change anywhere may change a finding (a name
+    // elsewhere, a reference's target), so every row's "Waarde" and "Validatie" are asked again.
+    void SetModelChanges(TModelChanges* changes);
+    // Every row's value and finding may have changed.
+    void AllRowsChanged();
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     int columnCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -66,9 +77,12 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QString CellText(const TMetadataRow& row, int column) const;
+    QString CellText(int row, int column) const;
 
     QList<TMetadataRow> FRows;
+    // Per row, the finding and whether it is still the model's.
+    mutable QList<std::optional<TRowFinding>> FFindings;
+    QPointer<TModelChanges> FChanges;
 };
 
 } // namespace trevolo

@@ -1,5 +1,7 @@
 #include "ModelTreeModel.h"
 
+#include "ModelChanges.h"
+
 #include <QSet>
 
 namespace trevolo {
@@ -147,6 +149,27 @@ void TModelTreeModel::FetchAll() {
         return;
     }
     VisitPreOrder(FRoot.get(), [this](TModelNodeData* node) { CreateChildren(node); });
+}
+
+void TModelTreeModel::SetModelChanges(TModelChanges* changes) {
+    if (FChanges) {
+        FChanges->disconnect(this);
+    }
+    FChanges = changes;
+    if (changes == nullptr) {
+        return;
+    }
+    connect(changes, &TModelChanges::OnElementChanged, this, [this](const DomNode& element) {
+        // The caption of the nearest node at or above the element may show what changed (a name).
+        for (DomNode step = element; !step.isNull(); step = step.parentNode()) {
+            if (const QModelIndex index = IndexOfElement(step); index.isValid()) {
+                emit dataChanged(index, index);
+                return;
+            }
+        }
+    });
+    connect(changes, &TModelChanges::OnChildrenChanged, this,
+            [this](const DomNode& parent, const DomNode&) { Reinitialize(parent); });
 }
 
 void TModelTreeModel::Reinitialize(const DomNode& element) {

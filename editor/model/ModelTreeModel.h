@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModel>
 #include <QHash>
+#include <QPointer>
 
 #include <memory>
 #include <vector>
@@ -16,6 +17,8 @@
 struct _xmlNode;
 
 namespace trevolo {
+
+class TModelChanges;
 
 class TModelTreeModel : public QAbstractItemModel {
     Q_OBJECT
@@ -37,6 +40,9 @@ public:
     void Reinitialize(const DomNode& element);
     // Makes the rows of every level (what expanding every node does).
     void FetchAll();
+    // Listens to the reports of changes from now on (and to none for null): a changed element's row is drawn anew,
+    // a parent whose children changed is re-initialised. Another model is set through SetModelDoc.
+    void SetModelChanges(TModelChanges* changes);
 
     bool CheckBoxesVisible() const { return FCheckBoxesVisible; }
     void SetCheckBoxesVisible(bool visible);
@@ -71,6 +77,7 @@ private:
     std::unique_ptr<TModelNodeData> FRoot;
     QHash<_xmlNode*, TModelNodeData*> FNodesByElement;
     bool FCheckBoxesVisible = false;
+    QPointer<TModelChanges> FChanges;
 };
 
 } // namespace trevolo

@@ -36,12 +36,18 @@ bool TOpenModel::Open(const QString& fileName, TMIMSerializationType type) {
     FFileName = fileName;
     FModelDoc = DomDocument();
     bool loaded = false;
-    RunBusy([&] { loaded = Load(fileName, type); });
+    try {
+        RunBusy([&] { loaded = Load(fileName, type); });
+    } catch (...) {
+        // No model is open any more, whatever the views showed before.
+        FChanges.NotifyReset(FModelDoc);
+        throw;
+    }
     if (!loaded) {
         FFileName.clear();
-        return false;
     }
-    return true;
+    FChanges.NotifyReset(FModelDoc);
+    return loaded;
 }
 
 bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype, TMIMSerializationType type) {
@@ -52,14 +58,14 @@ bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype
         const TNewModelTemplateFile templateFile;
         loaded = Load(templateFile.FileName(), mtXML);
     });
-    if (!loaded) {
-        return false;
+    if (loaded) {
+        // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
+        FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
+        FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype")).setText(relatiemodelleringstype);
+        FSerializationType = type;
     }
-    // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
-    FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
-    FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype")).setText(relatiemodelleringstype);
-    FSerializationType = type;
-    return true;
+    FChanges.NotifyReset(FModelDoc);
+    return loaded;
 }
 
 bool TOpenModel::Load(const QString& fileName, TMIMSerializationType type) {
@@ -114,7 +120,11 @@ bool TOpenModel::ConfirmClose() const {
 
 void TOpenModel::Close() {
     FFileName.clear();
+    const bool wasOpen = IsOpen();
     FModelDoc = DomDocument();
+    if (wasOpen) {
+        FChanges.NotifyReset(FModelDoc);
+    }
 }
 
 void TOpenModel::RequireOpen() const {

@@ -9,6 +9,7 @@
 #include "CombinedValidator.h"
 #include "Constants.h"
 #include "JavaAPI.h"
+#include "ModelChanges.h"
 #include "ModelPipeline.h"
 
 #include <QByteArray>
@@ -30,8 +31,12 @@ public:
     void Release();
 
     bool IsOpen() const { return !FModelDoc.isNull(); }
-    // The open model in the edit structure; null when none is open. Editors change it in place.
+    // The open model in the edit structure; null when none is open. Editors change it in place and report each
+    // change to Changes(), which tells the views.
     const DomDocument& ModelDoc() const { return FModelDoc; }
+    // Says what changed in the model: every writer reports there, the views listen. Open, New and Close report the
+    // new model (or none) themselves.
+    TModelChanges& Changes() const { return FChanges; }
     const DomDocument& MetamodelDoc() const { return FTemplates.MetamodelDoc; }
     const QString& FileName() const { return FFileName; }
     void SetFileName(const QString& fileName) { FFileName = fileName; }
@@ -91,6 +96,7 @@ private:
     QByteArray FHashCode;
     TMessageList FMessages;
     TBusyScope FBusyScope;
+    mutable TModelChanges FChanges;
 };
 
 } // namespace trevolo

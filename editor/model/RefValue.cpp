@@ -2,6 +2,7 @@
 
 #include "Constants.h"
 #include "Helpers.h"
+#include "ModelChanges.h"
 
 #include <algorithm>
 
@@ -143,7 +144,7 @@ void TRefValue::Bind(const DomNode& metadataElement) {
     const TRefRule& rule = RefRules()[ruleIndex];
     const DomNodeList currentPrimitives = FElement.selectNodes(QStringLiteral("mim:Datatype/text()"));
 
-    // The candidates and the elements the current references point at come from one walk over the model.
+    // The candidates and the elements the current references point at: kept for the open model, else one walk.
     const DomNodeList references = FElement.selectNodes(QStringLiteral("*[@xlink:href]"));
     QStringList ids;
     for (const DomNode& reference : references) {
@@ -153,8 +154,7 @@ void TRefValue::Bind(const DomNode& metadataElement) {
         }
     }
     DomNodeList currentTargets;
-    const DomNodeList elements =
-        SelectDescendantElements(FElement.ownerDocument().asNode(), rule.Kinds, ids, currentTargets);
+    const DomNodeList elements = SelectModelElements(FElement.ownerDocument(), rule.Kinds, ids, currentTargets);
 
     if (rule.Primitives) {
         for (const QString& name : PrimitiveDatatypes) {

@@ -95,15 +95,12 @@ bool UniqueOrFail(const DomNode& elem, const QString& xpath, QString& msg, bool&
     return AreValuesUnique(elem, xpath) || FailCritical(msg, isCritical, text);
 }
 
-// What "//mim:<kind>/mim:naam" selects, in document order, gathered in one walk: the grid asks it on every paint
-// of a name's row, where an XPath step over a large model costs a multiple.
-QStringList NamesOfKind(const DomDocument& doc, const QString& kind) {
+// The texts of the element's mim:naam children.
+QStringList NamesOf(const DomNode& element) {
     QStringList names;
-    for (const DomNode& element : SelectDescendantElements(doc.asNode(), {{ns::Mim, kind}})) {
-        for (DomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
-            if (child.isElement() && child.localName() == u"naam" && child.namespaceUri() == ns::Mim) {
-                names.append(child.text());
-            }
+    for (DomNode child = element.firstChild(); !child.isNull(); child = child.nextSibling()) {
+        if (child.isElement() && child.localName() == u"naam" && child.namespaceUri() == ns::Mim) {
+            names.append(child.text());
         }
     }
     return names;
@@ -128,6 +125,68 @@ const TSet<QString>& UniqueNameTypes() {
 
 // ---------------------------------------------------------------------------------------------------------------
 
+void TNamesCache::Add(TKindNames& names, const DomNode& element) {
+    const QStringList normalised = NormalizeForCompare(NamesOf(element));
+    for (const QString& name : normalised) {
+        ++names.Counts[name];
+    }
+    names.ByElement.insert(element.raw(), {element, normalised});
+}
+
+int TNamesCache::Count(const DomDocument& doc, const QString& kind, const QString& normalisedName) {
+    auto found = FKinds.find(kind);
+    if (found == FKinds.end()) {
+        TKindNames names;
+        for (const DomNode& element : SelectDescendantElements(doc.asNode(), {{ns::Mim, kind}})) {
+            Add(names, element);
+        }
+        found = FKinds.insert(kind, std::move(names));
+    }
+    return found->Counts.value(normalisedName);
+}
+
+void TNamesCache::Forget(const DomNode& element) {
+    const auto kind = FKinds.find(element.localName());
+    if (kind == FKinds.end() || element.namespaceUri() != ns::Mim) {
+        return;
+    }
+    const auto entry = kind->ByElement.constFind(element.raw());
+    if (entry == kind->ByElement.constEnd()) {
+        return;
+    }
+    for (const QString& name : entry->second) {
+        if (--kind->Counts[name] <= 0) {
+            kind->Counts.remove(name);
+        }
+    }
+    kind->ByElement.erase(entry);
+}
+
+void TNamesCache::Learn(const DomNode& element) {
+    const auto kind = FKinds.find(element.localName());
+    if (kind == FKinds.end() || element.namespaceUri() != ns::Mim) {
+        return;
+    }
+    Forget(element);
+    Add(*kind, element);
+}
+
+void TNamesCache::ForgetIf(const std::function<bool(const DomNode&)>& test) {
+    for (TKindNames& names : FKinds) {
+        DomNodeList gone;
+        for (const auto& entry : std::as_const(names.ByElement)) {
+            if (test(entry.first)) {
+                gone.append(entry.first);
+            }
+        }
+        for (const DomNode& element : gone) {
+            Forget(element);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
 bool TBaseValidator::IsValid(QString& msg, bool& isCritical) {
     isCritical = GetEditorAttribute(FElem, QStringLiteral("isCritical")) == u"true";
     if (GetEditorAttribute(FElem, QStringLiteral("minOccurs")) == u"1" && !HasValue(FElem)) {
@@ -144,17 +203,10 @@ bool TNaamValidator::IsValid(QString& msg, bool& isCritical) {
     if (!UniqueNameTypes().Contains(kind)) {
         return true;
     }
-    QStringList names;
-    if (FNamesCache != nullptr && FNamesCache->contains(kind)) {
-        names = FNamesCache->value(kind);
-    } else {
-        names = NormalizeForCompare(NamesOfKind(FElem.ownerDocument(), kind));
-        if (FNamesCache != nullptr) {
-            FNamesCache->insert(kind, names);
-        }
-    }
     const QString own = NormalizeForCompare({Value()}).constFirst();
-    if (names.count(own) < 2) {
+    TNamesCache ownCache;
+    TNamesCache& names = FNamesCache != nullptr ? *FNamesCache : ownCache;
+    if (names.Count(FElem.ownerDocument(), kind, own) < 2) {
         return true;
     }
     return FailCritical(

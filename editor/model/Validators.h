@@ -38,8 +38,29 @@ private:
 
 using TValidationResults = QList<TValidationResult>;
 
-// Element kind (local name, "Objecttype") -> the normalised names of all elements of that kind, in document order.
-using TNamesCache = QHash<QString, QStringList>;
+// How often each normalised name occurs among the elements of a kind (local name, "Objecttype"): counted per kind
+// on the first question, in one walk, and kept in line by Learn and Forget as elements change, arrive and leave.
+class TNamesCache {
+public:
+    // The elements of the kind in the document that carry the normalised name.
+    int Count(const DomDocument& doc, const QString& kind, const QString& normalisedName);
+    // An element of a counted kind: its names count from now on (again, when it counted already).
+    void Learn(const DomNode& element);
+    // Its names count no longer.
+    void Forget(const DomNode& element);
+    // Forgets every counted element for which the test holds.
+    void ForgetIf(const std::function<bool(const DomNode&)>& test);
+    bool IsCounted(const QString& kind) const { return FKinds.contains(kind); }
+    void Clear() { FKinds.clear(); }
+
+private:
+    struct TKindNames {
+        QHash<QString, int> Counts;
+        QHash<const void*, std::pair<DomNode, QStringList>> ByElement;
+    };
+    static void Add(TKindNames& names, const DomNode& element);
+    QHash<QString, TKindNames> FKinds;
+};
 
 // The kinds whose names must be unique in the whole model.
 const TSet<QString>& UniqueNameTypes();

@@ -170,6 +170,7 @@ TEST_P(GridRoadOnModel, ASelectionShowsTheMetadataOfItsKindInOrder) {
     const DomDocument doc = window->ModelDoc();
     const char* name = GetParam();
     EXPECT_EQ(w.grid.ModelElement(), doc.documentElement()) << "opening selects the information model";
+    EXPECT_GE(RowOf(w.grid, QStringLiteral("Naam")), 0) << "and shows its metadata";
 
     const QString variant = SelectNodeText(doc.documentElement(), QStringLiteral("mim:relatiemodelleringstype"));
     for (const char* kind :

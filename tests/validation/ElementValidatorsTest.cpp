@@ -367,9 +367,11 @@ TEST(ElementValidators, NamesUniqueOverTheModelPerKind) {
         EXPECT_EQ(found, QStringList({"Objecttype:Adres", "Objecttype:adres"}))
             << (names ? "with the names cache" : "without names cache");
     }
-    // The cache holds each kind that was asked for once, normalised.
-    EXPECT_EQ(cache.value(QStringLiteral("Objecttype")), QStringList({"adres", "persoon", "adres"}));
-    EXPECT_FALSE(cache.contains(QStringLiteral("KeuzeDatatypen")));
+    // The cache counts each kind that was asked for once, normalised.
+    EXPECT_TRUE(cache.IsCounted(QStringLiteral("Objecttype")));
+    EXPECT_EQ(cache.Count(doc, QStringLiteral("Objecttype"), QStringLiteral("adres")), 2);
+    EXPECT_EQ(cache.Count(doc, QStringLiteral("Objecttype"), QStringLiteral("persoon")), 1);
+    EXPECT_FALSE(cache.IsCounted(QStringLiteral("KeuzeDatatypen")));
     EXPECT_FALSE(UniqueNameTypes().Contains(QStringLiteral("KeuzeDatatypen")));
     EXPECT_EQ(UniqueNameTypes().Count(), 8);
 }

@@ -1,0 +1,202 @@
+// The grid as the modeller meets it in the main window on a large model: a click on an object type in the tree
+// (grid filled, both painted), Down from one row's editor to the next, and one key typed in "Naam" (written,
+// shown in the grid and in the tree's caption), each beside one walk over the model. A gesture that still walks
+// the whole model costs at least the walk.
+
+#include "Application.h"
+#include "BaseMetadataEditFrame.h"
+#include "BenchSupport.h"
+#include "Constants.h"
+#include "MainFrm.h"
+#include "MetadataGridFrame.h"
+#include "ModelGenerator.h"
+#include "ModelTreeFrame.h"
+#include "XmlHelpers.h"
+
+#include <QApplication>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace trevolo;
+
+namespace {
+
+constexpr int ObjectTypes = 5000;
+
+// Posted events (the row editor opening after a selection, keys the editor hands to the grid) and the paints they
+// ask for, as the next passes of the event loop would run them.
+void Settle() {
+    for (int i = 0; i < 5; ++i) {
+        QCoreApplication::processEvents();
+    }
+}
+
+struct Window {
+    Window() {
+        bench::ModelShape shape;
+        shape.objectTypes = ObjectTypes;
+        shape.attributesPerType = 10;
+        TStartUpOptions options;
+        options.SplashMilliseconds = 0;
+        options.CreateDiagramBrowser = false;
+        form = std::move(StartTrevolo(options).MainForm);
+        if (!form) {
+            qFatal("the main window did not start");
+        }
+        form->resize(1400, 900);
+        form->show();
+        form->activateWindow();
+        if (!QTest::qWaitForWindowActive(form.get())) {
+            qFatal("the main window did not become active");
+        }
+        Settle();
+        bench::RunWarmUp([&] { form->OpenModel(bench::GeneratedModelFile(shape), mtXML); });
+        tree = form->findChild<TModelTreeFram*>(QStringLiteral("ModelTree"));
+        grid = form->findChild<TMetadataGrid*>(QStringLiteral("MetadataGrid"));
+        if (tree == nullptr || grid == nullptr || !form->IsModelOpen()) {
+            qFatal("no tree, grid or model in the main window");
+        }
+        // The object types' wrapper open, as while the modeller works among them.
+        objecttype = form->ModelDoc().selectSingleNode(
+            QStringLiteral("//mim:Objecttype[mim:naam = 'Objecttype %1']").arg(ObjectTypes / 2));
+        tree->SelectElement(objecttype, false);
+        Settle();
+    }
+
+    void select(const DomNode& element) {
+        tree->SelectElement(element, false);
+        Settle();
+    }
+    // A click on the row: current and selected, its editor opened once events ran.
+    void editRow(const QString& title) {
+        for (int row = 0; row < grid->RowCount(); ++row) {
+            if (GetEditorAttribute(grid->EditAt(row)->MetadataElement(), QStringLiteral("title")) == title) {
+                grid->MetadataTree->selectionModel()->setCurrentIndex(
+                    grid->GridModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                Settle();
+                return;
+            }
+        }
+        qFatal("no row %s", qPrintable(title));
+    }
+    void key(Qt::Key key, const QString& text = QString()) {
+        QWidget* focus = QApplication::focusWidget();
+        if (focus == nullptr) {
+            qFatal("nothing has the focus");
+        }
+        if (text.isEmpty()) {
+            QTest::keyClick(focus, key);
+        } else {
+            QTest::sendKeyEvent(QTest::KeyAction::Click, focus, key, text, Qt::NoModifier);
+        }
+        Settle();
+    }
+
+    std::unique_ptr<TMainForm> form;
+    TModelTreeFram* tree = nullptr;
+    TMetadataGrid* grid = nullptr;
+    DomNode objecttype;
+};
+
+Window& TheWindow() {
+    static Window* window = new Window;
+    return *window;
+}
+
+void WalkModel(benchmark::State& state) {
+    const DomNode document = TheWindow().form->ModelDoc().asNode();
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = SelectDescendantElements(document, {{ns::Mim, QStringLiteral("Objecttype")}}).size();
+    }
+    state.counters["found"] = double(found);
+    state.SetLabel("one walk over the model (floor of a whole-model answer)");
+}
+
+// A click on the object type in the tree, coming from its neighbour: the grid's rows, frames and lists made and
+// painted with the tree.
+void Select(benchmark::State& state) {
+    Window& w = TheWindow();
+    const DomNode neighbour = w.objecttype.nextSibling();
+    for (auto _ : state) {
+        state.PauseTiming();
+        w.select(neighbour);
+        state.ResumeTiming();
+        w.select(w.objecttype);
+    }
+    state.counters["rows"] = w.grid->RowCount();
+    state.SetLabel("tree click on an object type, grid filled and painted");
+}
+
+// Down in the editor of "Naam": the next row becomes current and its editor opens, painted.
+void Down(benchmark::State& state) {
+    Window& w = TheWindow();
+    w.select(w.objecttype);
+    w.editRow(QStringLiteral("Naam"));
+    const int naamRow = w.grid->MetadataTree->currentIndex().row();
+    for (auto _ : state) {
+        w.key(Qt::Key_Down);
+        state.PauseTiming();
+        if (w.grid->MetadataTree->currentIndex().row() != naamRow + 1) {
+            state.SkipWithError("Down did not reach the next row");
+            break;
+        }
+        w.key(Qt::Key_Up);
+        state.ResumeTiming();
+    }
+    state.SetLabel("Down from the Naam row's editor to the next row's");
+}
+
+// One letter typed in "Naam": written into the model, the grid's row and the tree's caption painted anew.
+void Keystroke(benchmark::State& state) {
+    Window& w = TheWindow();
+    w.select(w.objecttype);
+    w.editRow(QStringLiteral("Naam"));
+    // The editor opens with its text selected: the letter goes after it.
+    w.key(Qt::Key_End);
+    for (auto _ : state) {
+        w.key(Qt::Key_X, QStringLiteral("x"));
+        state.PauseTiming();
+        w.key(Qt::Key_Backspace);
+        state.ResumeTiming();
+    }
+    const DomNode naam = w.objecttype.selectSingleNode(QStringLiteral("mim:naam"));
+    if (naam.text() != QStringLiteral("Objecttype %1").arg(ObjectTypes / 2)) {
+        state.SkipWithError("the keys did not land in Naam");
+    }
+    state.SetLabel("one key typed in Naam, written and painted");
+}
+
+BENCHMARK(WalkModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(Select)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Down)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    trevolo::bench::UseOffscreenUnlessChosen();
+    if (!qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
+    // The window's settings and examples go to a home of its own, not the user's.
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + QStringLiteral("/.local/share")).toLocal8Bit());
+    trevolo::PrepareApplicationAttributes();
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Quorvant"));
+    trevolo::InitializeConstants();
+    trevolo::SetMessageDialogs(&trevolo::bench::Dialogs());
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

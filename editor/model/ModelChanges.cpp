@@ -1,0 +1,229 @@
+#include "ModelChanges.h"
+
+#include "Constants.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace trevolo {
+
+namespace {
+
+// The documents whose answers are kept, each with the answers of its reporting object.
+QHash<const void*, TModelAnswers*>& Registry() {
+    static QHash<const void*, TModelAnswers*> registry;
+    return registry;
+}
+
+bool IsAttached(const DomNode& node) {
+    DomNode step = node;
+    while (!step.isNull() && step.nodeType() != DomNodeType::Document) {
+        step = step.parentNode();
+    }
+    return !step.isNull();
+}
+
+// Whether a comes before b in document order; neither lies inside the other unless it is its ancestor.
+bool Precedes(const DomNode& a, const DomNode& b) {
+    if (a == b) {
+        return false;
+    }
+    std::vector<DomNode> up;
+    std::vector<DomNode> down;
+    for (DomNode n = a; !n.isNull(); n = n.parentNode()) {
+        up.push_back(n);
+    }
+    for (DomNode n = b; !n.isNull(); n = n.parentNode()) {
+        down.push_back(n);
+    }
+    auto x = up.rbegin();
+    auto y = down.rbegin();
+    while (x != up.rend() && y != down.rend() && *x == *y) {
+        ++x;
+        ++y;
+    }
+    if (x == up.rend()) {
+        return true; // a is an ancestor of b
+    }
+    if (y == down.rend()) {
+        return false; // b is an ancestor of a
+    }
+    for (DomNode sibling = x->nextSibling(); !sibling.isNull(); sibling = sibling.nextSibling()) {
+        if (sibling == *y) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString KindsKey(const QList<ElementName>& kinds) {
+    QString key;
+    for (const auto& [namespaceUri, localName] : kinds) {
+        key += namespaceUri + QLatin1Char(' ') + localName + QLatin1Char('\n');
+    }
+    return key;
+}
+
+// The element itself and the elements below it of one of the kinds, in document order.
+DomNodeList ElementsAtOrBelow(const DomNode& element, const QList<ElementName>& kinds) {
+    DomNodeList result;
+    for (const auto& [namespaceUri, localName] : kinds) {
+        if (element.localName() == localName && element.namespaceUri() == namespaceUri) {
+            result.append(element);
+            break;
+        }
+    }
+    result.append(SelectDescendantElements(element, kinds));
+    return result;
+}
+
+void AddIds(IdCache& ids, const DomNode& top) {
+    for (DomNode node = top; !node.isNull(); node = NextInDocumentOrder(node, top)) {
+        if (node.isElement() && node.hasAttribute(QStringLiteral("id"))) {
+            const QString id = node.attribute(QStringLiteral("id"));
+            if (!ids.contains(id)) {
+                ids.insert(id, node);
+            }
+        }
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------------------------
+
+const DomNodeList& TModelAnswers::ElementsOfKinds(const QList<ElementName>& kinds) {
+    const QString key = KindsKey(kinds);
+    auto found = FElementsOfKinds.find(key);
+    if (found == FElementsOfKinds.end()) {
+        found = FElementsOfKinds.insert(key, {kinds, SelectDescendantElements(FModelDoc.asNode(), kinds)});
+    }
+    return found->second;
+}
+
+const IdCache& TModelAnswers::Ids() {
+    if (!FIds) {
+        FIds = std::make_unique<IdCache>();
+        if (!FModelDoc.isNull() && !FModelDoc.documentElement().isNull()) {
+            AddIds(*FIds, FModelDoc.documentElement());
+        }
+    }
+    return *FIds;
+}
+
+void TModelAnswers::ElementChanged(const DomNode& element) {
+    // A name's uniqueness is that of the nearest element at or above it whose names are counted.
+    for (DomNode step = element; !step.isNull() && step.isElement(); step = step.parentNode()) {
+        if (FNames.IsCounted(step.localName())) {
+            FNames.Learn(step);
+        }
+    }
+}
+
+void TModelAnswers::ChildrenChanged(const DomNode& parent, const DomNode& child) {
+    if (child.isNull()) {
+        // Nothing says what arrived or left: the answers are found again when asked.
+        FElementsOfKinds.clear();
+        FIds.reset();
+        FNames.Clear();
+        return;
+    }
+    const bool arrived = IsAttached(child);
+    // What lies at or below the child goes, with whatever was removed; what is there now comes (back) in.
+    const auto gone = [&child](const DomNode& element) {
+        return element.isSameOrDescendantOf(child) || !IsAttached(element);
+    };
+    for (auto& [kinds, elements] : FElementsOfKinds) {
+        elements.erase(std::remove_if(elements.begin(), elements.end(), gone), elements.end());
+        if (arrived) {
+            const DomNodeList block = ElementsAtOrBelow(child, kinds);
+            const auto at = std::partition_point(elements.begin(), elements.end(),
+                                                 [&child](const DomNode& element) { return Precedes(element, child); });
+            elements.insert(at - elements.begin(), block.size(), DomNode());
+            std::copy(block.begin(), block.end(), elements.begin() + (at - elements.begin()));
+        }
+    }
+    if (FIds) {
+        for (auto it = FIds->begin(); it != FIds->end();) {
+            it = gone(it.value()) ? FIds->erase(it) : std::next(it);
+        }
+        if (arrived) {
+            AddIds(*FIds, child);
+        }
+    }
+    FNames.ForgetIf(gone);
+    if (arrived) {
+        for (DomNode node = child; !node.isNull(); node = NextInDocumentOrder(node, child)) {
+            if (node.isElement() && FNames.IsCounted(node.localName())) {
+                FNames.Learn(node);
+            }
+        }
+    }
+    Q_UNUSED(parent);
+}
+
+TModelAnswers* KeptAnswers(const DomDocument& doc) {
+    return doc.isNull() ? nullptr : Registry().value(doc.raw(), nullptr);
+}
+
+DomNodeList SelectModelElements(const DomDocument& doc, const QList<ElementName>& kinds, const QStringList& ids,
+                                DomNodeList& elementsById) {
+    TModelAnswers* answers = KeptAnswers(doc);
+    if (answers == nullptr) {
+        return SelectDescendantElements(doc.asNode(), kinds, ids, elementsById);
+    }
+    elementsById = DomNodeList(ids.size());
+    const IdCache& known = answers->Ids();
+    for (qsizetype i = 0; i < ids.size(); ++i) {
+        elementsById[i] = known.value(ids[i]);
+    }
+    return answers->ElementsOfKinds(kinds);
+}
+
+// ---------------------------------------------------------------------------------------------------------------
+
+TModelChanges::TModelChanges(QObject* parent) : QObject(parent) {}
+
+TModelChanges::~TModelChanges() {
+    // Quietly: the listeners may be gone already.
+    if (FAnswers) {
+        Registry().remove(FAnswers->ModelDoc().raw());
+    }
+}
+
+void TModelChanges::NotifyElementChanged(const DomNode& element) {
+    if (element.isNull()) {
+        return;
+    }
+    ++FGeneration;
+    if (FAnswers) {
+        FAnswers->ElementChanged(element);
+    }
+    emit OnElementChanged(element);
+}
+
+void TModelChanges::NotifyChildrenChanged(const DomNode& parent, const DomNode& child) {
+    if (parent.isNull()) {
+        return;
+    }
+    ++FGeneration;
+    if (FAnswers) {
+        FAnswers->ChildrenChanged(parent, child);
+    }
+    emit OnChildrenChanged(parent, child);
+}
+
+void TModelChanges::NotifyReset(const DomDocument& modelDoc) {
+    ++FGeneration;
+    if (FAnswers) {
+        Registry().remove(FAnswers->ModelDoc().raw());
+        FAnswers.reset();
+    }
+    if (!modelDoc.isNull()) {
+        FAnswers = std::make_unique<TModelAnswers>(modelDoc);
+        Registry().insert(modelDoc.raw(), FAnswers.get());
+    }
+    emit OnModelReset(modelDoc);
+}
+
+} // namespace trevolo

@@ -1,0 +1,83 @@
+#pragma once
+
+// What changed in the open model, and the whole-model answers kept between changes.
+//
+// Whoever changes the model document (a grid row, the tree's commands, open, new and close) reports it to the one
+// TModelChanges that the open model owns; the tree, the grid and the views listen to its signals instead of being
+// refreshed by the writer. The object also keeps the answers that would otherwise take a walk over the whole model
+// (the elements of a kind, the element of an id, how often a name occurs) and keeps them in line with each report,
+// so that a selection, a row change or a keystroke never walks a large model.
+
+#include "Validators.h"
+#include "XmlHelpers.h"
+
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+
+namespace trevolo {
+
+class TModelAnswers {
+public:
+    explicit TModelAnswers(DomDocument modelDoc) : FModelDoc(std::move(modelDoc)) {}
+
+    const DomDocument& ModelDoc() const { return FModelDoc; }
+    // The elements of the given kinds in document order: what SelectDescendantElements gives from the document node.
+    const DomNodeList& ElementsOfKinds(const QList<ElementName>& kinds);
+    // Every id of the model with the element that holds it.
+    const IdCache& Ids();
+    // The name counts of the kinds whose names must be unique.
+    TNamesCache& Names() { return FNames; }
+
+    // The content of the element changed (texts, attributes, the metadata below it); model elements and ids below it
+    // stayed as they were.
+    void ElementChanged(const DomNode& element);
+    // The child arrived below the parent, left it or moved within it; a null child: anything below the parent may
+    // have changed.
+    void ChildrenChanged(const DomNode& parent, const DomNode& child);
+
+private:
+    DomDocument FModelDoc;
+    QHash<QString, std::pair<QList<ElementName>, DomNodeList>> FElementsOfKinds;
+    std::unique_ptr<IdCache> FIds;
+    TNamesCache FNames;
+};
+
+// The answers kept for the document while its changes are reported; null for any other document, whose answers are
+// then found by walking it.
+TModelAnswers* KeptAnswers(const DomDocument& doc);
+// What SelectDescendantElements gives from the document node, taken from the kept answers when there are some.
+DomNodeList SelectModelElements(const DomDocument& doc, const QList<ElementName>& kinds, const QStringList& ids,
+                                DomNodeList& elementsById);
+
+class TModelChanges : public QObject {
+    Q_OBJECT
+public:
+    explicit TModelChanges(QObject* parent = nullptr);
+    ~TModelChanges() override;
+
+    // Raised by every report; what was answered or found at one generation holds until the next.
+    quint64 Generation() const { return FGeneration; }
+    // The answers kept for the model since the last reset; null before the first and without a model.
+    TModelAnswers* Answers() const { return FAnswers.get(); }
+
+    // The content of the element changed: a text, an attribute, the metadata or rich text below it.
+    void NotifyElementChanged(const DomNode& element);
+    // The child was added below the parent, removed from it or moved within it (a cut element pasted elsewhere is
+    // reported for both parents); null when unknown.
+    void NotifyChildrenChanged(const DomNode& parent, const DomNode& child = DomNode());
+    // Another model (or none) is open: opened, made new or closed.
+    void NotifyReset(const DomDocument& modelDoc);
+
+signals:
+    void OnElementChanged(const trevolo::DomNode& element);
+    void OnChildrenChanged(const trevolo::DomNode& parent, const trevolo::DomNode& child);
+    void OnModelReset(const trevolo::DomDocument& modelDoc);
+
+private:
+    quint64 FGeneration = 0;
+    std::unique_ptr<TModelAnswers> FAnswers;
+};
+
+} // namespace trevolo
