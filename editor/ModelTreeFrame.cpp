@@ -9,6 +9,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
 #include <QStyledItemDelegate>
@@ -119,6 +120,9 @@ TModelTreeFram::TModelTreeFram(QWidget* parent) : QWidget(parent) {
     ModelTree->setItemDelegate(new TModelTreeDelegate(this, ModelTree));
     ModelTree->setModel(FTreeModel);
     FTreeModel->SetModelChanges(FChanges);
+    // Alt+Up and Alt+Down belong to the move commands; while a move is not possible they do nothing, instead of
+    // moving the selection as the plain arrow keys would.
+    ModelTree->installEventFilter(this);
     ModelTree->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ModelTree->header()->setStretchLastSection(false);
     layout->addWidget(ModelTree);
@@ -189,6 +193,12 @@ TModelTreeFram::TModelTreeFram(QWidget* parent) : QWidget(parent) {
         ModelTree->update(index);
     });
     connect(ModelTree, &QTreeView::collapsed, this, [this](const QModelIndex& index) { ModelTree->update(index); });
+    // A node whose last child went is closed, so that it shows the closed folder and no expand button.
+    connect(FTreeModel, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex& parent) {
+        if (parent.isValid() && FTreeModel->rowCount(parent) == 0 && ModelTree->isExpanded(parent)) {
+            ModelTree->collapse(parent);
+        }
+    });
 }
 
 void TModelTreeFram::SetModelChanges(TModelChanges* changes) {
@@ -207,8 +217,18 @@ void TModelTreeFram::SetModelChanges(TModelChanges* changes) {
 }
 
 int TModelTreeFram::NodeImageIndex(const QModelIndex& index) const {
-    const bool open = ModelTree->isExpanded(index);
+    const bool open = ModelTree->isExpanded(index) && FTreeModel->rowCount(index) > 0;
     return TreeImageIndex(FTreeModel->ElementAt(index), open);
+}
+
+bool TModelTreeFram::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == ModelTree && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() == Qt::AltModifier && (key->key() == Qt::Key_Up || key->key() == Qt::Key_Down)) {
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TModelTreeFram::~TModelTreeFram() {

@@ -46,7 +46,7 @@ public:
     void SetModelChanges(TModelChanges* changes);
     TModelChanges& ModelChanges() const { return *FChanges; }
 
-    // The icon of a node: a wrapper shows the open folder while it is expanded.
+    // The icon of a node: a wrapper shows the open folder only while it is expanded and has children.
     int NodeImageIndex(const QModelIndex& index) const;
 
     void SetIconProvider(TIconProvider provider);
@@ -88,6 +88,9 @@ public:
     void DeleteActionExecute();
     void MoveUpActionExecute();
     void MoveDownActionExecute();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 signals:
     void OnSelectElement(trevolo::TModelTreeFram* sender, const trevolo::DomNode& node, const QString& nodeType);

@@ -12,9 +12,12 @@
 #include <QAbstractItemModelTester>
 #include <QAction>
 #include <QMenu>
+#include <QTest>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -350,3 +353,116 @@ TEST_F(ModelTreeFrame, CheckBoxesPickModelElements) {
 }
 
 } // namespace
+
+namespace {
+
+// The frame in an active window, so that keys reach it as they reach the program's tree.
+struct ShownFrame : Frame {
+    ShownFrame() {
+        frame.show();
+        frame.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&frame));
+    }
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        frame.ModelTree->setFocus();
+        QTest::keyClick(frame.ModelTree, Qt::Key(key), modifiers);
+        QCoreApplication::processEvents();
+    }
+};
+
+} // namespace
+
+TEST_F(ModelTreeFrame, AWrapperWithoutChildrenIsClosedWhateverHappenedBefore) {
+    struct Case {
+        const char* name;
+        // Leaves the wrapper without children, or opened while it has none.
+        std::function<void(ShownFrame&, const DomNode& wrapper)> empty;
+        // Whether the view keeps its node open: "*" opens every node below, the empty ones too, and only the icon
+        // and the missing expand button show that nothing is below.
+        bool mayStayOpen = false;
+    };
+    const Case cases[] = {
+        {"its last child deleted",
+         [](ShownFrame& f, const DomNode& wrapper) {
+             f.frame.SelectElement(wrapper.childElements().first(), false);
+             ASSERT_TRUE(f.frame.ModelTree->isExpanded(f.index(wrapper)));
+             ASSERT_EQ(f.frame.NodeImageIndex(f.index(wrapper)), WrapperExpandedImageIndex);
+             RecordingDialogs dialogs;
+             dialogs.answers = {true};
+             f.frame.DeleteActionExecute();
+             ASSERT_EQ(CountChildElements(wrapper), 0);
+         }},
+        {"its last child cut and pasted elsewhere",
+         [](ShownFrame& f, const DomNode& wrapper) {
+             const DomNode moved = wrapper.childElements().first();
+             DomNode elsewhere;
+             for (const DomNode& other : wrapper.ownerDocument().selectNodes("//mim:attribuutsoorten")) {
+                 if (other != wrapper) {
+                     elsewhere = other;
+                     break;
+                 }
+             }
+             ASSERT_FALSE(elsewhere.isNull());
+             f.frame.SelectElement(moved, false);
+             f.frame.CutActionExecute();
+             f.frame.SelectElement(elsewhere, false);
+             f.frame.PasteActionExecute();
+             ASSERT_EQ(CountChildElements(wrapper), 0);
+         }},
+        {"opened with all below it by *",
+         [](ShownFrame& f, const DomNode& wrapper) {
+             RecordingDialogs dialogs;
+             dialogs.answers = {true};
+             f.frame.SelectElement(wrapper.childElements().first(), false);
+             f.frame.DeleteActionExecute();
+             f.frame.SelectElement(wrapper.parentNode(), false);
+             f.key(Qt::Key_Asterisk);
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShownFrame f;
+        const DomDocument doc = OpenFietsenwinkel();
+        f.open(doc);
+        const DomNode wrapper = One(doc, "//mim:Attribuutsoort[mim:naam = 'Rekeningnummer']").parentNode();
+        ASSERT_EQ(CountChildElements(wrapper), 1);
+        c.empty(f, wrapper);
+        const QModelIndex index = f.index(wrapper);
+        ASSERT_TRUE(index.isValid());
+        EXPECT_FALSE(f.frame.TreeModel()->hasChildren(index));
+        if (!c.mayStayOpen) {
+            EXPECT_FALSE(f.frame.ModelTree->isExpanded(index));
+        }
+        EXPECT_EQ(f.frame.NodeImageIndex(index), WrapperCollapsedImageIndex);
+        EXPECT_EQ(f.frame.TreeModel()->data(index).toString(),
+                  "<b><font color=\"gray\">Attribuutsoorten [0]</font></b>");
+    }
+}
+
+TEST_F(ModelTreeFrame, AltUpAndDownMoveOrDoNothing) {
+    ShownFrame f;
+    const DomDocument doc = OpenFietsenwinkel();
+    f.open(doc);
+    const DomNode objecttypen = doc.selectNodes("//mim:Domein/mim:objecttypen").value(0);
+    ASSERT_GE(CountChildElements(objecttypen), 2);
+    const DomNode first = objecttypen.childElements().first();
+    const DomNode last = objecttypen.childElements().last();
+    const QString before = objecttypen.xml();
+
+    // A move that is not possible leaves the element and the selection where they are.
+    f.frame.SelectElement(first, false);
+    ASSERT_FALSE(f.frame.MoveUpAction->isEnabled());
+    f.key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(f.frame.SelectedElement(), first);
+    f.frame.SelectElement(last, false);
+    ASSERT_FALSE(f.frame.MoveDownAction->isEnabled());
+    f.key(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(f.frame.SelectedElement(), last);
+    EXPECT_EQ(objecttypen.xml(), before);
+
+    // A possible one moves the element, which stays selected.
+    f.key(Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(f.frame.SelectedElement(), last);
+    EXPECT_EQ(objecttypen.childElements().value(CountChildElements(objecttypen) - 2), last);
+}
