@@ -137,10 +137,12 @@ void TModelAnswers::ChildrenChanged(const DomNode& parent, const DomNode& child)
         elements.erase(std::remove_if(elements.begin(), elements.end(), gone), elements.end());
         if (arrived) {
             const DomNodeList block = ElementsAtOrBelow(child, kinds);
-            const auto at = std::partition_point(elements.begin(), elements.end(),
-                                                 [&child](const DomNode& element) { return Precedes(element, child); });
-            elements.insert(at - elements.begin(), block.size(), DomNode());
-            std::copy(block.begin(), block.end(), elements.begin() + (at - elements.begin()));
+            const qsizetype at =
+                std::partition_point(elements.begin(), elements.end(),
+                                     [&child](const DomNode& element) { return Precedes(element, child); }) -
+                elements.begin();
+            elements.insert(at, block.size(), DomNode());
+            std::copy(block.begin(), block.end(), elements.begin() + at);
         }
     }
     if (FIds) {

@@ -2,6 +2,8 @@
 // the tree opens, grows lazily, selects, goes back and forward and is edited.
 
 #include "ModelTreeFrame.h"
+#include "BaseMetadataEditFrame.h"
+#include "MetadataGridFrame.h"
 #include "RecordingDialogs.h"
 #include "StartUp.h"
 #include "TestSupport.h"
@@ -11,7 +13,9 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QLineEdit>
 #include <QMenu>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTreeView>
 
@@ -465,4 +469,140 @@ TEST_F(ModelTreeFrame, AltUpAndDownMoveOrDoNothing) {
     f.key(Qt::Key_Up, Qt::AltModifier);
     EXPECT_EQ(f.frame.SelectedElement(), last);
     EXPECT_EQ(objecttypen.childElements().value(CountChildElements(objecttypen) - 2), last);
+}
+
+namespace {
+
+int RowOf(const TMetadataGrid& grid, const QString& title) {
+    for (int row = 0; row < grid.RowCount(); ++row) {
+        if (GetEditorAttribute(grid.EditAt(row)->MetadataElement(), QStringLiteral("title")) == title) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+} // namespace
+
+// The tree and the grid of one model listen to one report of changes: every kind of edit reaches both, their item
+// models stay consistent, and the answers kept for the model follow the edits (a name made equal to another one is
+// found at once, and found no more when the other goes).
+TEST_F(ModelTreeFrame, EveryEditReachesTreeAndGridThroughTheReportOfChanges) {
+    const DomDocument doc = OpenFietsenwinkel();
+    TModelChanges changes;
+    Frame f;
+    f.frame.SetMetamodelDoc(ModelTemplates().MetamodelDoc);
+    f.frame.SetModelChanges(&changes);
+    TMetadataGrid grid;
+    grid.SetModelChanges(&changes);
+    changes.NotifyReset(doc);
+    ASSERT_EQ(f.frame.SelectedElement(), doc.documentElement());
+    ASSERT_NE(KeptAnswers(doc), nullptr);
+
+    TModelTreeModel& tree = *f.frame.TreeModel();
+    tree.FetchAll();
+    NoFetchProxy proxy;
+    proxy.setSourceModel(&tree);
+    QAbstractItemModelTester treeTester(&proxy, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QAbstractItemModelTester gridTester(grid.GridModel(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+
+    const DomNodeList objecttypen = doc.selectNodes("//mim:Domein/mim:objecttypen/mim:Objecttype");
+    ASSERT_GE(objecttypen.size(), 3);
+    // The name given to one object type is that of another that nothing refers to (so it can be deleted).
+    DomNode other;
+    for (const DomNode& objecttype : objecttypen) {
+        if (!IsReferenced(objecttype)) {
+            other = objecttype;
+            break;
+        }
+    }
+    ASSERT_FALSE(other.isNull());
+    DomNodeList rest = objecttypen;
+    rest.removeAll(other);
+    const DomNode renamed = rest[0];
+    const DomNode copied = rest[1];
+    const QString otherName = other.selectSingleNode("mim:naam").text();
+    const DomNode wrapper = renamed.parentNode();
+    // The grid shows one object type throughout; whatever changes elsewhere may change its findings.
+    grid.SetModelElement(renamed);
+    ASSERT_GT(grid.RowCount(), 0);
+    const auto naamFinding = [&grid] {
+        return grid.GridModel()->data(grid.GridModel()->index(RowOf(grid, "Naam"), 2));
+    };
+
+    struct Case {
+        const char* edit;
+        std::function<void()> run;
+        bool treeRows; // the tree's rows change, not only a caption
+    };
+    const Case cases[] = {
+        {"a name typed in the grid",
+         [&] {
+             auto* line = qobject_cast<QLineEdit*>(grid.EditAt(RowOf(grid, "Naam"))->InputControl());
+             ASSERT_NE(line, nullptr);
+             line->selectAll();
+             QTest::keyClicks(line, otherName);
+         },
+         false},
+        {"an object type added in the tree",
+         [&] {
+             f.frame.SelectElement(wrapper, false);
+             const QList<QAction*> items = f.frame.PopupMenuPopup();
+             ASSERT_EQ(items.size(), 1);
+             items[0]->trigger();
+         },
+         true},
+        {"an object type copied and pasted",
+         [&] {
+             f.frame.SelectElement(copied, false);
+             f.frame.CopyActionExecute();
+             f.frame.SelectElement(wrapper, false);
+             f.frame.PasteActionExecute();
+         },
+         true},
+        {"an object type moved up",
+         [&] {
+             f.frame.SelectElement(wrapper.childElements().last(), false);
+             f.frame.MoveUpActionExecute();
+         },
+         true},
+        {"an object type deleted",
+         [&] {
+             RecordingDialogs dialogs;
+             dialogs.answers = {true};
+             f.frame.SelectElement(wrapper.childElements().last(), false);
+             f.frame.DeleteActionExecute();
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.edit);
+        const quint64 generation = changes.Generation();
+        QSignalSpy treeCaptions(&tree, &QAbstractItemModel::dataChanged);
+        QSignalSpy treeInserted(&tree, &QAbstractItemModel::rowsInserted);
+        QSignalSpy treeRemoved(&tree, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy treeMoved(&tree, &QAbstractItemModel::rowsMoved);
+        QSignalSpy gridCells(grid.GridModel(), &QAbstractItemModel::dataChanged);
+        c.run();
+        EXPECT_FALSE(gridCells.isEmpty());
+        EXPECT_GT(changes.Generation(), generation);
+        EXPECT_FALSE(treeCaptions.isEmpty());
+        EXPECT_EQ(treeInserted.size() + treeRemoved.size() + treeMoved.size() > 0, c.treeRows);
+        ExpectTreeMirrorsDocument(tree);
+    }
+
+    // The renamed object type shares its name with the first: found from the kept answers, and gone with the first.
+    EXPECT_EQ(renamed.selectSingleNode("mim:naam").text(), otherName);
+    EXPECT_EQ(naamFinding().toString(), "De naam van een Objecttype moet uniek zijn over het hele informatiemodel");
+    RecordingDialogs dialogs;
+    dialogs.answers = {true};
+    f.frame.SelectElement(other, false);
+    f.frame.DeleteActionExecute();
+    ASSERT_TRUE(other.parentNode().isNull());
+    EXPECT_EQ(naamFinding().toString(), "");
+    // Another model: the tree shows it, the grid is empty, and the old model's answers are no longer kept.
+    changes.NotifyReset(DomDocument());
+    EXPECT_EQ(tree.rowCount(), 0);
+    EXPECT_EQ(grid.RowCount(), 0);
+    EXPECT_EQ(KeptAnswers(doc), nullptr);
 }
