@@ -433,6 +433,36 @@ DomNode FindElementById(const DomDocument& document, const QString& id) {
     return {};
 }
 
+void CollectIds(const DomNode& top, IdCache& ids) {
+    const xmlNodePtr root = top.raw();
+    if (root == nullptr || root->type != XML_ELEMENT_NODE) {
+        return;
+    }
+    const DomDocument doc = top.ownerDocument();
+    xmlNodePtr current = root;
+    while (current != nullptr) {
+        if (current->type == XML_ELEMENT_NODE) {
+            if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
+                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+                if (value) {
+                    const QString id = FromXmlChar(value.get());
+                    if (!ids.contains(id)) {
+                        ids.insert(id, doc.wrap(current));
+                    }
+                }
+            }
+            if (current->children != nullptr) {
+                current = current->children;
+                continue;
+            }
+        }
+        while (current != nullptr && current != root && current->next == nullptr) {
+            current = current->parent;
+        }
+        current = (current == nullptr || current == root) ? nullptr : current->next;
+    }
+}
+
 DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds) {
     DomNodeList elementsById;
     return SelectDescendantElements(node, kinds, QStringList(), elementsById);

@@ -67,6 +67,9 @@ DomNode ResolveHref(const DomNode& element, const IdCache* idCache = nullptr);
 // The element of the document whose id attribute is the given id; the id is compared, never put into an
 // expression.
 DomNode FindElementById(const DomDocument& document, const QString& id);
+// Adds every id of the element and the elements below it, with its element, to the cache; an id the cache holds
+// already keeps its element. One walk over the raw tree: a large model has millions of attributes.
+void CollectIds(const DomNode& top, IdCache& ids);
 // (namespace URI, local name) of an element kind.
 using ElementName = std::pair<QString, QString>;
 // The elements below the node (the node itself excluded) of one of the given kinds, in document order: what

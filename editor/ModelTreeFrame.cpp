@@ -8,6 +8,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
@@ -24,6 +25,8 @@ namespace {
 
 constexpr int DefaultNodeHeight = 25;
 constexpr int CaptionMargin = 6;
+// Captions whose laid-out size is kept; a model has about as many nodes, the shown ones are far fewer.
+constexpr int MaxCaptionSizes = 50000;
 
 // Draws the caption markup (bold, italic, font colour) beside the check box and the icon of the node.
 class TModelTreeDelegate : public QStyledItemDelegate {
@@ -65,13 +68,25 @@ public:
         const DomNode element = m_frame->TreeModel()->ElementAt(index);
         decorate(opt, element);
         opt.text.clear();
-        QTextDocument document;
-        document.setDocumentMargin(0);
-        document.setDefaultFont(opt.font);
-        document.setHtml(TreeCaption(element, false));
+        // The header fits the column to every shown caption each time a row changes: a caption laid out once is
+        // not laid out again.
+        const QString caption = TreeCaption(element, false);
+        const QString key = opt.font.key() + QLatin1Char('\n') + caption;
+        QSize text = m_captionSizes.value(key);
+        if (!text.isValid()) {
+            QTextDocument document;
+            document.setDocumentMargin(0);
+            document.setDefaultFont(opt.font);
+            document.setHtml(caption);
+            text = QSize(int(document.idealWidth()), int(document.size().height()));
+            if (m_captionSizes.size() > MaxCaptionSizes) {
+                m_captionSizes.clear();
+            }
+            m_captionSizes.insert(key, text);
+        }
         const QSize base = QStyledItemDelegate::sizeHint(opt, QModelIndex());
-        const int width = base.width() + int(document.idealWidth()) + 2 * CaptionMargin;
-        const int height = qMax(DefaultNodeHeight, int(document.size().height()) + 2 * CaptionMargin);
+        const int width = base.width() + text.width() + 2 * CaptionMargin;
+        const int height = qMax(DefaultNodeHeight, text.height() + 2 * CaptionMargin);
         return {width, qMax(height, base.height())};
     }
 
@@ -85,6 +100,7 @@ private:
     }
 
     const TModelTreeFram* m_frame;
+    mutable QHash<QString, QSize> m_captionSizes;
 };
 
 } // namespace

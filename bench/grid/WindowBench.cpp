@@ -62,11 +62,8 @@ struct Window {
         if (tree == nullptr || grid == nullptr || !form->IsModelOpen()) {
             qFatal("no tree, grid or model in the main window");
         }
-        // The object types' wrapper open, as while the modeller works among them.
         objecttype = form->ModelDoc().selectSingleNode(
             QStringLiteral("//mim:Objecttype[mim:naam = 'Objecttype %1']").arg(ObjectTypes / 2));
-        tree->SelectElement(objecttype, false);
-        Settle();
     }
 
     void select(const DomNode& element) {
@@ -119,19 +116,51 @@ void WalkModel(benchmark::State& state) {
     state.SetLabel("one walk over the model (floor of a whole-model answer)");
 }
 
-// A click on the object type in the tree, coming from its neighbour: the grid's rows, frames and lists made and
-// painted with the tree.
+// The element clicked, by the benchmark's argument: the object type in the middle of the model, its first attribute
+// type (whose type is chosen among every datatype) or its relation type (whose target among all object types).
+DomNode Clicked(const benchmark::State& state) {
+    const DomNode objecttype = TheWindow().objecttype;
+    switch (state.range(0)) {
+    case 0:
+        return objecttype;
+    case 1:
+        return objecttype.selectSingleNode(QStringLiteral("mim:attribuutsoorten/mim:Attribuutsoort"));
+    default:
+        return objecttype.selectSingleNode(QStringLiteral("mim:relatiesoorten/mim:Relatiesoort"));
+    }
+}
+
+// A click on the element in the tree, coming from another: the grid's rows, frames and lists made and painted with
+// the tree.
 void Select(benchmark::State& state) {
     Window& w = TheWindow();
-    const DomNode neighbour = w.objecttype.nextSibling();
+    const DomNode element = Clicked(state);
+    const DomNode other = w.objecttype.nextSibling();
+    // The answers a selection takes from the whole model are found on the first selection after the model opened or
+    // its elements changed (measured below), and kept from then on.
+    w.select(element);
     for (auto _ : state) {
         state.PauseTiming();
-        w.select(neighbour);
+        w.select(other);
         state.ResumeTiming();
-        w.select(w.objecttype);
+        w.select(element);
     }
     state.counters["rows"] = w.grid->RowCount();
-    state.SetLabel("tree click on an object type, grid filled and painted");
+    static const char* const kinds[] = {"an object type", "an attribute type", "a relation type"};
+    state.SetLabel(std::string("tree click on ") + kinds[state.range(0)] + ", grid filled and painted");
+}
+
+// The first click on each kind after the model opened: the answers the grid takes from the whole model (the
+// candidates of its lists, the ids its references point at, the names of a kind) are found here, in a walk each,
+// and kept from then on.
+void FirstSelect(benchmark::State& state) {
+    Window& w = TheWindow();
+    const DomNode element = Clicked(state);
+    for (auto _ : state) {
+        w.select(element);
+    }
+    static const char* const kinds[] = {"an object type", "an attribute type", "a relation type"};
+    state.SetLabel(std::string("first click on ") + kinds[state.range(0)] + " after the open");
 }
 
 // Down in the editor of "Naam": the next row becomes current and its editor opens, painted.
@@ -174,9 +203,10 @@ void Keystroke(benchmark::State& state) {
 }
 
 BENCHMARK(WalkModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(Select)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Down)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(FirstSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Select)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Down)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->MinTime(2);
 
 } // namespace
 

@@ -120,33 +120,39 @@ void TKeuzeValue::Bind(const DomNode& metadataElement) {
     const DomNodeList currentPrimitives =
         FKind == TKeuzeKind::Datatypen ? FElement.selectNodes(QStringLiteral("mim:Datatype/text()")) : DomNodeList();
 
-    if (FKind == TKeuzeKind::Datatypen) {
-        for (const QString& name : PrimitiveDatatypes) {
-            FCandidates.append({name, DomNode(), name});
-        }
-    }
-    for (const DomNode& element : elements) {
-        FCandidates.append(
-            {FKind == TKeuzeKind::Datatypen ? CandidateText(element) : NameAndPackage(element), element, QString()});
-    }
-    if (FKind == TKeuzeKind::Datatypen) {
-        QList<std::pair<QString, TKeuzeCandidate>> keyed;
-        keyed.reserve(FCandidates.size());
-        for (const TKeuzeCandidate& candidate : std::as_const(FCandidates)) {
-            keyed.append({GetDatatypeSortKey(candidate), candidate});
-        }
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return CompareSortKeys(a.first, b.first) < 0; });
-        FCandidates.clear();
-        for (const auto& entry : std::as_const(keyed)) {
-            FCandidates.append(entry.second);
-        }
-    } else {
-        // The list keeps itself sorted by text, letters of either case alike.
-        std::stable_sort(FCandidates.begin(), FCandidates.end(), [](const auto& a, const auto& b) {
-            return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
+    // Every candidate of the kind, sorted: the same for each metadatum of the kind, so kept for the open model.
+    FCandidates =
+        KeptAnswer<QList<TKeuzeCandidate>>(FElement.ownerDocument(), QStringLiteral("keuze %1").arg(int(FKind)), [&] {
+            QList<TKeuzeCandidate> candidates;
+            if (FKind == TKeuzeKind::Datatypen) {
+                for (const QString& name : PrimitiveDatatypes) {
+                    candidates.append({name, DomNode(), name});
+                }
+            }
+            for (const DomNode& element : elements) {
+                candidates.append({FKind == TKeuzeKind::Datatypen ? CandidateText(element) : NameAndPackage(element),
+                                   element, QString()});
+            }
+            if (FKind == TKeuzeKind::Datatypen) {
+                QList<std::pair<QString, TKeuzeCandidate>> keyed;
+                keyed.reserve(candidates.size());
+                for (const TKeuzeCandidate& candidate : std::as_const(candidates)) {
+                    keyed.append({GetDatatypeSortKey(candidate), candidate});
+                }
+                std::stable_sort(keyed.begin(), keyed.end(),
+                                 [](const auto& a, const auto& b) { return CompareSortKeys(a.first, b.first) < 0; });
+                candidates.clear();
+                for (const auto& entry : std::as_const(keyed)) {
+                    candidates.append(entry.second);
+                }
+            } else {
+                // The list keeps itself sorted by text, letters of either case alike.
+                std::stable_sort(candidates.begin(), candidates.end(), [](const auto& a, const auto& b) {
+                    return QString::compare(a.Text, b.Text, Qt::CaseInsensitive) < 0;
+                });
+            }
+            return candidates;
         });
-    }
 
     for (const TKeuzeCandidate& candidate : std::as_const(FCandidates)) {
         FChecked.append(candidate.Element.isNull() ? NodeListContainsText(currentPrimitives, candidate.Primitive)

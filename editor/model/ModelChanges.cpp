@@ -77,17 +77,6 @@ DomNodeList ElementsAtOrBelow(const DomNode& element, const QList<ElementName>& 
     return result;
 }
 
-void AddIds(IdCache& ids, const DomNode& top) {
-    for (DomNode node = top; !node.isNull(); node = NextInDocumentOrder(node, top)) {
-        if (node.isElement() && node.hasAttribute(QStringLiteral("id"))) {
-            const QString id = node.attribute(QStringLiteral("id"));
-            if (!ids.contains(id)) {
-                ids.insert(id, node);
-            }
-        }
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------------------------
@@ -105,13 +94,20 @@ const IdCache& TModelAnswers::Ids() {
     if (!FIds) {
         FIds = std::make_unique<IdCache>();
         if (!FModelDoc.isNull() && !FModelDoc.documentElement().isNull()) {
-            AddIds(*FIds, FModelDoc.documentElement());
+            CollectIds(FModelDoc.documentElement(), *FIds);
         }
     }
     return *FIds;
 }
 
 void TModelAnswers::ElementChanged(const DomNode& element) {
+    // The kept lists show names: a changed name, or a text inside one, makes them stale.
+    for (DomNode step = element; !step.isNull() && step.isElement(); step = step.parentNode()) {
+        if (step.localName() == u"naam" && step.namespaceUri() == ns::Mim) {
+            FKept.clear();
+            break;
+        }
+    }
     // A name's uniqueness is that of the nearest element at or above it whose names are counted.
     for (DomNode step = element; !step.isNull() && step.isElement(); step = step.parentNode()) {
         if (FNames.IsCounted(step.localName())) {
@@ -121,6 +117,7 @@ void TModelAnswers::ElementChanged(const DomNode& element) {
 }
 
 void TModelAnswers::ChildrenChanged(const DomNode& parent, const DomNode& child) {
+    FKept.clear();
     if (child.isNull()) {
         // Nothing says what arrived or left: the answers are found again when asked.
         FElementsOfKinds.clear();
@@ -150,7 +147,7 @@ void TModelAnswers::ChildrenChanged(const DomNode& parent, const DomNode& child)
             it = gone(it.value()) ? FIds->erase(it) : std::next(it);
         }
         if (arrived) {
-            AddIds(*FIds, child);
+            CollectIds(child, *FIds);
         }
     }
     FNames.ForgetIf(gone);
@@ -175,9 +172,8 @@ DomNodeList SelectModelElements(const DomDocument& doc, const QList<ElementName>
         return SelectDescendantElements(doc.asNode(), kinds, ids, elementsById);
     }
     elementsById = DomNodeList(ids.size());
-    const IdCache& known = answers->Ids();
     for (qsizetype i = 0; i < ids.size(); ++i) {
-        elementsById[i] = known.value(ids[i]);
+        elementsById[i] = answers->Ids().value(ids[i]);
     }
     return answers->ElementsOfKinds(kinds);
 }

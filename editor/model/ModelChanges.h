@@ -30,6 +30,19 @@ public:
     // The name counts of the kinds whose names must be unique.
     TNamesCache& Names() { return FNames; }
 
+    // An answer that a rule keeps under a key of its own (the sorted candidates of a list); null when none is kept.
+    // Kept answers go when elements arrive, leave or move, and when a name changes.
+    template <typename T> const T* Kept(const QString& key) const {
+        const auto found = FKept.constFind(key);
+        return found != FKept.constEnd() ? static_cast<const T*>(found->get()) : nullptr;
+    }
+    template <typename T> const T& Keep(const QString& key, T answer) {
+        auto kept = std::make_shared<T>(std::move(answer));
+        const T& result = *kept;
+        FKept.insert(key, std::move(kept));
+        return result;
+    }
+
     // The content of the element changed (texts, attributes, the metadata below it); model elements and ids below it
     // stayed as they were.
     void ElementChanged(const DomNode& element);
@@ -42,11 +55,24 @@ private:
     QHash<QString, std::pair<QList<ElementName>, DomNodeList>> FElementsOfKinds;
     std::unique_ptr<IdCache> FIds;
     TNamesCache FNames;
+    QHash<QString, std::shared_ptr<const void>> FKept;
 };
 
 // The answers kept for the document while its changes are reported; null for any other document, whose answers are
 // then found by walking it.
 TModelAnswers* KeptAnswers(const DomDocument& doc);
+// The answer kept under the key for the open model, built and kept when there is none; for any other document
+// built each time.
+template <typename T, typename Build> T KeptAnswer(const DomDocument& doc, const QString& key, Build&& build) {
+    TModelAnswers* answers = KeptAnswers(doc);
+    if (answers == nullptr) {
+        return build();
+    }
+    if (const T* kept = answers->template Kept<T>(key)) {
+        return *kept;
+    }
+    return answers->Keep(key, T(build()));
+}
 // What SelectDescendantElements gives from the document node, taken from the kept answers when there are some.
 DomNodeList SelectModelElements(const DomDocument& doc, const QList<ElementName>& kinds, const QStringList& ids,
                                 DomNodeList& elementsById);

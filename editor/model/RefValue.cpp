@@ -156,36 +156,49 @@ void TRefValue::Bind(const DomNode& metadataElement) {
     DomNodeList currentTargets;
     const DomNodeList elements = SelectModelElements(FElement.ownerDocument(), rule.Kinds, ids, currentTargets);
 
-    if (rule.Primitives) {
-        for (const QString& name : PrimitiveDatatypes) {
-            FCandidates.append({name, DomNode(), name});
-        }
-    }
+    // Every candidate of the rule, sorted: the same for each metadatum of the rule, so kept for the open model.
+    const QList<TRefCandidate> sorted =
+        KeptAnswer<QList<TRefCandidate>>(FElement.ownerDocument(), QStringLiteral("ref %1").arg(ruleIndex), [&] {
+            QList<TRefCandidate> candidates;
+            if (rule.Primitives) {
+                for (const QString& name : PrimitiveDatatypes) {
+                    candidates.append({name, DomNode(), name});
+                }
+            }
+            for (const DomNode& element : elements) {
+                if (InScope(element, rule.Scope)) {
+                    candidates.append({CandidateText(element), element, QString()});
+                }
+            }
+            QList<std::pair<QString, qsizetype>> keys;
+            keys.reserve(candidates.size());
+            for (qsizetype i = 0; i < candidates.size(); ++i) {
+                keys.append({GetRefSortKey(candidates[i]), i});
+            }
+            std::stable_sort(keys.begin(), keys.end(),
+                             [](const auto& a, const auto& b) { return CompareSortKeys(a.first, b.first) < 0; });
+            QList<TRefCandidate> result;
+            result.reserve(candidates.size());
+            for (const auto& key : std::as_const(keys)) {
+                result.append(candidates[key.second]);
+            }
+            return result;
+        });
     // The own id is compared as text, never pasted into an expression: a supertype list leaves out the element
     // that owns the generalisation.
     const bool excludeOwn = !rule.OwnIdPath.isEmpty();
     const QString ownId = excludeOwn ? SelectNodeText(FElement, rule.OwnIdPath) : QString();
-    for (const DomNode& element : elements) {
-        if (!InScope(element, rule.Scope) || (excludeOwn && element.hasAttribute(QStringLiteral("id")) &&
-                                              element.attribute(QStringLiteral("id")) == ownId)) {
-            continue;
+    if (!excludeOwn) {
+        FCandidates = sorted;
+    } else {
+        FCandidates.reserve(sorted.size());
+        for (const TRefCandidate& candidate : sorted) {
+            if (candidate.Element.isNull() || !candidate.Element.hasAttribute(QStringLiteral("id")) ||
+                candidate.Element.attribute(QStringLiteral("id")) != ownId) {
+                FCandidates.append(candidate);
+            }
         }
-        FCandidates.append({CandidateText(element), element, QString()});
     }
-
-    QList<std::pair<QString, qsizetype>> keys;
-    keys.reserve(FCandidates.size());
-    for (qsizetype i = 0; i < FCandidates.size(); ++i) {
-        keys.append({GetRefSortKey(FCandidates[i]), i});
-    }
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return CompareSortKeys(a.first, b.first) < 0; });
-    QList<TRefCandidate> sorted;
-    sorted.reserve(FCandidates.size());
-    for (const auto& key : std::as_const(keys)) {
-        sorted.append(FCandidates[key.second]);
-    }
-    FCandidates = std::move(sorted);
 
     for (qsizetype i = 0; i < FCandidates.size(); ++i) {
         FItemTexts.append(FCandidates[i].Text);

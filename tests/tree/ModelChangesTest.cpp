@@ -5,6 +5,7 @@
 #include "ModelTree.h"
 #include "ModelTreeModel.h"
 #include "RecordingDialogs.h"
+#include "RefValue.h"
 #include "TreeFixtures.h"
 
 #include "Constants.h"
@@ -45,6 +46,21 @@ void ExpectAnswersAsWalked(const DomDocument& doc) {
                   walked.Count(doc, QStringLiteral("Objecttype"), name))
             << name.toStdString();
     }
+}
+
+// The items a reference list offers for the metadatum, as its value shows them.
+QStringList OfferedItems(const DomNode& metadataElement) {
+    TRefValue value;
+    value.Bind(metadataElement);
+    return value.ItemTexts();
+}
+
+// The same metadatum in a copy of its model, whose answers nobody keeps: what a walk finds.
+QStringList OfferedItemsAsWalked(const DomNode& metadataElement, const QString& xpath) {
+    DomDocument copy = CreateDomDocument();
+    copy.setDocumentElement(copy.importNode(metadataElement.ownerDocument().documentElement(), true));
+    EXPECT_EQ(KeptAnswers(copy), nullptr);
+    return OfferedItems(copy.selectSingleNode(xpath));
 }
 
 } // namespace
@@ -132,6 +148,13 @@ TEST(ModelChanges, EveryEditReachesTheTreeAndKeepsTheAnswersTrue) {
         EXPECT_FALSE(captions.isEmpty());
         ExpectTreeMirrorsDocument(model);
         ExpectAnswersAsWalked(doc);
+        // The kept candidates of a list: object types offered as a relation's target, and datatypes as a type.
+        for (const QString& xpath : {QStringLiteral("(//mim:Relatiesoort[mim:naam = 'eigenaar']/mim:doel)[1]"),
+                                     QStringLiteral("(//mim:Attribuutsoort[mim:naam = 'merk']/mim:type)[1]")}) {
+            const QStringList offered = OfferedItems(One(doc, xpath));
+            EXPECT_FALSE(offered.isEmpty());
+            EXPECT_EQ(offered, OfferedItemsAsWalked(One(doc, xpath), xpath)) << xpath.toStdString();
+        }
     }
     // Two object types named alike: counted from the kept answers.
     EXPECT_GE(KeptAnswers(doc)->Names().Count(doc, QStringLiteral("Objecttype"), QStringLiteral("klant")), 2);
