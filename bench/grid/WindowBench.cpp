@@ -56,14 +56,27 @@ struct Window {
             qFatal("the main window did not become active");
         }
         Settle();
-        bench::RunWarmUp([&] { form->OpenModel(bench::GeneratedModelFile(shape), mtXML); });
+        // Another model (a small real one, to see that it keeps its pace) is named by TREVOLO_BENCH_MODEL.
+        const QString file = qEnvironmentVariableIsEmpty("TREVOLO_BENCH_MODEL")
+                                 ? bench::GeneratedModelFile(shape)
+                                 : qEnvironmentVariable("TREVOLO_BENCH_MODEL");
+        bench::RunWarmUp([&] { form->OpenModel(file, mtXML); });
         tree = form->findChild<TModelTreeFram*>(QStringLiteral("ModelTree"));
         grid = form->findChild<TMetadataGrid*>(QStringLiteral("MetadataGrid"));
         if (tree == nullptr || grid == nullptr || !form->IsModelOpen()) {
             qFatal("no tree, grid or model in the main window");
         }
-        objecttype = form->ModelDoc().selectSingleNode(
-            QStringLiteral("//mim:Objecttype[mim:naam = 'Objecttype %1']").arg(ObjectTypes / 2));
+        // An object type in the middle of the model, with an attribute type and a relation type.
+        const DomNodeList objecttypes = form->ModelDoc().selectNodes(QStringLiteral(
+            "//mim:Objecttype[mim:attribuutsoorten/mim:Attribuutsoort and mim:relatiesoorten/mim:Relatiesoort]"));
+        if (objecttypes.isEmpty()) {
+            qFatal("no object type with an attribute type and a relation type");
+        }
+        objecttype = objecttypes[objecttypes.size() / 2];
+        // Where each click comes from: another object type.
+        const DomNodeList siblings = objecttype.parentNode().childElements();
+        neighbour = siblings.value(siblings.indexOf(objecttype) + 1, siblings.value(0));
+        naam = objecttype.selectSingleNode(QStringLiteral("mim:naam")).text();
     }
 
     void select(const DomNode& element) {
@@ -99,6 +112,8 @@ struct Window {
     TModelTreeFram* tree = nullptr;
     TMetadataGrid* grid = nullptr;
     DomNode objecttype;
+    DomNode neighbour;
+    QString naam;
 };
 
 Window& TheWindow() {
@@ -135,7 +150,7 @@ DomNode Clicked(const benchmark::State& state) {
 void Select(benchmark::State& state) {
     Window& w = TheWindow();
     const DomNode element = Clicked(state);
-    const DomNode other = w.objecttype.nextSibling();
+    const DomNode other = w.neighbour;
     // The answers a selection takes from the whole model are found on the first selection after the model opened or
     // its elements changed (measured below), and kept from then on.
     w.select(element);
@@ -196,7 +211,7 @@ void Keystroke(benchmark::State& state) {
         state.ResumeTiming();
     }
     const DomNode naam = w.objecttype.selectSingleNode(QStringLiteral("mim:naam"));
-    if (naam.text() != QStringLiteral("Objecttype %1").arg(ObjectTypes / 2)) {
+    if (naam.text() != w.naam) {
         state.SkipWithError("the keys did not land in Naam");
     }
     state.SetLabel("one key typed in Naam, written and painted");
