@@ -35,6 +35,7 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolBar>
 #include <QWebEngineView>
 
@@ -50,6 +51,9 @@ public:
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
 };
+
+// How long the model's edits pause before the references page shows what they changed.
+constexpr int ReferencesRefreshDelayMs = 500;
 
 QString folderOf(const QString& fileName) {
     return QFileInfo(fileName).absolutePath();
@@ -67,6 +71,23 @@ TMainForm::TMainForm(bool createDiagramBrowser, QWidget* parent)
     FUi.ModelTree->SetModelChanges(&FModel.Changes());
     FUi.MetadataGrid->SetModelChanges(&FModel.Changes());
     connect(&FModel.Changes(), &TModelChanges::OnModelReset, this, [this] { ClearViews(); });
+    // The references page, while it is shown, follows the edits of the model once they pause: finding references
+    // walks the whole model, too much for every keystroke.
+    FReferencesRefresh = new QTimer(this);
+    FReferencesRefresh->setSingleShot(true);
+    FReferencesRefresh->setInterval(ReferencesRefreshDelayMs);
+    connect(FReferencesRefresh, &QTimer::timeout, this, [this] {
+        if (IsModelOpen() && FUi.ViewPageControl->currentWidget() == FUi.ReferencesTabSheet) {
+            FUi.ReferencesViewRefreshAction->trigger();
+        }
+    });
+    const auto referencesMayHaveChanged = [this] {
+        if (FUi.ViewPageControl->currentWidget() == FUi.ReferencesTabSheet) {
+            FReferencesRefresh->start();
+        }
+    };
+    connect(&FModel.Changes(), &TModelChanges::OnElementChanged, this, referencesMayHaveChanged);
+    connect(&FModel.Changes(), &TModelChanges::OnChildrenChanged, this, referencesMayHaveChanged);
     FAddinHost = std::make_unique<TAddinHost>(TAddinHost::TParts{FUi.ToggleValdromeSaaSAction, FUi.ValdromeMainMenuItem,
                                                                  FUi.ValdromeAddInPanel, FUi.ValdromeAddInSplitter,
                                                                  FUi.Splitter2, FUi.ViewPageControl},
@@ -231,7 +252,6 @@ void TMainForm::FormClose() {
     // From here the process has 2000 ms; the task was prepared by main() and starts last.
     FAddinHost->StopAddinOnClose();
     FModel.Release();
-    FUi.ModelTree->SetModelDoc(DomDocument());
     FUi.RDFSelectionComboBox->clear();
     if (FEndOfProcessTask) {
         FEndOfProcessTask();

@@ -16,6 +16,7 @@
 #include <memory>
 
 class QDialog;
+class QTimer;
 class QUrl;
 class QWebEngineView;
 
@@ -172,6 +173,7 @@ private:
     QString FFileExportDialogFolder;
     QString FUMLViewExportDialogFolder;
     TMRU* FMRU = nullptr;
+    QTimer* FReferencesRefresh = nullptr;
     // Last, so that it goes first, while the window's parts it uses still exist.
     std::unique_ptr<TAddinHost> FAddinHost;
 };

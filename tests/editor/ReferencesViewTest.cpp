@@ -102,6 +102,32 @@ TEST_F(ReferencesPage, FollowsTheSelectionWhileItIsTheActivePage) {
     EXPECT_TRUE(rows().isEmpty());
 }
 
+TEST_F(ReferencesPage, FollowsTheModelsEditsOnceTheyPause) {
+    pages->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("ReferencesTabSheet")));
+    select(P + "03");
+    ASSERT_EQ(rows(), IsbnReferrers);
+
+    // A writer takes the reference of the second referrer away and reports it, as every writer does.
+    DomNode reference =
+        window->ModelDoc().selectNodes(QStringLiteral("//*[@xlink:href = '#%1']").arg(P + "03")).value(1);
+    ASSERT_FALSE(reference.isNull());
+    DomNode metadatum = reference.parentNode();
+    metadatum.removeChild(reference);
+    window->Model().Changes().NotifyElementChanged(metadatum);
+    EXPECT_EQ(rows(), IsbnReferrers) << "not at once";
+    QTest::qWait(800);
+    EXPECT_EQ(rows(), (QStringList{IsbnReferrers[0], IsbnReferrers[2]}));
+
+    // On another page nothing is searched.
+    pages->setCurrentIndex(0);
+    ASSERT_NE(pages->currentWidget(), window->findChild<QWidget*>(QStringLiteral("ReferencesTabSheet")));
+    view->Clear();
+    window->Model().Changes().NotifyElementChanged(metadatum);
+    QTest::qWait(800);
+    EXPECT_TRUE(rows().isEmpty());
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
 TEST_F(ReferencesPage, GoToLocationSelectsTheReferrer) {
     pages->setCurrentWidget(window->findChild<QWidget*>(QStringLiteral("ReferencesTabSheet")));
     select(P + "03");
