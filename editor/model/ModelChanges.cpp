@@ -116,7 +116,7 @@ void TModelAnswers::ElementChanged(const DomNode& element) {
     }
 }
 
-void TModelAnswers::ChildrenChanged(const DomNode& parent, const DomNode& child) {
+void TModelAnswers::ChildrenChanged(const DomNode& child) {
     FKept.clear();
     if (child.isNull()) {
         // Nothing says what arrived or left: the answers are found again when asked.
@@ -158,7 +158,6 @@ void TModelAnswers::ChildrenChanged(const DomNode& parent, const DomNode& child)
             }
         }
     }
-    Q_UNUSED(parent);
 }
 
 TModelAnswers* KeptAnswers(const DomDocument& doc) {
@@ -206,7 +205,7 @@ void TModelChanges::NotifyChildrenChanged(const DomNode& parent, const DomNode& 
     }
     ++FGeneration;
     if (FAnswers) {
-        FAnswers->ChildrenChanged(parent, child);
+        FAnswers->ChildrenChanged(child);
     }
     emit OnChildrenChanged(parent, child);
 }

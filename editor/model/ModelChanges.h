@@ -46,9 +46,8 @@ public:
     // The content of the element changed (texts, attributes, the metadata below it); model elements and ids below it
     // stayed as they were.
     void ElementChanged(const DomNode& element);
-    // The child arrived below the parent, left it or moved within it; a null child: anything below the parent may
-    // have changed.
-    void ChildrenChanged(const DomNode& parent, const DomNode& child);
+    // The element arrived in the model, left it or moved within it; a null element: anything may have changed.
+    void ChildrenChanged(const DomNode& child);
 
 private:
     DomDocument FModelDoc;
