@@ -507,7 +507,7 @@ TEST_F(MainForm, SmallWindowTexts) {
 // Each label of the new-model dialog stands clear of its input, however wide the font draws it.
 TEST_F(MainForm, NewModelLabelsStandClearOfTheirInputs) {
     const QFont previous = QApplication::font();
-    for (const QString family : {previous.family(), QStringLiteral("DejaVu Sans Mono")}) {
+    for (const QString& family : {previous.family(), QStringLiteral("DejaVu Sans Mono")}) {
         SCOPED_TRACE(family.toStdString());
         QApplication::setFont(QFont(family));
         TNewModelDialog dialog(nullptr);
