@@ -29,11 +29,13 @@ bool HasText(const DomNode& node) {
     return false;
 }
 
-bool HasXhtmlText(const DomNode& elem) {
+// A child text that holds more than white space, at any depth; with `otherElementsCount`, a child element outside
+// the XHTML namespace counts as well.
+bool HasTextBelow(const DomNode& elem, bool otherElementsCount) {
     for (DomNode child = elem.firstChild(); !child.isNull(); child = child.nextSibling()) {
         switch (child.nodeType()) {
         case DomNodeType::Element:
-            if (HasXhtmlText(child)) {
+            if ((otherElementsCount && child.namespaceUri() != ns::Xhtml) || HasTextBelow(child, false)) {
                 return true;
             }
             break;
@@ -54,24 +56,7 @@ bool HasXhtmlText(const DomNode& elem) {
 // except that rich text counts only with text in it: an editor that was left empty stores an empty paragraph. Done
 // by hand because the walk asks it of every element of the model.
 bool HasValue(const DomNode& elem) {
-    for (DomNode child = elem.firstChild(); !child.isNull(); child = child.nextSibling()) {
-        switch (child.nodeType()) {
-        case DomNodeType::Element:
-            if (child.namespaceUri() != ns::Xhtml || HasXhtmlText(child)) {
-                return true;
-            }
-            break;
-        case DomNodeType::Text:
-        case DomNodeType::CData:
-            if (HasText(child)) {
-                return true;
-            }
-            break;
-        default:
-            break;
-        }
-    }
-    return false;
+    return HasTextBelow(elem, true);
 }
 
 // Runs the required-value check of the base class first; the rule's own check only when that passed.
