@@ -352,7 +352,8 @@ TEST(DiagramView, KilledExportLeavesNothingBehind) {
             pipe.waitForFinished(5);
             dot = ChildProcess(pipe.processId(), "dot");
         }
-        ASSERT_NE(dot, 0) << "the export ended before the renderer was seen at work";
+        ASSERT_NE(dot, 0) << "the export ended before the renderer was seen at work, with exit code "
+                          << pipe.exitCode() << ": " << pipe.readAllStandardError().toStdString();
         ::kill(static_cast<pid_t>(pipe.processId()), SIGKILL);
         ::kill(dot, SIGKILL);
         pipe.waitForFinished();
