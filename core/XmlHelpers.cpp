@@ -521,6 +521,57 @@ DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementNam
     return result;
 }
 
+DomNodeList SelectElementsAndIds(const DomDocument& doc, const QList<ElementName>& kinds, IdCache& ids) {
+    DomNodeList result;
+    const xmlNodePtr root = doc.isNull() ? nullptr : xmlDocGetRootElement(doc.raw());
+    if (root == nullptr) {
+        return result;
+    }
+    QList<std::pair<QByteArray, QByteArray>> wanted;
+    // Most elements are of no wanted kind; their first letter tells most of them apart without a comparison.
+    bool firstLetters[256] = {};
+    for (const auto& [namespaceUri, localName] : kinds) {
+        wanted.append({namespaceUri.toUtf8(), localName.toUtf8()});
+        if (!wanted.constLast().second.isEmpty()) {
+            firstLetters[static_cast<unsigned char>(wanted.constLast().second.front())] = true;
+        }
+    }
+    xmlNodePtr current = root;
+    while (current != nullptr) {
+        if (current->type == XML_ELEMENT_NODE) {
+            const char* name = reinterpret_cast<const char*>(current->name);
+            if (firstLetters[static_cast<unsigned char>(name[0])]) {
+                const char* href = current->ns != nullptr ? reinterpret_cast<const char*>(current->ns->href) : "";
+                for (const auto& [namespaceUri, localName] : std::as_const(wanted)) {
+                    if (localName == name && namespaceUri == href) {
+                        result.append(doc.wrap(current));
+                        break;
+                    }
+                }
+            }
+            if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
+                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+                if (value) {
+                    // The first element of an id keeps it, as CollectIds does.
+                    const QString id = FromXmlChar(value.get());
+                    if (!ids.contains(id)) {
+                        ids.insert(id, doc.wrap(current));
+                    }
+                }
+            }
+            if (current->children != nullptr) {
+                current = current->children;
+                continue;
+            }
+        }
+        while (current != nullptr && current != root && current->next == nullptr) {
+            current = current->parent;
+        }
+        current = (current == nullptr || current == root) ? nullptr : current->next;
+    }
+    return result;
+}
+
 DomNode ResolveHref(const DomNode& element, const IdCache* idCache) {
     if (element.isNull()) {
         return {};

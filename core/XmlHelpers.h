@@ -81,6 +81,10 @@ DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementNam
 DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds, const QStringList& ids,
                                      DomNodeList& elementsById);
 
+// What SelectDescendantElements gives from the document node, and every id of the document as CollectIds adds it,
+// in one walk: the answers a large model is asked for most, for the price of a single pass over its nodes.
+DomNodeList SelectElementsAndIds(const DomDocument& doc, const QList<ElementName>& kinds, IdCache& ids);
+
 // Every xlink:href of a document with the nearest element at or above it that has an id, made in one walk over the
 // tree. Hrefs and Owners are plain texts and numbers that another thread may search; the elements stay here.
 struct THrefIndex {

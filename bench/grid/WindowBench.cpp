@@ -9,11 +9,13 @@
 #include "Constants.h"
 #include "MainFrm.h"
 #include "MetadataGridFrame.h"
+#include "ModelChanges.h"
 #include "ModelGenerator.h"
 #include "ModelTreeFrame.h"
 #include "XmlHelpers.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -60,7 +62,10 @@ struct Window {
         const QString file = qEnvironmentVariableIsEmpty("TREVOLO_BENCH_MODEL")
                                  ? bench::GeneratedModelFile(shape)
                                  : qEnvironmentVariable("TREVOLO_BENCH_MODEL");
+        QElapsedTimer opening;
+        opening.start();
         bench::RunWarmUp([&] { form->OpenModel(file, mtXML); });
+        openSeconds = double(opening.nsecsElapsed()) / 1e9;
         tree = form->findChild<TModelTreeFram*>(QStringLiteral("ModelTree"));
         grid = form->findChild<TMetadataGrid*>(QStringLiteral("MetadataGrid"));
         if (tree == nullptr || grid == nullptr || !form->IsModelOpen()) {
@@ -114,6 +119,7 @@ struct Window {
     DomNode objecttype;
     DomNode neighbour;
     QString naam;
+    double openSeconds = 0;
 };
 
 Window& TheWindow() {
@@ -129,6 +135,28 @@ void WalkModel(benchmark::State& state) {
     }
     state.counters["found"] = double(found);
     state.SetLabel("one walk over the model (floor of a whole-model answer)");
+}
+
+// The open that the clicks below follow (read, edit structure, ids, answers kept for the clicks), as the window
+// did it once before any benchmark ran.
+void Open(benchmark::State& state) {
+    const double seconds = TheWindow().openSeconds;
+    for (auto _ : state) {
+        state.SetIterationTime(seconds);
+    }
+    state.SetLabel("the model opened in the window, before the first click");
+}
+
+// What the open spends on the answers the clicks take from the whole model (ids, names, every list's candidates),
+// found in one walk.
+void CollectAnswers(benchmark::State& state) {
+    const DomDocument doc = TheWindow().form->ModelDoc();
+    for (auto _ : state) {
+        TModelAnswers answers(doc);
+        answers.Collect();
+        benchmark::DoNotOptimize(answers.Ids().size());
+    }
+    state.SetLabel("the open's one walk for the kept answers");
 }
 
 // The element clicked, by the benchmark's argument: the object type in the middle of the model, its first attribute
@@ -151,8 +179,8 @@ void Select(benchmark::State& state) {
     Window& w = TheWindow();
     const DomNode element = Clicked(state);
     const DomNode other = w.neighbour;
-    // The answers a selection takes from the whole model are found on the first selection after the model opened or
-    // its elements changed (measured below), and kept from then on.
+    // The sorted candidates of a list are made on the first selection after the model opened or its elements changed
+    // (measured below), and kept from then on.
     w.select(element);
     for (auto _ : state) {
         state.PauseTiming();
@@ -165,9 +193,9 @@ void Select(benchmark::State& state) {
     state.SetLabel(std::string("tree click on ") + kinds[state.range(0)] + ", grid filled and painted");
 }
 
-// The first click on each kind after the model opened: the answers the grid takes from the whole model (the
-// candidates of its lists, the ids its references point at, the names of a kind) are found here, in a walk each,
-// and kept from then on.
+// The first click on each kind after the model opened: the elements the grid's lists offer, the ids its references
+// point at and the names of a kind were found by the open, in one walk; the click sorts a list's candidates once
+// and makes the tree's nodes of the folders it opens.
 void FirstSelect(benchmark::State& state) {
     Window& w = TheWindow();
     const DomNode element = Clicked(state);
@@ -217,7 +245,9 @@ void Keystroke(benchmark::State& state) {
     state.SetLabel("one key typed in Naam, written and painted");
 }
 
+BENCHMARK(Open)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkModel)->Unit(benchmark::kMillisecond);
+BENCHMARK(CollectAnswers)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(Select)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Down)->Unit(benchmark::kMillisecond)->MinTime(2);

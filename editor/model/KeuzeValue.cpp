@@ -83,30 +83,43 @@ QString GetDatatypeSortKey(const TKeuzeCandidate& candidate) {
     return KindSortKey(codes, candidate.Element);
 }
 
+const QList<ElementName>& KeuzeCandidateKinds(TKeuzeKind kind) {
+    static const QList<ElementName> relatiedoelen = {{ns::Mim, QStringLiteral("Objecttype")}};
+    static const QList<ElementName> datatypen = {
+        {ns::Mim, QStringLiteral("PrimitiefDatatype")}, {ns::Mim, QStringLiteral("GestructureerdDatatype")},
+        {ns::Mim, QStringLiteral("Enumeratie")},        {ns::Mim, QStringLiteral("Codelijst")},
+        {ns::Mim, QStringLiteral("Referentielijst")},   {ns::Mim, QStringLiteral("KeuzeDatatypen")},
+        {ns::MimExt, QStringLiteral("Constructie")}};
+    static const QList<ElementName> attribuutsoorten = {{ns::Mim, QStringLiteral("KeuzeAttributen")}};
+    switch (kind) {
+    case TKeuzeKind::Relatiedoelen:
+        return relatiedoelen;
+    case TKeuzeKind::Datatypen:
+        return datatypen;
+    case TKeuzeKind::RefAttribuutsoorten:
+        break;
+    }
+    return attribuutsoorten;
+}
+
 void TKeuzeValue::Bind(const DomNode& metadataElement) {
     TMetadataValue::Bind(metadataElement);
     FCandidates.clear();
     FChecked.clear();
 
     QString currentPath;
-    QList<ElementName> kinds;
     switch (FKind) {
     case TKeuzeKind::Relatiedoelen:
         currentPath = QStringLiteral("*/mim-ref:ObjecttypeRef");
-        kinds = {{ns::Mim, QStringLiteral("Objecttype")}};
         break;
     case TKeuzeKind::Datatypen:
         currentPath = QStringLiteral("mim-ref:DatatypeRef|mim-ext:ConstructieRef");
-        kinds = {{ns::Mim, QStringLiteral("PrimitiefDatatype")}, {ns::Mim, QStringLiteral("GestructureerdDatatype")},
-                 {ns::Mim, QStringLiteral("Enumeratie")},        {ns::Mim, QStringLiteral("Codelijst")},
-                 {ns::Mim, QStringLiteral("Referentielijst")},   {ns::Mim, QStringLiteral("KeuzeDatatypen")},
-                 {ns::MimExt, QStringLiteral("Constructie")}};
         break;
     case TKeuzeKind::RefAttribuutsoorten:
         currentPath = QStringLiteral("mim-ref:KeuzeRef");
-        kinds = {{ns::Mim, QStringLiteral("KeuzeAttributen")}};
         break;
     }
+    const QList<ElementName>& kinds = KeuzeCandidateKinds(FKind);
     // The candidates and the elements the current references point at: kept for the open model, else one walk.
     QStringList ids;
     for (const DomNode& reference : FElement.selectNodes(currentPath)) {

@@ -6,6 +6,7 @@
 // rewrites the metadatum to hold exactly the checked choices in list order.
 
 #include "MetadataValue.h"
+#include "XmlHelpers.h"
 
 #include <QList>
 
@@ -22,6 +23,9 @@ struct TKeuzeCandidate {
     DomNode Element;   // null for a primitive datatype
     QString Primitive; // the primitive datatype's name
 };
+
+// The kinds of the elements offered for a choice of the kind.
+const QList<ElementName>& KeuzeCandidateKinds(TKeuzeKind kind);
 
 // "1_" + name for a primitive; the kind's code, "_" and the name ("ZZ" without one) for an element, constructs
 // with no code, so after every datatype.

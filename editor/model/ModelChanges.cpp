@@ -1,6 +1,8 @@
 #include "ModelChanges.h"
 
 #include "Constants.h"
+#include "KeuzeValue.h"
+#include "RefValue.h"
 
 #include <algorithm>
 #include <vector>
@@ -64,6 +66,45 @@ QString KindsKey(const QList<ElementName>& kinds) {
     return key;
 }
 
+// The kinds whose elements the one walk collects: every kind a reference or choice list offers, and every kind whose
+// names are counted. A question about other kinds walks the model.
+const QList<ElementName>& CollectedKinds() {
+    static const QList<ElementName> kinds = [] {
+        QList<ElementName> all;
+        const auto add = [&all](const ElementName& kind) {
+            if (!all.contains(kind)) {
+                all.append(kind);
+            }
+        };
+        for (const TRefRule& rule : RefRules()) {
+            for (const ElementName& kind : rule.Kinds) {
+                add(kind);
+            }
+        }
+        for (const TKeuzeKind keuze :
+             {TKeuzeKind::Relatiedoelen, TKeuzeKind::Datatypen, TKeuzeKind::RefAttribuutsoorten}) {
+            for (const ElementName& kind : KeuzeCandidateKinds(keuze)) {
+                add(kind);
+            }
+        }
+        for (const QString& kind : UniqueNameTypeList()) {
+            add({ns::Mim, kind});
+        }
+        return all;
+    }();
+    return kinds;
+}
+
+bool IsOfKind(const DomNode& element, const QList<ElementName>& kinds) {
+    const QString localName = element.localName();
+    for (const auto& [namespaceUri, kindName] : kinds) {
+        if (localName == kindName && element.namespaceUri() == namespaceUri) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The element itself and the elements below it of one of the kinds, in document order.
 DomNodeList ElementsAtOrBelow(const DomNode& element, const QList<ElementName>& kinds) {
     DomNodeList result;
@@ -83,21 +124,52 @@ DomNodeList ElementsAtOrBelow(const DomNode& element, const QList<ElementName>& 
 
 const DomNodeList& TModelAnswers::ElementsOfKinds(const QList<ElementName>& kinds) {
     const QString key = KindsKey(kinds);
-    auto found = FElementsOfKinds.find(key);
-    if (found == FElementsOfKinds.end()) {
-        found = FElementsOfKinds.insert(key, {kinds, SelectDescendantElements(FModelDoc.asNode(), kinds)});
+    if (const auto found = FElementsOfKinds.constFind(key); found != FElementsOfKinds.constEnd()) {
+        return found->second;
     }
-    return found->second;
+    DomNodeList elements;
+    if (std::all_of(kinds.begin(), kinds.end(),
+                    [](const ElementName& kind) { return CollectedKinds().contains(kind); })) {
+        EnsureCollected();
+        for (const DomNode& element : std::as_const(FElementsOfKinds[KindsKey(CollectedKinds())].second)) {
+            if (IsOfKind(element, kinds)) {
+                elements.append(element);
+            }
+        }
+    } else {
+        elements = SelectDescendantElements(FModelDoc.asNode(), kinds);
+    }
+    return FElementsOfKinds.insert(key, {kinds, std::move(elements)})->second;
 }
 
 const IdCache& TModelAnswers::Ids() {
-    if (!FIds) {
-        FIds = std::make_unique<IdCache>();
-        if (!FModelDoc.isNull() && !FModelDoc.documentElement().isNull()) {
-            CollectIds(FModelDoc.documentElement(), *FIds);
+    EnsureCollected();
+    return *FIds;
+}
+
+TNamesCache& TModelAnswers::Names() {
+    EnsureCollected();
+    return FNames;
+}
+
+void TModelAnswers::Collect() {
+    FElementsOfKinds.clear();
+    FNames.Clear();
+    FIds = std::make_unique<IdCache>();
+    const QList<ElementName>& kinds = CollectedKinds();
+    DomNodeList elements = SelectElementsAndIds(FModelDoc, kinds, *FIds);
+    QHash<QString, DomNodeList> named;
+    for (const DomNode& element : std::as_const(elements)) {
+        if (element.namespaceUri() == ns::Mim && UniqueNameTypes().Contains(element.localName())) {
+            named[element.localName()].append(element);
         }
     }
-    return *FIds;
+    // Every counted kind, those without elements too: a first name of the kind is then counted, not walked for.
+    for (const QString& kind : UniqueNameTypeList()) {
+        FNames.CountFrom(kind, named.value(kind));
+    }
+    FElementsOfKinds.insert(KindsKey(kinds), {kinds, std::move(elements)});
+    FCollected = true;
 }
 
 void TModelAnswers::ElementChanged(const DomNode& element) {
@@ -123,6 +195,7 @@ void TModelAnswers::ChildrenChanged(const DomNode& child) {
         FElementsOfKinds.clear();
         FIds.reset();
         FNames.Clear();
+        FCollected = false;
         return;
     }
     const bool arrived = IsAttached(child);
@@ -218,6 +291,8 @@ void TModelChanges::NotifyReset(const DomDocument& modelDoc) {
     }
     if (!modelDoc.isNull()) {
         FAnswers = std::make_unique<TModelAnswers>(modelDoc);
+        // While the open shows that it is busy, not at the first click after it.
+        FAnswers->Collect();
         Registry().insert(modelDoc.raw(), FAnswers.get());
     }
     emit OnModelReset(modelDoc);

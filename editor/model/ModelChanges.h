@@ -28,7 +28,11 @@ public:
     // Every id of the model with the element that holds it.
     const IdCache& Ids();
     // The name counts of the kinds whose names must be unique.
-    TNamesCache& Names() { return FNames; }
+    TNamesCache& Names();
+    // Finds, in one walk over the model, the ids, the names of every kind whose names must be unique and the
+    // elements of every kind a list offers, so that no later question walks for them. Done when the model opens;
+    // done again at the first question after a change that did not say what arrived or left.
+    void Collect();
 
     // An answer that a rule keeps under a key of its own (the sorted candidates of a list); null when none is kept.
     // Kept answers go when elements arrive, leave or move, and when a name changes.
@@ -50,7 +54,14 @@ public:
     void ChildrenChanged(const DomNode& child);
 
 private:
+    void EnsureCollected() {
+        if (!FCollected) {
+            Collect();
+        }
+    }
+
     DomDocument FModelDoc;
+    bool FCollected = false;
     QHash<QString, std::pair<QList<ElementName>, DomNodeList>> FElementsOfKinds;
     std::unique_ptr<IdCache> FIds;
     TNamesCache FNames;

@@ -96,12 +96,23 @@ QStringList NamesOf(const DomNode& element) {
 // The tables below are made once and never destroyed: whatever ends the process (a library's exit() on another
 // thread included), a validation still running on the UI thread finds them intact.
 
+const QStringList& UniqueNameTypeList() {
+    static const QStringList& kinds = *new QStringList{QStringLiteral("Objecttype"),
+                                                       QStringLiteral("PrimitiefDatatype"),
+                                                       QStringLiteral("GestructureerdDatatype"),
+                                                       QStringLiteral("Enumeratie"),
+                                                       QStringLiteral("Codelijst"),
+                                                       QStringLiteral("Referentielijst"),
+                                                       QStringLiteral("KeuzeAttributen"),
+                                                       QStringLiteral("KeuzeRelatiedoelen")};
+    return kinds;
+}
+
 const TSet<QString>& UniqueNameTypes() {
     static const TSet<QString>& kinds = *new TSet<QString>([] {
         TSet<QString> set;
-        for (const char* kind : {"Objecttype", "PrimitiefDatatype", "GestructureerdDatatype", "Enumeratie", "Codelijst",
-                                 "Referentielijst", "KeuzeAttributen", "KeuzeRelatiedoelen"}) {
-            set.Include(QString::fromLatin1(kind));
+        for (const QString& kind : UniqueNameTypeList()) {
+            set.Include(kind);
         }
         return set;
     }());
@@ -128,6 +139,14 @@ int TNamesCache::Count(const DomDocument& doc, const QString& kind, const QStrin
         found = FKinds.insert(kind, std::move(names));
     }
     return found->Counts.value(normalisedName);
+}
+
+void TNamesCache::CountFrom(const QString& kind, const DomNodeList& elements) {
+    TKindNames names;
+    for (const DomNode& element : elements) {
+        Add(names, element);
+    }
+    FKinds.insert(kind, std::move(names));
 }
 
 void TNamesCache::Forget(const DomNode& element) {

@@ -44,6 +44,9 @@ class TNamesCache {
 public:
     // The elements of the kind in the document that carry the normalised name.
     int Count(const DomDocument& doc, const QString& kind, const QString& normalisedName);
+    // Counts the names of the kind from its elements, found by the caller (every element of the kind in the
+    // document), instead of in a walk at the first question.
+    void CountFrom(const QString& kind, const DomNodeList& elements);
     // An element of a counted kind: its names count from now on (again, when it counted already).
     void Learn(const DomNode& element);
     // Its names count no longer.
@@ -64,6 +67,8 @@ private:
 
 // The kinds whose names must be unique in the whole model.
 const TSet<QString>& UniqueNameTypes();
+// The same kinds, in a list.
+const QStringList& UniqueNameTypeList();
 
 inline const QString TrevoloSource = QStringLiteral("Trevolo");
 inline const QString MimXmlSchemaSource = QStringLiteral("MIM XML Schema");

@@ -2,6 +2,7 @@
 // answers kept for the model after each edit are exactly what a walk over the changed model finds.
 
 #include "ModelChanges.h"
+#include "KeuzeValue.h"
 #include "ModelTree.h"
 #include "ModelTreeModel.h"
 #include "RecordingDialogs.h"
@@ -30,8 +31,17 @@ const QList<ElementName> AttributeKinds = {{ns::Mim, QStringLiteral("Attribuutso
 void ExpectAnswersAsWalked(const DomDocument& doc) {
     TModelAnswers* kept = KeptAnswers(doc);
     ASSERT_NE(kept, nullptr);
-    for (const QList<ElementName>& kinds : {ObjecttypeKinds, AttributeKinds}) {
-        EXPECT_EQ(kept->ElementsOfKinds(kinds), SelectDescendantElements(doc.asNode(), kinds));
+    // Kinds the lists offer (collected in the open's walk, some in one list together) and kinds no list offers.
+    QList<QList<ElementName>> askedKinds = {ObjecttypeKinds, AttributeKinds};
+    for (const TRefRule& rule : RefRules()) {
+        askedKinds.append(rule.Kinds);
+    }
+    for (const TKeuzeKind keuze : {TKeuzeKind::Relatiedoelen, TKeuzeKind::Datatypen, TKeuzeKind::RefAttribuutsoorten}) {
+        askedKinds.append(KeuzeCandidateKinds(keuze));
+    }
+    for (const QList<ElementName>& kinds : std::as_const(askedKinds)) {
+        EXPECT_EQ(kept->ElementsOfKinds(kinds), SelectDescendantElements(doc.asNode(), kinds))
+            << kinds.constFirst().second.toStdString();
     }
     QStringList walkedIds;
     for (const DomNode& element : doc.selectNodes(QStringLiteral("//*[@id]"))) {
@@ -40,11 +50,12 @@ void ExpectAnswersAsWalked(const DomDocument& doc) {
     }
     EXPECT_EQ(kept->Ids().size(), walkedIds.size());
     TNamesCache walked;
-    for (const DomNode& naam : doc.selectNodes(QStringLiteral("//mim:Objecttype/mim:naam"))) {
-        const QString name = NormalizeForCompare({naam.text()}).constFirst();
-        EXPECT_EQ(kept->Names().Count(doc, QStringLiteral("Objecttype"), name),
-                  walked.Count(doc, QStringLiteral("Objecttype"), name))
-            << name.toStdString();
+    for (const QString& kind : UniqueNameTypeList()) {
+        for (const DomNode& naam : doc.selectNodes(QStringLiteral("//mim:%1/mim:naam").arg(kind))) {
+            const QString name = NormalizeForCompare({naam.text()}).constFirst();
+            EXPECT_EQ(kept->Names().Count(doc, kind, name), walked.Count(doc, kind, name))
+                << kind.toStdString() << " " << name.toStdString();
+        }
     }
 }
 
