@@ -247,8 +247,9 @@ void Keystroke(benchmark::State& state) {
 
 BENCHMARK(Open)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(WalkModel)->Unit(benchmark::kMillisecond);
-BENCHMARK(CollectAnswers)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
+// After the first clicks, whose figures it would disturb.
+BENCHMARK(CollectAnswers)->Unit(benchmark::kMillisecond);
 BENCHMARK(Select)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Down)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->MinTime(2);
