@@ -151,11 +151,13 @@ void Open(benchmark::State& state) {
 // found in one walk.
 void CollectAnswers(benchmark::State& state) {
     const DomDocument doc = TheWindow().form->ModelDoc();
+    qsizetype ids = 0;
     for (auto _ : state) {
         TModelAnswers answers(doc);
         answers.Collect();
-        benchmark::DoNotOptimize(answers.Ids().size());
+        ids = answers.Ids().size();
     }
+    state.counters["ids"] = double(ids);
     state.SetLabel("the open's one walk for the kept answers");
 }
 
