@@ -291,7 +291,7 @@ void TModelChanges::NotifyReset(const DomDocument& modelDoc) {
     }
     if (!modelDoc.isNull()) {
         FAnswers = std::make_unique<TModelAnswers>(modelDoc);
-        // While the open shows that it is busy, not at the first click after it.
+        // Part of the open (or new) the user waits for, instead of the first click after it.
         FAnswers->Collect();
         Registry().insert(modelDoc.raw(), FAnswers.get());
     }

@@ -36,17 +36,24 @@ bool TOpenModel::Open(const QString& fileName, TMIMSerializationType type) {
     FFileName = fileName;
     FModelDoc = DomDocument();
     bool loaded = false;
+    bool reported = false;
     try {
-        RunBusy([&] { loaded = Load(fileName, type); });
+        RunBusy([&] {
+            loaded = Load(fileName, type);
+            if (!loaded) {
+                FFileName.clear();
+            }
+            // The answers kept for the model are found in a walk over it: part of the open the user waits for.
+            reported = true;
+            FChanges.NotifyReset(FModelDoc);
+        });
     } catch (...) {
         // No model is open any more, whatever the views showed before.
-        FChanges.NotifyReset(FModelDoc);
+        if (!reported) {
+            FChanges.NotifyReset(FModelDoc);
+        }
         throw;
     }
-    if (!loaded) {
-        FFileName.clear();
-    }
-    FChanges.NotifyReset(FModelDoc);
     return loaded;
 }
 
@@ -57,14 +64,15 @@ bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype
     RunBusy([&] {
         const TNewModelTemplateFile templateFile;
         loaded = Load(templateFile.FileName(), mtXML);
+        if (loaded) {
+            // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
+            FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
+            FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype"))
+                .setText(relatiemodelleringstype);
+            FSerializationType = type;
+        }
+        FChanges.NotifyReset(FModelDoc);
     });
-    if (loaded) {
-        // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
-        FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
-        FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype")).setText(relatiemodelleringstype);
-        FSerializationType = type;
-    }
-    FChanges.NotifyReset(FModelDoc);
     return loaded;
 }
 

@@ -4,6 +4,7 @@
 #include "OpenModel.h"
 #include "Constants.h"
 #include "Errors.h"
+#include "ModelChanges.h"
 #include "ModelIO.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
@@ -62,18 +63,23 @@ TEST_F(OpenModelTest, WhatEachOpenLeaves) {
         {"not XML", broken, false, broken, {}, QStringLiteral("Het bestand %1 kon niet worden gelezen als model")},
         {"missing", missing, false, missing, {}, QStringLiteral("Het bestand %1 bestaat niet (meer).")},
     };
-    // The window's hourglass: every open runs inside one busy scope, which ends also when the open raises.
+    // The window's hourglass: every open runs inside one busy scope, which ends also when the open raises. The
+    // answers kept for an opened model are found inside it too: on a large model that takes a walk.
     int busyBegun = 0;
     int busyEnded = 0;
+    bool answersKeptInScope = false;
     model.SetBusyScope([&](const std::function<void()>& work) {
         ++busyBegun;
         const auto end = qScopeGuard([&] { ++busyEnded; });
         work();
+        const TModelAnswers* answers = model.Changes().Answers();
+        answersKeptInScope = answers != nullptr && answers->ModelDoc().raw() == model.ModelDoc().raw();
     });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(model.Open(Minimal, mtXML));
         busyBegun = busyEnded = 0;
+        answersKeptInScope = false;
         dialogs.entries.clear();
         dialogs.answers = {false};
         bool opened = false;
@@ -85,6 +91,7 @@ TEST_F(OpenModelTest, WhatEachOpenLeaves) {
         }
         EXPECT_EQ(busyBegun, 1);
         EXPECT_EQ(busyEnded, 1);
+        EXPECT_EQ(answersKeptInScope, c.opens);
         EXPECT_EQ(opened, c.opens);
         EXPECT_EQ(model.IsOpen(), c.opens);
         EXPECT_EQ(model.FileName(), c.fileNameAfter);
