@@ -12,6 +12,7 @@
 #include "ModelChanges.h"
 #include "ModelGenerator.h"
 #include "ModelTreeFrame.h"
+#include "RefValue.h"
 #include "XmlHelpers.h"
 
 #include <QApplication>
@@ -161,6 +162,23 @@ void CollectAnswers(benchmark::State& state) {
     state.SetLabel("the open's one walk for the kept answers");
 }
 
+// What an element arriving, leaving or moving costs the kept answers once every list's elements, the ids and the
+// names were asked: the object type in the middle of the model reported as moved where it is.
+void AnswersAfterMove(benchmark::State& state) {
+    Window& w = TheWindow();
+    const DomDocument doc = w.form->ModelDoc();
+    TModelAnswers answers(doc);
+    for (const TRefRule& rule : RefRules()) {
+        answers.ElementsOfKinds(rule.Kinds);
+    }
+    answers.Ids();
+    answers.Names().Count(doc, QStringLiteral("Objecttype"), QString());
+    for (auto _ : state) {
+        answers.ChildrenChanged(w.objecttype);
+    }
+    state.SetLabel("kept answers brought in line after one element moved");
+}
+
 // The element clicked, by the benchmark's argument: the object type in the middle of the model, its first attribute
 // type (whose type is chosen among every datatype) or its relation type (whose target among all object types).
 DomNode Clicked(const benchmark::State& state) {
@@ -252,6 +270,7 @@ BENCHMARK(WalkModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(FirstSelect)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(1);
 // After the first clicks, whose figures it would disturb.
 BENCHMARK(CollectAnswers)->Unit(benchmark::kMillisecond);
+BENCHMARK(AnswersAfterMove)->Unit(benchmark::kMillisecond);
 BENCHMARK(Select)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Down)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(Keystroke)->Unit(benchmark::kMillisecond)->MinTime(2);
