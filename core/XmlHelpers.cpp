@@ -433,24 +433,15 @@ DomNode FindElementById(const DomDocument& document, const QString& id) {
     return {};
 }
 
-void CollectIds(const DomNode& top, IdCache& ids) {
-    const xmlNodePtr root = top.raw();
-    if (root == nullptr || root->type != XML_ELEMENT_NODE) {
-        return;
-    }
-    const DomDocument doc = top.ownerDocument();
-    xmlNodePtr current = root;
+namespace {
+
+// Visits every element below `root` (and `root` itself with `withRoot`) in document order, on the raw tree: the walks
+// that ask something of every element of the model make no handle for an element they pass by.
+template <typename Visit> void forEachElement(xmlNodePtr root, bool withRoot, Visit visit) {
+    xmlNodePtr current = withRoot ? root : root->children;
     while (current != nullptr) {
         if (current->type == XML_ELEMENT_NODE) {
-            if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
-                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
-                if (value) {
-                    const QString id = FromXmlChar(value.get());
-                    if (!ids.contains(id)) {
-                        ids.insert(id, doc.wrap(current));
-                    }
-                }
-            }
+            visit(current);
             if (current->children != nullptr) {
                 current = current->children;
                 continue;
@@ -461,6 +452,61 @@ void CollectIds(const DomNode& top, IdCache& ids) {
         }
         current = (current == nullptr || current == root) ? nullptr : current->next;
     }
+}
+
+// The first element of an id keeps it.
+void collectId(const DomDocument& doc, xmlNodePtr element, IdCache& ids) {
+    if (xmlAttrPtr attr = xmlHasNsProp(element, X("id"), nullptr)) {
+        const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+        if (value) {
+            const QString id = FromXmlChar(value.get());
+            if (!ids.contains(id)) {
+                ids.insert(id, doc.wrap(element));
+            }
+        }
+    }
+}
+
+// Element kinds as the raw tree names them.
+class WantedKinds {
+public:
+    explicit WantedKinds(const QList<ElementName>& kinds) {
+        for (const auto& [namespaceUri, localName] : kinds) {
+            FKinds.append({namespaceUri.toUtf8(), localName.toUtf8()});
+            if (!FKinds.constLast().second.isEmpty()) {
+                FFirstLetters[static_cast<unsigned char>(FKinds.constLast().second.front())] = true;
+            }
+        }
+    }
+    bool matches(xmlNodePtr element) const {
+        const char* name = reinterpret_cast<const char*>(element->name);
+        // Most elements are of no wanted kind; their first letter tells most of them apart without a comparison.
+        if (!FFirstLetters[static_cast<unsigned char>(name[0])]) {
+            return false;
+        }
+        const char* href = element->ns != nullptr ? reinterpret_cast<const char*>(element->ns->href) : "";
+        for (const auto& [namespaceUri, localName] : FKinds) {
+            if (localName == name && namespaceUri == href) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QList<std::pair<QByteArray, QByteArray>> FKinds;
+    bool FFirstLetters[256] = {};
+};
+
+} // namespace
+
+void CollectIds(const DomNode& top, IdCache& ids) {
+    const xmlNodePtr root = top.raw();
+    if (root == nullptr || root->type != XML_ELEMENT_NODE) {
+        return;
+    }
+    const DomDocument doc = top.ownerDocument();
+    forEachElement(root, true, [&](xmlNodePtr element) { collectId(doc, element, ids); });
 }
 
 DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementName>& kinds) {
@@ -475,49 +521,29 @@ DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementNam
     if (node.isNull()) {
         return result;
     }
-    QList<std::pair<QByteArray, QByteArray>> wanted;
-    for (const auto& [namespaceUri, localName] : kinds) {
-        wanted.append({namespaceUri.toUtf8(), localName.toUtf8()});
-    }
+    const WantedKinds wanted(kinds);
     QList<QByteArray> wantedIds;
     for (const QString& id : ids) {
         wantedIds.append(id.toUtf8());
     }
     qsizetype idsFound = 0;
     const DomDocument doc = node.ownerDocument();
-    const xmlNodePtr root = node.raw();
-    xmlNodePtr current = root->children;
-    while (current != nullptr) {
-        if (current->type == XML_ELEMENT_NODE) {
-            const char* name = reinterpret_cast<const char*>(current->name);
-            const char* href = current->ns != nullptr ? reinterpret_cast<const char*>(current->ns->href) : "";
-            for (const auto& [namespaceUri, localName] : std::as_const(wanted)) {
-                if (localName == name && namespaceUri == href) {
-                    result.append(doc.wrap(current));
-                    break;
-                }
-            }
-            if (idsFound < wantedIds.size()) {
-                if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
-                    const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
-                    for (qsizetype i = 0; value && i < wantedIds.size(); ++i) {
-                        if (elementsById[i].isNull() && wantedIds[i] == reinterpret_cast<const char*>(value.get())) {
-                            elementsById[i] = doc.wrap(current);
-                            ++idsFound;
-                        }
+    forEachElement(node.raw(), false, [&](xmlNodePtr element) {
+        if (wanted.matches(element)) {
+            result.append(doc.wrap(element));
+        }
+        if (idsFound < wantedIds.size()) {
+            if (xmlAttrPtr attr = xmlHasNsProp(element, X("id"), nullptr)) {
+                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
+                for (qsizetype i = 0; value && i < wantedIds.size(); ++i) {
+                    if (elementsById[i].isNull() && wantedIds[i] == reinterpret_cast<const char*>(value.get())) {
+                        elementsById[i] = doc.wrap(element);
+                        ++idsFound;
                     }
                 }
             }
-            if (current->children != nullptr) {
-                current = current->children;
-                continue;
-            }
         }
-        while (current != nullptr && current != root && current->next == nullptr) {
-            current = current->parent;
-        }
-        current = (current == nullptr || current == root) ? nullptr : current->next;
-    }
+    });
     return result;
 }
 
@@ -527,48 +553,13 @@ DomNodeList SelectElementsAndIds(const DomDocument& doc, const QList<ElementName
     if (root == nullptr) {
         return result;
     }
-    QList<std::pair<QByteArray, QByteArray>> wanted;
-    // Most elements are of no wanted kind; their first letter tells most of them apart without a comparison.
-    bool firstLetters[256] = {};
-    for (const auto& [namespaceUri, localName] : kinds) {
-        wanted.append({namespaceUri.toUtf8(), localName.toUtf8()});
-        if (!wanted.constLast().second.isEmpty()) {
-            firstLetters[static_cast<unsigned char>(wanted.constLast().second.front())] = true;
+    const WantedKinds wanted(kinds);
+    forEachElement(root, true, [&](xmlNodePtr element) {
+        if (wanted.matches(element)) {
+            result.append(doc.wrap(element));
         }
-    }
-    xmlNodePtr current = root;
-    while (current != nullptr) {
-        if (current->type == XML_ELEMENT_NODE) {
-            const char* name = reinterpret_cast<const char*>(current->name);
-            if (firstLetters[static_cast<unsigned char>(name[0])]) {
-                const char* href = current->ns != nullptr ? reinterpret_cast<const char*>(current->ns->href) : "";
-                for (const auto& [namespaceUri, localName] : std::as_const(wanted)) {
-                    if (localName == name && namespaceUri == href) {
-                        result.append(doc.wrap(current));
-                        break;
-                    }
-                }
-            }
-            if (xmlAttrPtr attr = xmlHasNsProp(current, X("id"), nullptr)) {
-                const XmlStringOwner value(xmlNodeGetContent(reinterpret_cast<xmlNodePtr>(attr)));
-                if (value) {
-                    // The first element of an id keeps it, as CollectIds does.
-                    const QString id = FromXmlChar(value.get());
-                    if (!ids.contains(id)) {
-                        ids.insert(id, doc.wrap(current));
-                    }
-                }
-            }
-            if (current->children != nullptr) {
-                current = current->children;
-                continue;
-            }
-        }
-        while (current != nullptr && current != root && current->next == nullptr) {
-            current = current->parent;
-        }
-        current = (current == nullptr || current == root) ? nullptr : current->next;
-    }
+        collectId(doc, element, ids);
+    });
     return result;
 }
 
