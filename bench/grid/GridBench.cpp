@@ -2,6 +2,7 @@
 // candidate lists (no widgets), and the grid as the user has it (rows, frames, lists, painted), alone and behind
 // the tree's selection as in the main window.
 
+#include "BenchSupport.h"
 #include "Constants.h"
 #include "MetadataGridFrame.h"
 #include "ModelGenerator.h"
@@ -83,13 +84,7 @@ void SelectOther(const DomNode& element) {
 
 // Floor of every whole-model list: one walk over the model document that gathers the elements of one kind.
 void WalkModel(benchmark::State& state) {
-    const DomNode document = Model().asNode();
-    qsizetype found = 0;
-    for (auto _ : state) {
-        found = SelectDescendantElements(document, {{ns::Mim, QStringLiteral("Objecttype")}}).size();
-    }
-    state.counters["found"] = double(found);
-    state.SetLabel("one walk over the model (floor of a candidate list)");
+    bench::MeasureModelWalk(state, Model().asNode(), "one walk over the model (floor of a candidate list)");
 }
 
 // The tree's own selection: the node of the element (with the levels above it) made current and selected.

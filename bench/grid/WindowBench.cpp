@@ -129,13 +129,8 @@ Window& TheWindow() {
 }
 
 void WalkModel(benchmark::State& state) {
-    const DomNode document = TheWindow().form->ModelDoc().asNode();
-    qsizetype found = 0;
-    for (auto _ : state) {
-        found = SelectDescendantElements(document, {{ns::Mim, QStringLiteral("Objecttype")}}).size();
-    }
-    state.counters["found"] = double(found);
-    state.SetLabel("one walk over the model (floor of a whole-model answer)");
+    bench::MeasureModelWalk(state, TheWindow().form->ModelDoc().asNode(),
+                            "one walk over the model (floor of a whole-model answer)");
 }
 
 // The open that the clicks below follow (read, edit structure, ids, answers kept for the clicks), as the window

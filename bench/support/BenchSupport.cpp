@@ -1,6 +1,8 @@
 #include "BenchSupport.h"
 
+#include "Constants.h"
 #include "ModelGenerator.h"
+#include "XmlHelpers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -82,6 +84,15 @@ QString GeneratedModelFile(const ModelShape& shape) {
     made.insert(key, path);
     GeneratedFiles().append(path);
     return path;
+}
+
+void MeasureModelWalk(benchmark::State& state, const DomNode& document, const char* label) {
+    qsizetype found = 0;
+    for (auto _ : state) {
+        found = SelectDescendantElements(document, {{ns::Mim, QStringLiteral("Objecttype")}}).size();
+    }
+    state.counters["found"] = double(found);
+    state.SetLabel(label);
 }
 
 } // namespace trevolo::bench

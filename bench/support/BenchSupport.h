@@ -6,6 +6,7 @@
 #include "Dialogs.h"
 #include "Errors.h"
 #include "ModelGenerator.h"
+#include "XmlDom.h"
 
 #include <QStringList>
 
@@ -55,6 +56,9 @@ template <typename Step> void RunWarmUp(Step&& step) {
         qFatal("warm-up failed: %s", qPrintable(Dialogs().errors.constFirst()));
     }
 }
+
+// One walk over the model document that gathers its object types: the floor of every whole-model answer.
+void MeasureModelWalk(benchmark::State& state, const DomNode& document, const char* label);
 
 // Takes a flag of the program's own out of the arguments before the benchmark library reads them.
 bool TakeFlag(int& argc, char** argv, const char* flag);
