@@ -37,6 +37,11 @@ void OleCheck(HRESULT hr) {
     throw EOleSysError(hr);
 }
 
+QString FailureReason(HRESULT hr) {
+    const std::optional<TErrorInfo> info = GetErrorInfo();
+    return info && !info->Description.isEmpty() ? info->Description : SysErrorMessage(hr);
+}
+
 QString VarToStr(const QVariant& value, bool nullIsEmpty) {
     const bool isNull = value.metaType().id() == QMetaType::Nullptr;
     if (!value.isValid() || (isNull && nullIsEmpty)) {

@@ -29,6 +29,10 @@ private:
 // one, else with the system's text for the code. The caller clears the record before the call it checks.
 void OleCheck(HRESULT hr);
 
+// Why a call failed with `hr`: the description it left in the thread's error record (which this takes), else the
+// system's text for the code. The caller clears the record before the call.
+QString FailureReason(HRESULT hr);
+
 // A variant that has no text. It carries no result code of its own, so an object's member that meets one fails with
 // E_UNEXPECTED like any other failure.
 TREVOLO_ERROR_CLASS(EVariantTypeCastError, ETrevoloError)

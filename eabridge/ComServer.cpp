@@ -170,9 +170,7 @@ ComPtr<IOleObject> CreateOleObject(const QString& progId) {
     void* raw = nullptr;
     SetErrorInfo(std::nullopt);
     if (const HRESULT hr = CoCreateInstance(clsid, nullptr, IOleObject::IID, &raw); Failed(hr)) {
-        const std::optional<TErrorInfo> info = GetErrorInfo();
-        const QString reason = info && !info->Description.isEmpty() ? info->Description : SysErrorMessage(hr);
-        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(reason, progId));
+        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(FailureReason(hr), progId));
     }
     return AdoptInterface<IOleObject>(raw);
 }

@@ -38,9 +38,8 @@ ComPtr<IAddin> GetAddin() {
         const HRESULT hr = CoCreateInstance(CLASS_CoAddin64, nullptr, IUnknown::IID, &raw);
         if (Failed(hr)) {
             // What the add-in said about its failure, when it said something; else the system's text for the code.
-            const std::optional<TErrorInfo> info = GetErrorInfo();
-            const QString reason = info && !info->Description.isEmpty() ? info->Description : SysErrorMessage(hr);
-            throw EOleSysError(hr, QStringLiteral("%1, ClassID: %2").arg(reason, GuidToString(CLASS_CoAddin64)));
+            throw EOleSysError(hr,
+                               QStringLiteral("%1, ClassID: %2").arg(FailureReason(hr), GuidToString(CLASS_CoAddin64)));
         }
         const ComPtr<IUnknown> object = AdoptInterface<IUnknown>(raw);
         AddinInstance = object.As<IAddin>();
