@@ -39,7 +39,7 @@ public:
         const DomNode element = m_frame->TreeModel()->ElementAt(index);
         const bool selected = opt.state.testFlag(QStyle::State_Selected);
         const QString caption = TreeCaption(element, selected);
-        decorate(opt, element);
+        decorate(opt);
         opt.text.clear();
         QStyle* style = opt.widget != nullptr ? opt.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, opt.widget);
@@ -66,7 +66,7 @@ public:
         QStyleOptionViewItem opt(option);
         initStyleOption(&opt, index);
         const DomNode element = m_frame->TreeModel()->ElementAt(index);
-        decorate(opt, element);
+        decorate(opt);
         opt.text.clear();
         // The header fits the column to every shown caption each time a row changes: a caption laid out once is
         // not laid out again.
@@ -91,7 +91,7 @@ public:
     }
 
 private:
-    void decorate(QStyleOptionViewItem& opt, const DomNode&) const {
+    void decorate(QStyleOptionViewItem& opt) const {
         if (const auto& provider = m_frame->IconProvider()) {
             opt.icon = provider(m_frame->NodeImageIndex(opt.index));
             opt.features |= QStyleOptionViewItem::HasDecoration;
