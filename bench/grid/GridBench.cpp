@@ -32,20 +32,11 @@ const DomDocument& Model() {
     return model;
 }
 
-// The elements selected, by the benchmark's argument: an object type in the middle of the model, its first
-// attribute type (a reference to an enumeration, offered among every datatype) and its relation type (whose target
-// is offered among all object types).
+// The elements selected, by the benchmark's argument, of an object type in the middle of the model.
 DomNode Element(const benchmark::State& state) {
-    const DomNode objecttype =
-        Model().selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Objecttype %1']").arg(ObjectTypes / 2));
-    switch (state.range(0)) {
-    case 0:
-        return objecttype;
-    case 1:
-        return objecttype.selectSingleNode(QStringLiteral("mim:attribuutsoorten/mim:Attribuutsoort"));
-    default:
-        return objecttype.selectSingleNode(QStringLiteral("mim:relatiesoorten/mim:Relatiesoort"));
-    }
+    return bench::ElementOfKind(
+        Model().selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Objecttype %1']").arg(ObjectTypes / 2)),
+        state.range(0));
 }
 
 const char* Kind(const benchmark::State& state) {

@@ -174,18 +174,14 @@ void AnswersAfterMove(benchmark::State& state) {
     state.SetLabel("kept answers brought in line after one element moved");
 }
 
-// The element clicked, by the benchmark's argument: the object type in the middle of the model, its first attribute
-// type (whose type is chosen among every datatype) or its relation type (whose target among all object types).
+// The element clicked, by the benchmark's argument, of the object type in the middle of the model; and what it is.
 DomNode Clicked(const benchmark::State& state) {
-    const DomNode objecttype = TheWindow().objecttype;
-    switch (state.range(0)) {
-    case 0:
-        return objecttype;
-    case 1:
-        return objecttype.selectSingleNode(QStringLiteral("mim:attribuutsoorten/mim:Attribuutsoort"));
-    default:
-        return objecttype.selectSingleNode(QStringLiteral("mim:relatiesoorten/mim:Relatiesoort"));
-    }
+    return bench::ElementOfKind(TheWindow().objecttype, state.range(0));
+}
+
+std::string ClickedKind(const benchmark::State& state) {
+    static const char* const kinds[] = {"an object type", "an attribute type", "a relation type"};
+    return kinds[state.range(0)];
 }
 
 // A click on the element in the tree, coming from another: the grid's rows, frames and lists made and painted with
@@ -204,8 +200,7 @@ void Select(benchmark::State& state) {
         w.select(element);
     }
     state.counters["rows"] = w.grid->RowCount();
-    static const char* const kinds[] = {"an object type", "an attribute type", "a relation type"};
-    state.SetLabel(std::string("tree click on ") + kinds[state.range(0)] + ", grid filled and painted");
+    state.SetLabel("tree click on " + ClickedKind(state) + ", grid filled and painted");
 }
 
 // The first click on each kind after the model opened: the elements the grid's lists offer, the ids its references
@@ -217,8 +212,7 @@ void FirstSelect(benchmark::State& state) {
     for (auto _ : state) {
         w.select(element);
     }
-    static const char* const kinds[] = {"an object type", "an attribute type", "a relation type"};
-    state.SetLabel(std::string("first click on ") + kinds[state.range(0)] + " after the open");
+    state.SetLabel("first click on " + ClickedKind(state) + " after the open");
 }
 
 // Down in the editor of "Naam": the next row becomes current and its editor opens, painted.

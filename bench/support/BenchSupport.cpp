@@ -37,6 +37,17 @@ BenchDialogs& Dialogs() {
     return dialogs;
 }
 
+DomNode ElementOfKind(const DomNode& objecttype, int64_t kind) {
+    switch (kind) {
+    case 0:
+        return objecttype;
+    case 1:
+        return objecttype.selectSingleNode(QStringLiteral("mim:attribuutsoorten/mim:Attribuutsoort"));
+    default:
+        return objecttype.selectSingleNode(QStringLiteral("mim:relatiesoorten/mim:Relatiesoort"));
+    }
+}
+
 bool TakeFlag(int& argc, char** argv, const char* flag) {
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], flag) == 0) {

@@ -60,6 +60,10 @@ template <typename Step> void RunWarmUp(Step&& step) {
 // One walk over the model document that gathers its object types: the floor of every whole-model answer.
 void MeasureModelWalk(benchmark::State& state, const DomNode& document, const char* label);
 
+// The element a benchmark's argument names (0, 1 or 2): the object type, its first attribute type (a reference to
+// an enumeration, offered among every datatype) or its relation type (whose target is offered among all object types).
+DomNode ElementOfKind(const DomNode& objecttype, int64_t kind);
+
 // Takes a flag of the program's own out of the arguments before the benchmark library reads them.
 bool TakeFlag(int& argc, char** argv, const char* flag);
 
