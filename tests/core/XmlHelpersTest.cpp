@@ -5,8 +5,6 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QUrl>
 
@@ -518,11 +516,7 @@ TEST(SchemaCollections, CompilingReadsOnlyRegularLocalFiles) {
         }
     }
     // The server runs on this thread: a request sent while the compilation waited is read now.
-    QElapsedTimer serving;
-    serving.start();
-    while (serving.elapsed() < 300) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    server.serveFor(300);
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
     EXPECT_FALSE(fifo.opened());
 }

@@ -21,7 +21,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -517,10 +516,7 @@ TEST_F(BrowserPages, CopyAllAndFindWorkWithoutClickingIntoThePage) {
         // The first copy puts the whole text on the clipboard, and leaves no selection in the page.
         QGuiApplication::clipboard()->clear();
         action(c.copyAll)->trigger();
-        QDeadlineTimer deadline(10000);
-        while (QGuiApplication::clipboard()->text().isEmpty() && !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
+        waitUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); });
         EXPECT_EQ(QGuiApplication::clipboard()->text(), text);
         EXPECT_TRUE(waitUntil(
             [&] { return RunScript(browser, QStringLiteral("window.getSelection().rangeCount")).toInt() == 0; }));

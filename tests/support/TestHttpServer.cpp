@@ -1,5 +1,8 @@
 #include "TestHttpServer.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
 namespace trevolo::test {
 
 TestHttpServer::TestHttpServer() {
@@ -9,6 +12,14 @@ TestHttpServer::TestHttpServer() {
 
 QString TestHttpServer::baseUrl() const {
     return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+void TestHttpServer::serveFor(int milliseconds) {
+    QElapsedTimer serving;
+    serving.start();
+    while (serving.elapsed() < milliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
 }
 
 void TestHttpServer::onConnection() {

@@ -27,6 +27,8 @@ public:
     // Accept connections but never answer (the client must give up by its own time-out).
     void setSilent(bool silent) { m_silent = silent; }
     const QList<QString>& requests() const { return m_requests; }
+    // Runs this thread's event loop for the time given, so that a request sent meanwhile is read.
+    void serveFor(int milliseconds);
 
 private:
     void onConnection();

@@ -8,7 +8,6 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QWebEnginePage>
@@ -48,11 +47,7 @@ TEST(ProgramWebProfile, APageLoadsOnlyWhatTheProgramServes) {
     ASSERT_TRUE(waitUntil([&] { return loaded; }));
     // The program's own script did load.
     EXPECT_EQ(RunScript(&view, QStringLiteral("typeof Quill")).toString(), QStringLiteral("function"));
-    QElapsedTimer serving;
-    serving.start();
-    while (serving.elapsed() < 1500) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
+    server.serveFor(1500);
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
     EXPECT_FALSE(fifo.opened());
     EXPECT_FALSE(RunScript(&view, QStringLiteral("document.documentElement.outerHTML"))
