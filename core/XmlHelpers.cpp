@@ -399,13 +399,30 @@ xmlNodePtr nextInDocument(xmlNodePtr node) {
     return node != nullptr ? node->next : nullptr;
 }
 
+// Visits every element below `root` (and `root` itself with `withRoot`) in document order, on the raw tree: the walks
+// that ask something of every element of the model make no handle for an element they pass by.
+template <typename Visit> void forEachElement(xmlNodePtr root, bool withRoot, Visit visit) {
+    xmlNodePtr current = withRoot ? root : root->children;
+    while (current != nullptr) {
+        if (current->type == XML_ELEMENT_NODE) {
+            visit(current);
+            if (current->children != nullptr) {
+                current = current->children;
+                continue;
+            }
+        }
+        while (current != nullptr && current != root && current->next == nullptr) {
+            current = current->parent;
+        }
+        current = (current == nullptr || current == root) ? nullptr : current->next;
+    }
+}
+
 // Calls `visit` for every element of the document in document order. A walk instead of an XPath selection: on a
 // large model selecting cost more than all that the id normaliser does with what it selects.
-template <typename Visit> void forEachElement(const DomDocument& doc, Visit&& visit) {
-    for (xmlNodePtr node = xmlDocGetRootElement(doc.raw()); node != nullptr; node = nextInDocument(node)) {
-        if (node->type == XML_ELEMENT_NODE) {
-            visit(node);
-        }
+template <typename Visit> void forEachElement(const DomDocument& doc, Visit visit) {
+    if (const xmlNodePtr root = xmlDocGetRootElement(doc.raw())) {
+        forEachElement(root, true, visit);
     }
 }
 
@@ -434,25 +451,6 @@ DomNode FindElementById(const DomDocument& document, const QString& id) {
 }
 
 namespace {
-
-// Visits every element below `root` (and `root` itself with `withRoot`) in document order, on the raw tree: the walks
-// that ask something of every element of the model make no handle for an element they pass by.
-template <typename Visit> void forEachElement(xmlNodePtr root, bool withRoot, Visit visit) {
-    xmlNodePtr current = withRoot ? root : root->children;
-    while (current != nullptr) {
-        if (current->type == XML_ELEMENT_NODE) {
-            visit(current);
-            if (current->children != nullptr) {
-                current = current->children;
-                continue;
-            }
-        }
-        while (current != nullptr && current != root && current->next == nullptr) {
-            current = current->parent;
-        }
-        current = (current == nullptr || current == root) ? nullptr : current->next;
-    }
-}
 
 // The first element of an id keeps it.
 void collectId(const DomDocument& doc, xmlNodePtr element, IdCache& ids) {
@@ -549,12 +547,8 @@ DomNodeList SelectDescendantElements(const DomNode& node, const QList<ElementNam
 
 DomNodeList SelectElementsAndIds(const DomDocument& doc, const QList<ElementName>& kinds, IdCache& ids) {
     DomNodeList result;
-    const xmlNodePtr root = doc.isNull() ? nullptr : xmlDocGetRootElement(doc.raw());
-    if (root == nullptr) {
-        return result;
-    }
     const WantedKinds wanted(kinds);
-    forEachElement(root, true, [&](xmlNodePtr element) {
+    forEachElement(doc, [&](xmlNodePtr element) {
         if (wanted.matches(element)) {
             result.append(doc.wrap(element));
         }
