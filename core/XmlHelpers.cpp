@@ -840,8 +840,7 @@ void RemoveNamespaceNodes(const DomDocument& doc, const QString& namespaceUri) {
             return;
         }
         for (xmlAttrPtr attribute = node->properties; attribute != nullptr; attribute = attribute->next) {
-            if (attribute->ns != nullptr && attribute->ns->href != nullptr &&
-                uri == reinterpret_cast<const char*>(attribute->ns->href)) {
+            if (inNamespace(reinterpret_cast<xmlNodePtr>(attribute), uri)) {
                 attributes.append({doc.wrap(node), FromXmlChar(attribute->name)});
             }
         }
