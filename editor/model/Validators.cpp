@@ -130,15 +130,10 @@ void TNamesCache::Add(TKindNames& names, const DomNode& element) {
 }
 
 int TNamesCache::Count(const DomDocument& doc, const QString& kind, const QString& normalisedName) {
-    auto found = FKinds.find(kind);
-    if (found == FKinds.end()) {
-        TKindNames names;
-        for (const DomNode& element : SelectDescendantElements(doc.asNode(), {{ns::Mim, kind}})) {
-            Add(names, element);
-        }
-        found = FKinds.insert(kind, std::move(names));
+    if (!FKinds.contains(kind)) {
+        CountFrom(kind, SelectDescendantElements(doc.asNode(), {{ns::Mim, kind}}));
     }
-    return found->Counts.value(normalisedName);
+    return FKinds.constFind(kind)->Counts.value(normalisedName);
 }
 
 void TNamesCache::CountFrom(const QString& kind, const DomNodeList& elements) {
