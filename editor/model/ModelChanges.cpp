@@ -108,11 +108,8 @@ bool IsOfKind(const DomNode& element, const QList<ElementName>& kinds) {
 // The element itself and the elements below it of one of the kinds, in document order.
 DomNodeList ElementsAtOrBelow(const DomNode& element, const QList<ElementName>& kinds) {
     DomNodeList result;
-    for (const auto& [namespaceUri, localName] : kinds) {
-        if (element.localName() == localName && element.namespaceUri() == namespaceUri) {
-            result.append(element);
-            break;
-        }
+    if (IsOfKind(element, kinds)) {
+        result.append(element);
     }
     result.append(SelectDescendantElements(element, kinds));
     return result;
