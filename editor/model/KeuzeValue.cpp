@@ -15,8 +15,6 @@ QString NameAndPackage(const DomNode& element) {
     return QStringLiteral("%1 (%2)").arg(ElementNaam(element), PackageNaam(element));
 }
 
-// What a child of a choice metadatum holds, as the element that a new choice of the same candidate would write:
-// its qualified name and the target (the href, or a primitive's name). Empty for anything else.
 // Names are compared by namespace, not by the prefix a file happens to use.
 QString ExpandedName(const QString& namespaceUri, const QString& localName) {
     return namespaceUri + u' ' + localName;
@@ -26,6 +24,8 @@ QString ExpandedName(const DomNode& node) {
     return ExpandedName(node.namespaceUri(), node.localName());
 }
 
+// What a child of a choice metadatum holds, as the element that a new choice of the same candidate would write:
+// its qualified name and the target (the href, or a primitive's name). Empty for anything else.
 QString ChoiceKey(const DomNode& child) {
     DomNode reference = child;
     QString key = ExpandedName(child);
