@@ -76,6 +76,15 @@ void TOleContainer::focusInEvent(QFocusEvent* event) {
     }
 }
 
+bool IsAddinObject(const QObject* object) {
+    for (; object != nullptr; object = object->parent()) {
+        if (qobject_cast<const TOleContainer*>(object) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------------------------------------------------------
 // The host
 

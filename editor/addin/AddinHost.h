@@ -54,8 +54,14 @@ private:
 inline const QString AddinControlErrorMessage =
     QStringLiteral("Er is een fout opgetreden bij het maken van een venster dat onderdeel is van de Enterprise "
                    "Architect Valdrome add-in. De foutmelding is:");
+inline const QString AddinHandlerErrorMessage =
+    QStringLiteral("Er is een fout opgetreden in de Enterprise Architect Valdrome add-in. De foutmelding is:");
 inline const QString AddinMenuItemsNoArrayMessage =
     QStringLiteral("De add-in gaf zijn menu-items niet als een lijst van teksten.");
+
+// Whether an object is the add-in's own: it lies in a place the program gave a hosted control (its side window or
+// one of its pages), as every widget a control makes there does and every object it gives one of those as parent.
+bool IsAddinObject(const QObject* object);
 
 class TAddinHost : public QObject {
     Q_OBJECT

@@ -1,8 +1,10 @@
 #include "Application.h"
 
+#include "AddinHost.h"
 #include "BrowserView.h"
 #include "CodePage.h"
 
+#include "ComObj.h"
 #include "Constants.h"
 #include "Errors.h"
 #include "ImagesForm.h"
@@ -12,6 +14,7 @@
 #include "WebProfile.h"
 #include "XmlHelpers.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
@@ -115,6 +119,50 @@ void TDesktopUrlOpener::OpenUrl(const QUrl& url) {
     if (!QDesktopServices::openUrl(url)) {
         ShowError(NoWebBrowserMessage.arg(url.toString()));
     }
+}
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TApplication::notify(QObject* receiver, QEvent* event) {
+    // A handler may delete its own object before it fails.
+    const QPointer<QObject> object(receiver);
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const QString reason = CurrentExceptionMessage();
+        const bool fromAddin = object && IsAddinObject(object);
+        if (object && event->type() == QEvent::Timer) {
+            const int timerId = static_cast<QTimerEvent*>(event)->timerId();
+            FFailedTimers.removeIf([](const auto& timer) { return timer.first.isNull(); });
+            const QPair<QPointer<QObject>, int> timer(object, timerId);
+            if (FFailedTimers.contains(timer)) {
+                qWarning("%s", qPrintable(reason));
+                return true;
+            }
+            // A timer that fails each time it fires would otherwise bring one message after the other.
+            QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+            if (dispatcher != nullptr && dispatcher->remainingTime(timerId) >= 0) {
+                FFailedTimers.append(timer);
+            }
+        }
+        ReportHandlerFailure((fromAddin ? AddinHandlerErrorMessage : UnexpectedErrorMessage) + QStringLiteral("\n\n") +
+                             reason);
+        // Dealt with: nothing else is to act on an event whose handler failed.
+        return true;
+    }
+}
+
+void TApplication::ReportHandlerFailure(const QString& text) {
+    if (FReporting) {
+        qWarning("%s", qPrintable(text));
+        return;
+    }
+    FReporting = true;
+    // Not from inside the failed handler: the event that failed (a paint, a click) is over before a dialog runs.
+    QTimer::singleShot(0, this, [this, text] {
+        const auto done = qScopeGuard([this] { FReporting = false; });
+        ShowError(text);
+    });
 }
 
 void PrepareApplicationAttributes(int argc, char** argv) {
@@ -269,7 +317,7 @@ void EndBySignal(int signal) {
 
 int RunTrevolo(int argc, char** argv, const TRunHooks& hooks) {
     PrepareApplicationAttributes(argc, argv);
-    QApplication app(argc, argv);
+    TApplication app(argc, argv);
     InstallTerminationHandlers();
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));
     InstallQtTranslations();

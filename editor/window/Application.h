@@ -5,12 +5,14 @@
 
 #include "Dialogs.h"
 
+#include <QApplication>
+#include <QList>
+#include <QPair>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
-
-class QApplication;
 
 namespace trevolo {
 
@@ -31,6 +33,26 @@ inline const QString NoWebBrowserMessage =
 class TDesktopUrlOpener : public IUrlOpener {
 public:
     void OpenUrl(const QUrl& url) override;
+};
+
+inline const QString UnexpectedErrorMessage =
+    QStringLiteral("Er is een onverwachte fout opgetreden. De foutmelding is:");
+
+// The application object. No exception leaves an event handler: whatever a handler throws, the program's own code or
+// an add-in's (of any type), ends that handler only. Once the event is over the user reads it in an error message,
+// as the add-in's failure when the handler's object lies in a place the program gave the add-in; the program goes on.
+class TApplication : public QApplication {
+public:
+    TApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+
+private:
+    void ReportHandlerFailure(const QString& text);
+
+    // One message at a time: what fails while one waits or is shown goes to stderr only.
+    bool FReporting = false;
+    // Timers that go on running after their handler failed, with their ids: they are reported once.
+    QList<QPair<QPointer<QObject>, int>> FFailedTimers;
 };
 
 // Must run before the application object exists: the browser engine shares its graphics contexts.

@@ -2,6 +2,7 @@
 // the calls in their order, the menu, the side window and the pages, and failures on either side.
 
 #include "AddinHost.h"
+#include "Application.h"
 #include "ComServer.h"
 #include "Constants.h"
 #include "EAValdromeAddin.h"
@@ -11,12 +12,16 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -29,15 +34,18 @@ const QString FakeControlProgId = QStringLiteral("Test.Venster");
 const QString BrokenControlProgId = QStringLiteral("Test.Kapot");
 constexpr QUuid CLASS_ThrowingControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F03");
 const QString ThrowingControlProgId = QStringLiteral("Test.Gooit");
+constexpr QUuid CLASS_HandlerControl = Guid("5D4B1D2E-6A0F-4E0B-9D43-2C1B7A5E8F04");
+const QString HandlerControlProgId = QStringLiteral("Test.Knop");
 
 // What add-in code may throw: not only the program's own error type. The message the user then reads.
-enum class TThrown { Int, StdException, TrevoloError };
+enum class TThrown { Int, StdString, StdException, TrevoloError };
 struct TThrowCase {
     TThrown kind;
     QString message;
 };
 const TThrowCase ThrowCases[] = {
     {TThrown::Int, QStringLiteral("Onherstelbare fout")},
+    {TThrown::StdString, QStringLiteral("Onherstelbare fout")},
     {TThrown::StdException, QStringLiteral("Licentieserver onbereikbaar")},
     {TThrown::TrevoloError, QStringLiteral("Sessie verlopen")},
 };
@@ -45,6 +53,8 @@ const TThrowCase ThrowCases[] = {
     switch (kind) {
     case TThrown::Int:
         throw 7;
+    case TThrown::StdString:
+        throw std::string("geen exception-klasse");
     case TThrown::StdException:
         throw std::runtime_error("Licentieserver onbereikbaar");
     case TThrown::TrevoloError:
@@ -165,6 +175,39 @@ private:
     QPointer<QLabel> FWidget;
 };
 
+// A control whose own widgets fail: a button whose slot throws and a timer of its widget whose slot throws, as an
+// add-in's own code may at any moment after the program handed it its place.
+class THandlerControl final : public TComObject<IOleObject> {
+public:
+    HRESULT DoVerb(std::int32_t, QWidget* site) override {
+        if (!FWidget) {
+            FWidget = new QWidget(site);
+            auto* button = new QPushButton(QStringLiteral("Gooi"), FWidget);
+            button->setObjectName(QStringLiteral("GooiKnop"));
+            QObject::connect(button, &QPushButton::clicked, [] { throwAs(Thrown); });
+            auto* timer = new QTimer(FWidget);
+            timer->setObjectName(QStringLiteral("GooiTimer"));
+            timer->setSingleShot(true);
+            QObject::connect(timer, &QTimer::timeout, [] {
+                ++Fired;
+                throwAs(Thrown);
+            });
+        }
+        FWidget->show();
+        return S_OK;
+    }
+    HRESULT Close() override {
+        delete FWidget.data();
+        return S_OK;
+    }
+    static inline TThrown Thrown = TThrown::Int;
+    static inline int Fired = 0;
+
+private:
+    ~THandlerControl() override { delete FWidget.data(); }
+    QPointer<QWidget> FWidget;
+};
+
 class TFactory final : public TComObject<IClassFactory> {
 public:
     explicit TFactory(std::function<IUnknown*()> make) : FMake(std::move(make)) {}
@@ -193,6 +236,9 @@ protected:
         RegisterClassObject(CLASS_ThrowingControl, ThrowingControlProgId, ComPtr<IClassFactory>(new TFactory([] {
                                 return static_cast<IOleObject*>(new TFakeControl(false, true));
                             })));
+        RegisterClassObject(CLASS_HandlerControl, HandlerControlProgId, ComPtr<IClassFactory>(new TFactory([] {
+                                return static_cast<IOleObject*>(new THandlerControl);
+                            })));
         RegisterClassObject(CLASS_FakeControl, FakeControlProgId, ComPtr<IClassFactory>(new TFactory([] {
                                 return static_cast<IOleObject*>(new TFakeControl(false));
                             })));
@@ -210,7 +256,8 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        for (const QUuid& clsid : {CLASS_CoAddin64, CLASS_FakeControl, CLASS_BrokenControl, CLASS_ThrowingControl}) {
+        for (const QUuid& clsid :
+             {CLASS_CoAddin64, CLASS_FakeControl, CLASS_BrokenControl, CLASS_ThrowingControl, CLASS_HandlerControl}) {
             RevokeClassObject(clsid);
         }
         ReleaseAddin();
@@ -574,7 +621,7 @@ TEST_F(AddinHostTest, AControlThatThrowsWhileItIsMadeLeavesNothingBehind) {
 
         // A page whose control threw stays empty, as one whose control failed.
         const int count = pages->count();
-        EXPECT_FALSE(request(true, "Gooit " + c.message, ThrowingControlProgId));
+        EXPECT_FALSE(request(true, "Gooit " + QString::number(int(c.kind)), ThrowingControlProgId));
         EXPECT_EQ(takeDialogTexts(), QStringList({AddinControlErrorMessage + "\n\n" + c.message}));
         EXPECT_EQ(pages->findChild<QLabel*>("ThrowingControl"), nullptr);
         EXPECT_EQ(pages->count(), count + 1);
@@ -625,4 +672,65 @@ TEST_F(AddinHostTest, AnythingThrownWhileTheWindowClosesEndsThatStepAndTheWindow
             EXPECT_TRUE(takeDialogTexts().isEmpty()) << "reported once";
         }
     }
+}
+
+// The add-in's own widgets and timers run its code from the program's event loop, not from a call of the program:
+// whatever they throw ends that handler only. The user reads it as the add-in's failure, once, and works on: the
+// model, the add-in and the window are as they were. What the program's own handlers throw is caught the same way.
+TEST_F(AddinHostTest, AnythingTheAddinsOwnButtonOrTimerThrowsIsShownAndTheProgramGoesOn) {
+    openModel();
+    ASSERT_TRUE(window->IsModelOpen());
+    const QString modelText = window->ModelDoc().xml();
+    toggle->trigger();
+    ASSERT_TRUE(request(false, "Venster", HandlerControlProgId));
+    auto* button = panel->findChild<QPushButton*>("GooiKnop");
+    auto* timer = panel->findChild<QTimer*>("GooiTimer");
+    ASSERT_TRUE(button && timer);
+    takeCalls();
+    takeDialogTexts();
+    const QString addinFailure = AddinHandlerErrorMessage;
+
+    // The message comes once the failing handler is over; the loop runs on until it has been shown.
+    const auto messagesOnceShown = [this] {
+        for (int turn = 0; turn < 1000 && dialogs.entries.isEmpty(); ++turn) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        QCoreApplication::processEvents();
+        return takeDialogTexts();
+    };
+    for (const TThrowCase& c : ThrowCases) {
+        SCOPED_TRACE(c.message.toStdString());
+        THandlerControl::Thrown = c.kind;
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_EQ(messagesOnceShown(), QStringList({addinFailure + "\n\n" + c.message})) << "the button";
+        timer->start(0);
+        EXPECT_EQ(messagesOnceShown(), QStringList({addinFailure + "\n\n" + c.message})) << "the timer";
+    }
+
+    // A timer that fails each time it fires is told about once.
+    timer->setSingleShot(false);
+    THandlerControl::Fired = 0;
+    timer->start(0);
+    for (int turn = 0; turn < 1000 && THandlerControl::Fired < 5; ++turn) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    timer->stop();
+    QCoreApplication::processEvents();
+    EXPECT_GE(THandlerControl::Fired, 5);
+    EXPECT_EQ(takeDialogTexts(), QStringList({addinFailure + "\n\n" + ThrowCases[std::size(ThrowCases) - 1].message}));
+
+    EXPECT_EQ(window->ModelDoc().xml(), modelText);
+    EXPECT_TRUE(toggle->isChecked());
+    EXPECT_TRUE(IsAddinLoaded());
+    EXPECT_TRUE(takeCalls().isEmpty()) << "the add-in is not called because of its own failure";
+
+    // A handler outside the add-in's places fails the same way, told as what it is.
+    QObject own;
+    QTimer::singleShot(0, &own, [] { throw std::runtime_error("eigen fout"); });
+    EXPECT_EQ(messagesOnceShown(), QStringList({UnexpectedErrorMessage + "\n\neigen fout"}));
+
+    // The window works on: the model closes with its questions.
+    dialogs.answers = {true, true};
+    EXPECT_TRUE(window->CloseModel());
+    EXPECT_FALSE(window->IsModelOpen());
 }

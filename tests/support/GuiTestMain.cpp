@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     trevolo::PrepareApplicationAttributes(argc, argv);
-    QApplication app(argc, argv);
+    trevolo::TApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));
     trevolo::InstallQtTranslations();
     trevolo::InitializeConstants();
