@@ -33,8 +33,10 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <semaphore.h>
+#include <system_error>
 #include <thread>
 #include <unistd.h>
 
@@ -230,10 +232,16 @@ TStartUpResult StartTrevolo(const TStartUpOptions& options) {
 }
 
 void StartEndOfProcessTask() {
-    std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-        _exit(0);
-    }).detach();
+    try {
+        std::thread([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+            _exit(0);
+        }).detach();
+    } catch (const std::system_error&) {
+        // The close goes on; only what hangs after it is no longer cut off.
+        std::fputs(qPrintable(QStringLiteral("Trevolo sluit af zonder tijdslimiet: ") + NoThreadMessage + u'\n'),
+                   stderr);
+    }
 }
 
 namespace {
@@ -279,6 +287,16 @@ void InstallTerminationHandlers() {
         SignalPipe[0] = SignalPipe[1] = -1;
         return; // the signals keep their default action: they end the program, only not in order
     }
+    // Without the backstop an orderly end could hang for good: a program that cannot make it does not start.
+    try {
+        std::thread(RunBackstop).detach();
+    } catch (const std::system_error&) {
+        close(SignalPipe[0]);
+        close(SignalPipe[1]);
+        SignalPipe[0] = SignalPipe[1] = -1;
+        sem_destroy(&BackstopStart);
+        throw ETrevoloError(NoThreadMessage);
+    }
     auto* notifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, qApp);
     QObject::connect(notifier, &QSocketNotifier::activated, qApp, [] {
         char byte = 0;
@@ -287,7 +305,6 @@ void InstallTerminationHandlers() {
         // Every event loop ends, the dialogs' loops too, and a loop started from now on returns at once.
         QCoreApplication::exit(0);
     });
-    std::thread(RunBackstop).detach();
     for (const int signal : TerminationSignals) {
         struct sigaction current {};
         if (sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN) {
@@ -318,7 +335,13 @@ void EndBySignal(int signal) {
 int RunTrevolo(int argc, char** argv, const TRunHooks& hooks) {
     PrepareApplicationAttributes(argc, argv);
     TApplication app(argc, argv);
-    InstallTerminationHandlers();
+    try {
+        InstallTerminationHandlers();
+    } catch (const ETrevoloError& error) {
+        // There is no window yet to show it in.
+        std::fputs(qPrintable(StartFailedMessage.arg(error.message()) + u'\n'), stderr);
+        return 1;
+    }
     QApplication::setOrganizationName(QStringLiteral("Quorvant"));
     InstallQtTranslations();
     InitializeConstants();

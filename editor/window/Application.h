@@ -83,7 +83,8 @@ struct TStartUpResult {
 // main window (which checks the version) and the icon list. The caller shows the window and runs the loop.
 TStartUpResult StartTrevolo(const TStartUpOptions& options = TStartUpOptions());
 
-// Ends the process 2000 ms from now with status 0, whatever is still running then. Only main() arms it.
+// Ends the process 2000 ms from now with status 0, whatever is still running then. Only main() arms it. When its
+// thread cannot be made, the program ends without that cut-off (stderr says so).
 void StartEndOfProcessTask();
 
 // What a program that runs the editor may add to its run: main() adds nothing; a test program answers the dialogs
@@ -95,13 +96,19 @@ struct TRunHooks {
 
 // The program's run from the application object to the end of its message loop, the window destroyed again (which
 // stores the recent-files list and stops the add-in): the status to end with. When a termination signal asked for
-// the end (TerminationSignal), the caller ends by that signal.
+// the end (TerminationSignal), the caller ends by that signal. A start that cannot get what it needs says why on
+// stderr and gives 1.
 int RunTrevolo(int argc, char** argv, const TRunHooks& hooks = TRunHooks());
+
+inline const QString StartFailedMessage = QStringLiteral("Trevolo kan niet starten: %1");
+inline const QString NoThreadMessage =
+    QStringLiteral("het systeem kan geen thread maken (te weinig geheugen of te veel processen).");
 
 // SIGTERM, SIGINT and SIGHUP end the program in order at any moment: the message loop and every dialog in it end,
 // then the window without a question. A signal the program was started to ignore stays ignored. When the window does
 // not get that far within 2000 ms, or a second signal comes, the signal ends the process at once. Needs the
-// application object.
+// application object. Raises ETrevoloError when the thread that ends the process cannot be made; nothing is
+// installed then.
 void InstallTerminationHandlers();
 // The termination signal received; 0 when none came.
 int TerminationSignal();

@@ -2,7 +2,8 @@
 // and answered with "Nee" (or, with --boxes, shown as the program shows them); once the window is shown, --open FILE
 // opens a model as File > Open does and --pages visits every view page. "ready" is printed when that is done, or,
 // with --boxes, from the loop of the first dialog that stays open; "run ended" when the run came back, the window
-// destroyed.
+// destroyed. --no-threads makes every thread the process would start impossible to make, as a small address space
+// does.
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -15,6 +16,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <pthread.h>
 
 using namespace trevolo;
 
@@ -45,6 +47,13 @@ int main(int argc, char** argv) {
             boxes = true;
         } else if (std::strcmp(argv[i], "--pages") == 0) {
             pages = true;
+        } else if (std::strcmp(argv[i], "--no-threads") == 0) {
+            // A stack larger than any address space: no thread with the default attributes can be made.
+            pthread_attr_t attributes;
+            pthread_getattr_default_np(&attributes);
+            pthread_attr_setstacksize(&attributes, std::size_t(1) << 48);
+            pthread_setattr_default_np(&attributes);
+            pthread_attr_destroy(&attributes);
         } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) {
             file = QString::fromLocal8Bit(argv[++i]);
         }

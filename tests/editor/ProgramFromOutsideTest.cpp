@@ -32,8 +32,9 @@ constexpr int EndBoundMs = 30000;
 class TChild {
 public:
     // Starts the child in `folder`, with HOME there, offscreen, its browser engine allowed to start as root;
-    // `removed` names variables it does not get.
-    TChild(const QStringList& arguments, const QString& folder, const QStringList& removed = {}) {
+    // `removed` names variables it does not get. What it writes to stderr is read with what it prints when asked for.
+    TChild(const QStringList& arguments, const QString& folder, const QStringList& removed = {},
+           bool withStderr = false) {
         const QStringList replaced = {"HOME", "QT_QPA_PLATFORM", "QTWEBENGINE_DISABLE_SANDBOX", "XDG_CONFIG_HOME",
                                       "XDG_DATA_HOME"};
         std::vector<std::string> environment;
@@ -71,6 +72,9 @@ public:
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        if (withStderr) {
+            posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+        }
         posix_spawn_file_actions_addclose(&actions, out[0]);
         posix_spawn_file_actions_addclose(&actions, out[1]);
         posix_spawn_file_actions_addchdir_np(&actions, QFile::encodeName(folder).constData());
@@ -241,6 +245,29 @@ TEST(ProgramStart, AsRootWithoutTheSandboxVariableTheProgramGoesOnWithoutThePage
     const std::optional<int> status = child.waitForEnd();
     ASSERT_TRUE(status.has_value()) << "the program did not end";
     EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM) << DescribeStatus(*status).toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// A start that cannot make the threads it needs (a small address space, as under `ulimit -v`) says why on stderr, in
+// Dutch, and ends with a status of its own: no abort, no window.
+TEST(ProgramStart, WithoutThreadsTheStartSaysWhyAndEndsWithAStatus) {
+    QTemporaryDir folder;
+    TChild child({"--no-threads"}, folder.path(), {}, true);
+    ASSERT_GT(child.pid(), 0);
+    const std::optional<int> status = child.waitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeStatus(*status).toStdString() << "\n"
+                                                                 << child.printed().toStdString();
+    const QStringList printed = child.printed().split(u'\n');
+    EXPECT_TRUE(
+        printed.contains(QStringLiteral("Trevolo kan niet starten: het systeem kan geen thread maken (te weinig "
+                                        "geheugen of te veel processen).")))
+        << child.printed().toStdString();
+    EXPECT_FALSE(printed.contains(QStringLiteral("ready"))) << "no window was shown";
+    EXPECT_EQ(CrashLogsIn(folder.path(), child.pid()), QStringList());
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "StartUp.h"
+#include "Application.h"
 #include "Constants.h"
 #include "GrabSplitter.h"
 #include "ModelPipeline.h"
@@ -10,8 +11,13 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QScopeGuard>
 
 #include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <system_error>
+#include <thread>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -99,6 +105,30 @@ TEST(StartUp, BrowserEngineStartsExceptAsRootWithItsSandbox) {
             EXPECT_EQ(problem, BrowserEngineAsRootMessage) << c.name;
         }
     }
+}
+
+// The thread that cuts off what hangs after a close cannot always be made (a small address space): the close goes on
+// without it.
+TEST(StartUp, AnEndOfProcessTaskThatCannotBeMadeLeavesTheCloseGoingOn) {
+    pthread_attr_t saved;
+    ASSERT_EQ(pthread_getattr_default_np(&saved), 0);
+    const auto restore = qScopeGuard([&saved] {
+        pthread_setattr_default_np(&saved);
+        pthread_attr_destroy(&saved);
+    });
+    pthread_attr_t huge;
+    ASSERT_EQ(pthread_getattr_default_np(&huge), 0);
+    // A stack larger than any address space: no thread with the default attributes can be made.
+    pthread_attr_setstacksize(&huge, std::size_t(1) << 48);
+    pthread_setattr_default_np(&huge);
+    pthread_attr_destroy(&huge);
+    try {
+        std::thread([] {}).join();
+        // The task would end this test program: it is only started where it cannot run.
+        GTEST_SKIP() << "threads can still be made here";
+    } catch (const std::system_error&) {
+    }
+    EXPECT_NO_THROW(StartEndOfProcessTask());
 }
 
 TEST(StartUp, VersionTexts) {
