@@ -250,8 +250,11 @@ void TAddinHost::BuildAddinMenu() {
         // Named after the array's index, so a left-out item leaves a gap in the numbers.
         auto* item = new TMenuItemEx(text, FParts.ValdromeMainMenuItem);
         item->setObjectName(QStringLiteral("ValdromeMenuItem_") + QString::number(i));
-        // An item "-" is a line between groups of items.
-        item->setSeparator(text == QStringLiteral("-"));
+        // An item "-" is a line between groups of items, and only a line: styles draw a separator's text beside it.
+        if (text == QStringLiteral("-")) {
+            item->setSeparator(true);
+            item->setText(QString());
+        }
         connect(item, &QAction::triggered, this, [this, item] { Guarded([&] { AddinMenuItemClick(item); }); });
         FParts.ValdromeMainMenuItem->addAction(item);
     }

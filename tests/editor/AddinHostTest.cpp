@@ -351,6 +351,8 @@ TEST_F(AddinHostTest, AMenuItemDashIsALineBetweenItems) {
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items.at(1)->objectName(), "ValdromeMenuItem_1");
     EXPECT_TRUE(items.at(1)->isSeparator());
+    EXPECT_TRUE(items.at(1)->text().isEmpty()) << "a line only: a style draws a separator's text beside it";
+    EXPECT_EQ(static_cast<TMenuItemEx*>(items.at(1))->FOrigCaption, "-");
     EXPECT_FALSE(items.at(0)->isSeparator());
     EXPECT_FALSE(items.at(2)->isSeparator());
     toggle->trigger();
