@@ -76,6 +76,35 @@ QList<TPluginClass> pluginClasses() {
     return classes;
 }
 
+// The plugin that lists a class: its file name; empty, with the failure to return in `hr`, when none or more than one
+// lists it.
+QString onePluginOf(const QList<TPluginClass>& found, HRESULT notFound, HRESULT* hr) {
+    QStringList fileNames;
+    for (const TPluginClass& pluginClass : found) {
+        if (!fileNames.contains(pluginClass.FileName)) {
+            fileNames.append(pluginClass.FileName);
+        }
+    }
+    if (fileNames.size() == 1) {
+        *hr = S_OK;
+        return fileNames.first();
+    }
+    if (fileNames.isEmpty()) {
+        *hr = notFound;
+        return QString();
+    }
+    QStringList names;
+    for (const QString& fileName : std::as_const(fileNames)) {
+        names.append(QFileInfo(fileName).fileName());
+    }
+    TErrorInfo info;
+    info.Description =
+        AmbiguousClassMessage.arg(QDir::toNativeSeparators(AddinFolder()), names.join(QStringLiteral(", ")));
+    SetErrorInfo(std::move(info));
+    *hr = E_FAIL;
+    return QString();
+}
+
 // A plugin's code is foreign: whatever it throws becomes E_UNEXPECTED for the caller, with the thread's error record
 // holding the exception's message.
 template <class Call> HRESULT foreignCall(Call&& call) noexcept {
@@ -120,12 +149,11 @@ HRESULT CoGetClassObject(const QUuid& clsid, const QUuid& iid, void** object) {
     if (const TRegistration* registration = findRegistration(clsid)) {
         return foreignCall([&] { return registration->Factory->QueryInterface(iid, object); });
     }
-    for (const TPluginClass& pluginClass : pluginClasses()) {
-        if (pluginClass.ClassId == clsid) {
-            return pluginClassObject(pluginClass.FileName, clsid, iid, object);
-        }
-    }
-    return REGDB_E_CLASSNOTREG;
+    QList<TPluginClass> found = pluginClasses();
+    found.removeIf([&](const TPluginClass& pluginClass) { return pluginClass.ClassId != clsid; });
+    HRESULT hr = S_OK;
+    const QString fileName = onePluginOf(found, REGDB_E_CLASSNOTREG, &hr);
+    return fileName.isEmpty() ? hr : pluginClassObject(fileName, clsid, iid, object);
 }
 
 HRESULT CoCreateInstance(const QUuid& clsid, IUnknown* outer, const QUuid& iid, void** object) {
@@ -153,19 +181,20 @@ HRESULT CLSIDFromProgID(const QString& progId, QUuid* clsid) {
             return S_OK;
         }
     }
-    for (const TPluginClass& pluginClass : pluginClasses()) {
-        if (pluginClass.ProgId == progId) {
-            *clsid = pluginClass.ClassId;
-            return S_OK;
-        }
+    QList<TPluginClass> found = pluginClasses();
+    found.removeIf([&](const TPluginClass& pluginClass) { return pluginClass.ProgId != progId; });
+    HRESULT hr = S_OK;
+    if (!onePluginOf(found, CO_E_CLASSSTRING, &hr).isEmpty()) {
+        *clsid = found.first().ClassId;
     }
-    return CO_E_CLASSSTRING;
+    return hr;
 }
 
 ComPtr<IOleObject> CreateOleObject(const QString& progId) {
     QUuid clsid;
+    SetErrorInfo(std::nullopt);
     if (const HRESULT hr = CLSIDFromProgID(progId, &clsid); Failed(hr)) {
-        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(SysErrorMessage(hr), progId));
+        throw EOleSysError(hr, QStringLiteral("%1 (%2)").arg(FailureReason(hr), progId));
     }
     void* raw = nullptr;
     SetErrorInfo(std::nullopt);

@@ -17,10 +17,15 @@ void SetAddinFolder(const QString& folder);
 
 HRESULT CoGetClassObject(const QUuid& clsid, const QUuid& iid, void** object);
 // REGDB_E_CLASSNOTREG when no registration and no plugin serves the class; CO_E_ERRORINDLL when the plugin that names
-// it cannot be loaded.
+// it cannot be loaded; E_FAIL, with AmbiguousClassMessage in the thread's error record, when more than one plugin
+// names it (none of them is loaded: which one the user meant cannot be told).
 HRESULT CoCreateInstance(const QUuid& clsid, IUnknown* outer, const QUuid& iid, void** object);
-// CO_E_CLASSSTRING when nothing serves the ProgID.
+// CO_E_CLASSSTRING when nothing serves the ProgID; E_FAIL as above when more than one plugin names it.
 HRESULT CLSIDFromProgID(const QString& progId, QUuid* clsid);
+
+// Filled with the add-in folder and the file names of the libraries.
+inline const QString AmbiguousClassMessage =
+    QStringLiteral("Meer dan één bibliotheek in %1 biedt deze klasse aan (%2); laat er één staan");
 
 // A new control object of the ProgID; raises EOleSysError when it cannot be made.
 ComPtr<IOleObject> CreateOleObject(const QString& progId);

@@ -6,6 +6,8 @@
 #include "SampleAddin.h"
 #include "TestSupport.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,35 @@ TEST_F(Loader, WithoutThePluginTellsTheUserEveryTimeAndGivesNothing) {
         EXPECT_EQ(dialogs.entries.last().type, TMsgDlgType::mtError);
         EXPECT_EQ(dialogs.entries.last().text, expected);
     }
+}
+
+// Every add-in serves the one add-in class: with two libraries in the folder that serve it, or one of its controls, the
+// program cannot tell which one the user meant and loads neither, naming both.
+TEST_F(Loader, TwoLibrariesServingOneClassAreRefusedByName) {
+    QTemporaryDir folder;
+    const QString sample = AddinFolder() + QStringLiteral("/libvoorbeeld.so");
+    ASSERT_TRUE(QFile::exists(sample));
+    ASSERT_TRUE(QFile::copy(sample, folder.filePath("libmijn.so")));
+    ASSERT_TRUE(QFile::copy(sample, folder.filePath("libvoorbeeld.so")));
+    SetAddinFolder(folder.path());
+
+    EXPECT_FALSE(GetAddin());
+    EXPECT_FALSE(IsAddinLoaded());
+    const QString ambiguity = QStringLiteral("Meer dan één bibliotheek in %1 biedt deze klasse aan (libmijn.so, "
+                                             "libvoorbeeld.so); laat er één staan")
+                                  .arg(QDir::toNativeSeparators(folder.path()));
+    EXPECT_EQ(dialogs.texts(), QStringList({loadError(ambiguity + ", ClassID: " + GuidToString(CLASS_CoAddin64))}));
+    try {
+        CreateOleObject(sample::WindowProgID);
+        FAIL() << "no exception";
+    } catch (const EOleSysError& error) {
+        EXPECT_EQ(error.message(), ambiguity + " (" + sample::WindowProgID + ")");
+    }
+
+    // With one of them gone the other one is the add-in.
+    ASSERT_TRUE(QFile::remove(folder.filePath("libvoorbeeld.so")));
+    EXPECT_TRUE(GetAddin());
+    EXPECT_TRUE(CreateOleObject(sample::WindowProgID));
 }
 
 TEST_F(Loader, AnObjectWithoutTheAddinInterfaceIsRefused) {
