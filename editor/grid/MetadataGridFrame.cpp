@@ -131,13 +131,31 @@ private:
     TMetadataGrid* FGrid;
 };
 
+// The grid's view. It closes a row's editor itself when its current cell leaves the editor's cell (a click on another
+// row, Up or Down after the value was clicked), not only when the grid asks. Either way the grid hears of it before
+// the view runs the frame's pending events: a focus change among them would otherwise find the frame still counted
+// as open and ask the view, which no longer holds it, to close it again.
+class TMetadataTreeView : public QTableView {
+public:
+    explicit TMetadataTreeView(TMetadataGrid* grid) : QTableView(grid), FGrid(grid) {}
+
+protected:
+    void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override {
+        FGrid->EditClosing(editor);
+        QTableView::closeEditor(editor, hint);
+    }
+
+private:
+    TMetadataGrid* FGrid;
+};
+
 TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(DefaultColumnShares) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     FGridModel = new TMetadataGridModel(this);
     FGridModel->SetModelChanges(FChanges);
     FDelegate = new TMetadataGridDelegate(this);
-    MetadataTree = new QTableView(this);
+    MetadataTree = new TMetadataTreeView(this);
     MetadataTree->setObjectName(QStringLiteral("MetadataTree"));
     MetadataTree->setModel(FGridModel);
     MetadataTree->setItemDelegate(FDelegate);
@@ -374,14 +392,16 @@ void TMetadataGrid::ReleaseEdit(QWidget* editor, const QModelIndex& index) {
     }
 }
 
-void TMetadataGrid::CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint) {
-    TBaseMetadataEdit* edit = FActiveEdit;
-    if (edit == nullptr) {
-        return;
+void TMetadataGrid::EditClosing(QWidget* editor) {
+    if (editor == FActiveEdit) {
+        FActiveEdit = nullptr;
     }
-    // The view runs the editor's pending events while it closes it; none of them may close it a second time.
-    FActiveEdit = nullptr;
-    FDelegate->Close(edit, hint);
+}
+
+void TMetadataGrid::CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint) {
+    if (FActiveEdit != nullptr) {
+        FDelegate->Close(FActiveEdit, hint);
+    }
 }
 
 void TMetadataGrid::EndEdit(bool cancel) {

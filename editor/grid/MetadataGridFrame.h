@@ -20,6 +20,7 @@ namespace trevolo {
 
 class TBaseMetadataEdit;
 class TMetadataGridDelegate;
+class TMetadataTreeView;
 
 // The frame of an editor kind: the grid's editor table.
 TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind);
@@ -62,6 +63,7 @@ protected:
 
 private:
     friend class TMetadataGridDelegate;
+    friend class TMetadataTreeView;
 
     struct TNodeInfo {
         DomNode MetadataElem;
@@ -75,6 +77,8 @@ private:
     // The edit link's steps: the row's frame goes over the cell, and back when the edit ends.
     TBaseMetadataEdit* PrepareEdit(const QModelIndex& index, QWidget* parent);
     void ReleaseEdit(QWidget* editor, const QModelIndex& index);
+    // The view takes the editor back, whether the grid asked or the view's current cell left it.
+    void EditClosing(QWidget* editor);
     void CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint);
     void EndEdit(bool cancel);
     void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);

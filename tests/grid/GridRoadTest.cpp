@@ -47,7 +47,13 @@ protected:
     }
     void TearDown() override { ResetResourceState(); }
 
-    std::unique_ptr<TMainForm> start() { return StartMainWindow(); }
+    // The main window as start-up makes it. From then on any warning fails the test: the grid and its view must agree
+    // about the open editor. (Offscreen, the browser engine warns while it starts that it has no graphics.)
+    std::unique_ptr<TMainForm> start() {
+        std::unique_ptr<TMainForm> window = StartMainWindow();
+        warnings = std::make_unique<FailOnQtWarnings>();
+        return window;
+    }
 
     // The window with a real model open (mim-1.2/name).
     std::unique_ptr<TMainForm> startWith(const char* name) {
@@ -68,6 +74,7 @@ protected:
         return target;
     }
 
+    std::unique_ptr<FailOnQtWarnings> warnings;
     TemporaryHome home;
     RecordingDialogs dialogs;
     QTemporaryDir dir;
@@ -206,30 +213,6 @@ TEST_P(GridRoadOnModel, ASelectionShowsTheMetadataOfItsKindInOrder) {
     window->CloseModel();
     EXPECT_EQ(w.grid.RowCount(), 0);
 }
-
-// Input as the window system delivers it when the user is quicker than the program: all of it queued before any
-// of it is handled, each event going to whatever has the focus when its turn comes.
-struct QueuedInput {
-    explicit QueuedInput(QWidget& window) : target(window.windowHandle()) {}
-    void key(int key, const QString& text = {}) {
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier, text));
-        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, Qt::NoModifier, text));
-    }
-    void text(const QString& letters) {
-        for (const QChar c : letters) {
-            key(Qt::Key_A + (c.toUpper().unicode() - u'A'), QString(c));
-        }
-    }
-    void click(QWidget* widget, const QPoint& at) {
-        const QPointF local = widget->mapTo(widget->window(), at);
-        const QPointF global = widget->mapToGlobal(at);
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
-                                                            Qt::NoButton, Qt::NoModifier));
-    }
-    QWindow* target;
-};
 
 TEST_F(GridRoad, KeysTypedRightAfterAClickUpDownOrEnterLandInTheRightRow) {
     SKIP_WITHOUT_REAL_DATA(realModel("Fietsenwinkel.xml"));

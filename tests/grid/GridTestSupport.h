@@ -10,7 +10,11 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QStringList>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -50,5 +54,54 @@ inline int RowOf(const TMetadataGrid& grid, const QString& title) {
     }
     return -1;
 }
+
+// Input as the window system delivers it when the user is quicker than the program: all of it queued before any
+// of it is handled, each event going to whatever has the focus when its turn comes.
+struct QueuedInput {
+    explicit QueuedInput(QWidget& window) : target(window.windowHandle()) {}
+    void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, const QString& text = {}) {
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers, text));
+        QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyRelease, key, modifiers, text));
+    }
+    // Letters, digits and the punctuation on the keys: Qt's code of such a key is its character, upper case.
+    void text(const QString& typed) {
+        for (const QChar c : typed) {
+            key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
+        }
+    }
+    // Shift+Tab as the window system names it.
+    void backtab() { key(Qt::Key_Backtab, Qt::ShiftModifier); }
+    void click(QWidget* widget, const QPoint& at) {
+        const QPointF local = widget->mapTo(widget->window(), at);
+        const QPointF global = widget->mapToGlobal(at);
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
+                                                            Qt::NoButton, Qt::NoModifier));
+    }
+    QWindow* target;
+};
+
+// Fails the running test on every warning Qt gives while the object lives: a warning from the item view means the
+// grid and its view disagree about the open editor. What the offscreen platform says about what it cannot do (raise
+// a window, grab the keyboard) is about the test's platform, not the program.
+class FailOnQtWarnings {
+public:
+    FailOnQtWarnings() : FPrevious(qInstallMessageHandler(&Handle)) {}
+    ~FailOnQtWarnings() { qInstallMessageHandler(FPrevious); }
+    FailOnQtWarnings(const FailOnQtWarnings&) = delete;
+    FailOnQtWarnings& operator=(const FailOnQtWarnings&) = delete;
+
+private:
+    static void Handle(QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtDebugMsg || type == QtInfoMsg ||
+            message.startsWith(QStringLiteral("This plugin does not support"))) {
+            return;
+        }
+        ADD_FAILURE() << "Qt warned: " << message.toStdString();
+    }
+
+    QtMessageHandler FPrevious;
+};
 
 } // namespace trevolo::test

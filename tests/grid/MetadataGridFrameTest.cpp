@@ -70,6 +70,12 @@ struct Grid {
         Settle();
     }
     int currentRow() const { return grid.MetadataTree->currentIndex().row(); }
+    // Where a click on the cell lands: its centre in the view's viewport.
+    void click(QueuedInput& input, int r, int column) {
+        QTableView* view = grid.MetadataTree;
+        input.click(view->viewport(), view->visualRect(grid.GridModel()->index(r, column)).center());
+    }
+    QString text(int r) const { return grid.EditAt(r)->MetadataElement().text(); }
     QWidget* focus() const { return QApplication::focusWidget(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         if (focus() == nullptr) {
@@ -98,6 +104,8 @@ struct Grid {
         return count;
     }
 
+    // Any warning fails the test: the grid and its view must agree about the open editor.
+    FailOnQtWarnings warnings;
     DomDocument doc = OpenGridModel();
     TMetadataGrid grid;
     DomNodeList changes;
@@ -670,4 +678,34 @@ TEST(MetadataGridFrame, ARowOutOfSightComesToTheCentreAndARowInSightStays) {
     g.select(visible);
     EXPECT_EQ(view->verticalScrollBar()->value(), scrolled);
     EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(visible));
+}
+
+// The keys a fast typist sends right after a click, Tab or Shift+Tab: all of them are queued before the first is
+// handled, so they land in the right row only when every editor is open and focused the moment its gesture is done.
+
+// Up and Down after the value was clicked, and a click on another row while one is edited: the view closes the
+// editor whose cell it leaves, and the grid does not close it a second time (the fixture fails on Qt's warning).
+TEST(MetadataGridFrame, LeavingAClickedValueClosesItsEditorOnce) {
+    Grid g;
+    g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+    const int naam = g.row("Naam");
+    const int alias = g.row("Alias");
+    QueuedInput input(g.grid);
+    g.click(input, naam, TMetadataGridModel::ColWaarde);
+    input.text(QStringLiteral("a"));
+    input.key(Qt::Key_Down);
+    input.text(QStringLiteral("b"));
+    input.key(Qt::Key_Up);
+    input.text(QStringLiteral("c"));
+    g.click(input, alias, TMetadataGridModel::ColWaarde);
+    input.text(QStringLiteral("d"));
+    g.click(input, naam, TMetadataGridModel::ColWaarde);
+    input.text(QStringLiteral("e"));
+    input.key(Qt::Key_Return);
+    Settle();
+    Settle();
+    EXPECT_EQ(g.text(naam), QStringLiteral("e"));
+    EXPECT_EQ(g.text(naam + 1), QStringLiteral("b"));
+    EXPECT_EQ(g.text(alias), QStringLiteral("d"));
+    EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
 }
