@@ -161,8 +161,10 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     MetadataTree->setItemDelegate(FDelegate);
     MetadataTree->setSelectionMode(QAbstractItemView::SingleSelection);
     MetadataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Selecting a row opens its editor (below); a click on the selected row or F2 opens it again after Enter or Esc.
-    MetadataTree->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    // Selecting a row or clicking it opens its editor (below); F2 opens it again after Enter or Esc. Not the view's
+    // click on a selected cell: it waits to see whether a double click follows, and the keys typed meanwhile go to
+    // the grid instead of the editor.
+    MetadataTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
     MetadataTree->setShowGrid(true);
     MetadataTree->setWordWrap(false);
     MetadataTree->setTabKeyNavigation(false);
@@ -185,6 +187,8 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     MetadataTree->viewport()->installEventFilter(this);
     connect(MetadataTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { MetadataTreeChange(current); });
+    connect(MetadataTree, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& index) { MetadataTreePressed(index); });
     connect(header, &QHeaderView::sectionResized, this, [this] {
         // A column the user resized keeps its share of the width from then on.
         const int width = MetadataTree->viewport()->width();
@@ -354,6 +358,21 @@ void TMetadataGrid::MetadataTreeChange(const QModelIndex& current) {
     // The view has handled the new current row before its listeners hear of it, so the editor opens at once: the
     // keys that follow a click, Up or Down find the new row's editor, however fast they come.
     UMStartEdit(current.row());
+}
+
+void TMetadataGrid::MetadataTreePressed(const QModelIndex& index) {
+    // A press that made the row current has opened its editor already. One on the row that was current opens it
+    // afresh, as a click on another row opens that row's: the editor was closed (Enter, Esc), or the press took the
+    // focus from it.
+    if (index.row() != MetadataTree->currentIndex().row()) {
+        return;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (FActiveEdit != nullptr && focus != nullptr && FActiveEdit->isAncestorOf(focus)) {
+        return;
+    }
+    CloseActiveEdit(QAbstractItemDelegate::NoHint);
+    UMStartEdit(index.row());
 }
 
 void TMetadataGrid::UMStartEdit(int row) {

@@ -73,6 +73,7 @@ private:
     DomNode GetSelectedMetadataElement() const;
     void ShowHelp();
     void MetadataTreeChange(const QModelIndex& current);
+    void MetadataTreePressed(const QModelIndex& index);
     void UMStartEdit(int row);
     // The edit link's steps: the row's frame goes over the cell, and back when the edit ends.
     TBaseMetadataEdit* PrepareEdit(const QModelIndex& index, QWidget* parent);

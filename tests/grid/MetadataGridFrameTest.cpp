@@ -683,6 +683,45 @@ TEST(MetadataGridFrame, ARowOutOfSightComesToTheCentreAndARowInSightStays) {
 // The keys a fast typist sends right after a click, Tab or Shift+Tab: all of them are queued before the first is
 // handled, so they land in the right row only when every editor is open and focused the moment its gesture is done.
 
+// A click on the row that is current opens its editor at once, also when it was closed by Enter or Esc; a click on
+// the title of the row being edited starts it afresh. Either way the value is selected and typing replaces it.
+TEST(MetadataGridFrame, KeysAfterAClickOnTheCurrentRowLandInItsEditor) {
+    struct Case {
+        const char* name;
+        int closeKey; // what ended the first edit; 0: nothing, its editor is still open
+        int column;   // where the second click falls
+    } cases[] = {
+        {"after Enter, on the value", Qt::Key_Return, TMetadataGridModel::ColWaarde},
+        {"after Enter, on the title", Qt::Key_Return, TMetadataGridModel::ColMetagegeven},
+        {"after Esc, on the value", Qt::Key_Escape, TMetadataGridModel::ColWaarde},
+        {"after Esc, on the title", Qt::Key_Escape, TMetadataGridModel::ColMetagegeven},
+        {"while open, on the title", 0, TMetadataGridModel::ColMetagegeven},
+        {"while open, on the validation", 0, TMetadataGridModel::ColValidatie},
+    };
+    for (const Case& c : cases) {
+        for (const int firstColumn : {TMetadataGridModel::ColMetagegeven, TMetadataGridModel::ColWaarde}) {
+            Grid g;
+            g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+            const int naam = g.row("Naam");
+            QueuedInput input(g.grid);
+            g.click(input, naam, firstColumn);
+            input.text(QStringLiteral("abc"));
+            if (c.closeKey != 0) {
+                input.key(c.closeKey);
+            }
+            g.click(input, naam, c.column);
+            input.text(QStringLiteral("XYZ"));
+            Settle();
+            Settle();
+            const std::string name = std::string(c.name) + ", first click in column " + std::to_string(firstColumn);
+            EXPECT_EQ(g.text(naam), QStringLiteral("XYZ")) << name;
+            EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(naam)) << name;
+            EXPECT_EQ(g.focus(), g.grid.EditAt(naam)->InputControl()) << name;
+            EXPECT_EQ(g.currentRow(), naam) << name;
+        }
+    }
+}
+
 // Up and Down after the value was clicked, and a click on another row while one is edited: the view closes the
 // editor whose cell it leaves, and the grid does not close it a second time (the fixture fails on Qt's warning).
 TEST(MetadataGridFrame, LeavingAClickedValueClosesItsEditorOnce) {
