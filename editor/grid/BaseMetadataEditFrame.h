@@ -39,6 +39,9 @@ public:
     QString Text() const { return GetText(); }
     virtual QString GetText() const;
     virtual void SetFocusToEdit();
+    // Selects the whole value where it can be typed over, so that typing replaces it; the grid calls it when the
+    // row's editor opens. A list picks by what is typed without it.
+    virtual void SelectText() {}
     // Whether Up and Down may leave the row: not while a drop-down list is open.
     virtual bool CanAdvance() const { return true; }
 

@@ -9,10 +9,17 @@ TComboStringEdit::TComboStringEdit(QWidget* parent) : TListEdit(parent) {
     ComboBox->setEditable(true);
     // A typed text is a value of its own, not a new item of the list.
     ComboBox->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is the value: the box's completion would turn a typed "0" into the option "0..1". The options
+    // are in the list.
+    ComboBox->setCompleter(nullptr);
     WatchWidget(ComboBox->lineEdit());
     connect(ComboBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
         Write([this, &text] { return ComboStringValue() != nullptr && ComboStringValue()->SetText(text); });
     });
+}
+
+void TComboStringEdit::SelectText() {
+    ComboBox->lineEdit()->selectAll();
 }
 
 std::shared_ptr<TMetadataValue> TComboStringEdit::CreateValue() {

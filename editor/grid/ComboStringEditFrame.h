@@ -9,6 +9,7 @@ class TComboStringEdit : public TListEdit {
     Q_OBJECT
 public:
     explicit TComboStringEdit(QWidget* parent = nullptr);
+    void SelectText() override;
 
 protected:
     std::shared_ptr<TMetadataValue> CreateValue() override;

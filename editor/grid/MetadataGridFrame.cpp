@@ -392,6 +392,8 @@ TBaseMetadataEdit* TMetadataGrid::PrepareEdit(const QModelIndex& index, QWidget*
     edit->SetOnKeyDown(
         [this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { EditKeyDown(sender, key, shift); });
     edit->SetOnKeyUp([this](QObject* sender, int& key, Qt::KeyboardModifiers shift) { EditKeyUp(sender, key, shift); });
+    // What is typed into a row that was just opened is its new value, in every row that takes typing.
+    edit->SelectText();
     FActiveEdit = edit;
     return edit;
 }

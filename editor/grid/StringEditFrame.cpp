@@ -27,6 +27,10 @@ bool TStringEdit::IsReadOnly() const {
     return ComboEdit->isReadOnly();
 }
 
+void TStringEdit::SelectText() {
+    ComboEdit->selectAll();
+}
+
 std::shared_ptr<TMetadataValue> TStringEdit::CreateValue() {
     return std::make_shared<TStringValue>();
 }

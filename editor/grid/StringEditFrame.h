@@ -15,6 +15,7 @@ public:
 
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const;
+    void SelectText() override;
     // The edit box's button: the "String Editor" with the metadatum's title and text; OK writes its text.
     void ButtonClick();
 

@@ -722,6 +722,65 @@ TEST(MetadataGridFrame, KeysAfterAClickOnTheCurrentRowLandInItsEditor) {
     }
 }
 
+// Both editable lists replace their value as a text row does, with an option or any other text; the list's own
+// completion of a typed start never adds to what was typed.
+TEST(MetadataGridFrame, TypingOverAnEditableListReplacesItsValue) {
+    struct Case {
+        const char* row;
+        const char* before;
+        const char* typed;
+    } cases[] = {
+        {"Kardinaliteit", "1", "0..*"},
+        {"Kardinaliteit", "1", "1..*"},
+        {"Kardinaliteit", "0..*", "0"},
+        {"Kardinaliteit", "0..*", "1"},
+        {"Kardinaliteit", "1", "34"},
+        {"Kardinaliteit relatie bron", "1", "0..*"},
+        {"Kardinaliteit relatie bron", "0..1", "0"},
+        {"Naam", "woont op", "0..*"},
+    };
+    for (const Case& c : cases) {
+        const std::string name = std::string(c.row) + ": " + c.typed + " over " + c.before;
+        Grid g;
+        const DomNode woont = Named(g.doc, "mim:Relatiesoort", "woont op");
+        g.show(woont);
+        const int row = g.row(QString::fromUtf8(c.row));
+        g.grid.EditAt(row)->MetadataElement().setText(QString::fromUtf8(c.before));
+        g.show(woont);
+        QueuedInput input(g.grid);
+        g.click(input, row, TMetadataGridModel::ColWaarde);
+        input.text(QString::fromUtf8(c.typed));
+        input.key(Qt::Key_Return);
+        Settle();
+        Settle();
+        EXPECT_EQ(g.text(row), QString::fromUtf8(c.typed)) << name;
+        EXPECT_EQ(g.cell(row, TMetadataGridModel::ColWaarde), QString::fromUtf8(c.typed)) << name;
+        EXPECT_EQ(g.grid.ActiveEdit(), nullptr) << name;
+    }
+
+    // A fast run down both rows, and back up: each row holds what was typed into it last.
+    Grid g;
+    const DomNode woont = Named(g.doc, "mim:Relatiesoort", "woont op");
+    g.show(woont);
+    const int kardinaliteit = g.row("Kardinaliteit");
+    const int bron = g.row("Kardinaliteit relatie bron");
+    ASSERT_EQ(bron, kardinaliteit + 1);
+    QueuedInput input(g.grid);
+    g.click(input, kardinaliteit, TMetadataGridModel::ColMetagegeven);
+    input.text(QStringLiteral("0..*"));
+    input.key(Qt::Key_Down);
+    input.text(QStringLiteral("1"));
+    input.key(Qt::Key_Up);
+    input.text(QStringLiteral("1..*"));
+    input.key(Qt::Key_Down);
+    input.text(QStringLiteral("0..1"));
+    input.key(Qt::Key_Return);
+    Settle();
+    Settle();
+    EXPECT_EQ(g.text(kardinaliteit), QStringLiteral("1..*"));
+    EXPECT_EQ(g.text(bron), QStringLiteral("0..1"));
+}
+
 // Up and Down after the value was clicked, and a click on another row while one is edited: the view closes the
 // editor whose cell it leaves, and the grid does not close it a second time (the fixture fails on Qt's warning).
 TEST(MetadataGridFrame, LeavingAClickedValueClosesItsEditorOnce) {
