@@ -42,7 +42,7 @@ public:
     // Selects the whole value where it can be typed over, so that typing replaces it; the grid calls it when the
     // row's editor opens. A list picks by what is typed without it.
     virtual void SelectText() {}
-    // Whether Up and Down may leave the row: not while a drop-down list is open.
+    // Whether Up, Down, Tab and Shift+Tab may leave the row: not while a drop-down list is open.
     virtual bool CanAdvance() const { return true; }
 
     const std::shared_ptr<TMetadataValue>& Value() const { return FValue; }

@@ -438,6 +438,12 @@ void TMetadataGrid::PostKeyToTree(int key, Qt::KeyboardModifiers modifiers) {
     QCoreApplication::postEvent(MetadataTree, new QKeyEvent(QEvent::KeyPress, key, modifiers));
 }
 
+void TMetadataGrid::MoveToRow(int upOrDown) {
+    // Handed over at once, not posted: the keys already on their way belong to the next row's editor.
+    QKeyEvent move(QEvent::KeyPress, upOrDown, Qt::NoModifier);
+    QCoreApplication::sendEvent(MetadataTree, &move);
+}
+
 void TMetadataGrid::EditKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift) {
     const bool plain = (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)) == 0;
     switch (key) {
@@ -453,9 +459,19 @@ void TMetadataGrid::EditKeyDown(QObject*, int& key, Qt::KeyboardModifiers shift)
     case Qt::Key_Up:
     case Qt::Key_Down:
         if (plain && FActiveEdit != nullptr && FActiveEdit->CanAdvance()) {
-            // Handed over at once, not posted: the keys already on their way belong to the next row's editor.
-            QKeyEvent move(QEvent::KeyPress, key, Qt::NoModifier);
-            QCoreApplication::sendEvent(MetadataTree, &move);
+            MoveToRow(key);
+            key = 0;
+        }
+        break;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // Tab and Shift+Tab go to the next and the previous row as Down and Up do. Left to the input control they
+        // would take the focus out of the grid, and the keys typed next would land in no row.
+        if ((shift & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            if (FActiveEdit != nullptr && FActiveEdit->CanAdvance()) {
+                const bool back = key == Qt::Key_Backtab || shift.testFlag(Qt::ShiftModifier);
+                MoveToRow(back ? Qt::Key_Up : Qt::Key_Down);
+            }
             key = 0;
         }
         break;

@@ -85,6 +85,8 @@ private:
     void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void EditKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void PostKeyToTree(int key, Qt::KeyboardModifiers modifiers);
+    // The previous (Up) or next (Down) row becomes current, and its editor opens.
+    void MoveToRow(int upOrDown);
     void ApplyColumnShares();
 
     std::vector<TNodeInfo> FNodeInfoList;

@@ -781,6 +781,74 @@ TEST(MetadataGridFrame, TypingOverAnEditableListReplacesItsValue) {
     EXPECT_EQ(g.text(bron), QStringLiteral("0..1"));
 }
 
+// Tab and Shift+Tab leave a row editor for the next and the previous row, as Down and Up do, from every kind of
+// editor; what is typed next lands there. At the first or last row the editor stays where it is.
+TEST(MetadataGridFrame, TabAndShiftTabGoToTheNextAndPreviousRow) {
+    struct Case {
+        const char* name;
+        const char* kind;
+        const char* element;
+        const char* from; // the row the editor is open on
+        bool back;        // Shift+Tab
+        const char* to;   // the row that takes what is typed next
+    } cases[] = {
+        {"Tab from a text row", "mim:Objecttype", "Persoon", "Naam", false, "Begrip"},
+        {"Shift+Tab from a text row", "mim:Objecttype", "Persoon", "Alias", true, "Begrip"},
+        {"Tab from a closed list", "mim:Relatiesoort", "woont op", "Heeft tijdlijn registratie", false,
+         "Kardinaliteit"},
+        {"Tab from an editable list", "mim:Relatiesoort", "woont op", "Kardinaliteit", false,
+         "Kardinaliteit relatie bron"},
+        {"Shift+Tab from an editable list", "mim:Relatiesoort", "woont op", "Kardinaliteit relatie bron", true,
+         "Kardinaliteit"},
+        {"Shift+Tab from a read-only row", "mim:Objecttype", "Persoon", "Identificatie", true, "Identificatie"},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.show(Named(g.doc, QString::fromUtf8(c.kind), QString::fromUtf8(c.element)));
+        const int from = g.row(QString::fromUtf8(c.from));
+        const int to = g.row(QString::fromUtf8(c.to));
+        QStringList before;
+        for (int r = 0; r < g.grid.RowCount(); ++r) {
+            before.append(g.text(r));
+        }
+        QueuedInput input(g.grid);
+        g.click(input, from, TMetadataGridModel::ColWaarde);
+        if (c.back) {
+            input.backtab();
+        } else {
+            input.key(Qt::Key_Tab);
+        }
+        input.text(QStringLiteral("1"));
+        Settle();
+        Settle();
+        EXPECT_EQ(g.currentRow(), to) << c.name;
+        EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(to)) << c.name;
+        EXPECT_EQ(g.focus(), g.grid.EditAt(to)->InputControl()) << c.name;
+        for (int r = 0; r < g.grid.RowCount(); ++r) {
+            const bool readOnly = GetEditorAttribute(g.grid.EditAt(r)->MetadataElement(), QStringLiteral("editor")) ==
+                                  QStringLiteral("nonEdit");
+            EXPECT_EQ(g.text(r), r == to && !readOnly ? QStringLiteral("1") : before[r]) << c.name << ": row " << r;
+        }
+    }
+
+    // The words of the issue: "straat", Tab, "Typo"; then Shift+Tab and "terug" over "straat".
+    Grid g;
+    g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+    const int naam = g.row("Naam");
+    QueuedInput input(g.grid);
+    g.click(input, naam, TMetadataGridModel::ColWaarde);
+    input.text(QStringLiteral("straat"));
+    input.key(Qt::Key_Tab);
+    input.text(QStringLiteral("Typo"));
+    input.backtab();
+    input.text(QStringLiteral("terug"));
+    Settle();
+    Settle();
+    EXPECT_EQ(g.text(naam), QStringLiteral("terug"));
+    EXPECT_EQ(g.text(naam + 1), QStringLiteral("Typo"));
+    EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(naam));
+}
+
 // Up and Down after the value was clicked, and a click on another row while one is edited: the view closes the
 // editor whose cell it leaves, and the grid does not close it a second time (the fixture fails on Qt's warning).
 TEST(MetadataGridFrame, LeavingAClickedValueClosesItsEditorOnce) {
