@@ -187,7 +187,10 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     MetadataTree->viewport()->installEventFilter(this);
     connect(MetadataTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current) { MetadataTreeChange(current); });
+    // A second click soon after the first reaches the view as a double click, without a press of its own.
     connect(MetadataTree, &QAbstractItemView::pressed, this,
+            [this](const QModelIndex& index) { MetadataTreePressed(index); });
+    connect(MetadataTree, &QAbstractItemView::doubleClicked, this,
             [this](const QModelIndex& index) { MetadataTreePressed(index); });
     connect(header, &QHeaderView::sectionResized, this, [this] {
         // A column the user resized keeps its share of the width from then on.

@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace trevolo::test {
 
@@ -71,15 +72,23 @@ struct QueuedInput {
     }
     // Shift+Tab as the window system names it.
     void backtab() { key(Qt::Key_Backtab, Qt::ShiftModifier); }
+    // A click on the spot of the click before is quick enough to be the second of a double click: widgets get no
+    // press for it, only the double click (and the release). The click after a double click is a single one again.
     void click(QWidget* widget, const QPoint& at) {
         const QPointF local = widget->mapTo(widget->window(), at);
         const QPointF global = widget->mapToGlobal(at);
-        QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonPress, local, global, Qt::LeftButton,
-                                                            Qt::LeftButton, Qt::NoModifier));
+        const bool second = !lastClickDouble && lastClick == global;
+        QCoreApplication::postEvent(target,
+                                    new QMouseEvent(second ? QEvent::MouseButtonDblClick : QEvent::MouseButtonPress,
+                                                    local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
         QCoreApplication::postEvent(target, new QMouseEvent(QEvent::MouseButtonRelease, local, global, Qt::LeftButton,
                                                             Qt::NoButton, Qt::NoModifier));
+        lastClick = global;
+        lastClickDouble = second;
     }
     QWindow* target;
+    std::optional<QPointF> lastClick;
+    bool lastClickDouble = false;
 };
 
 // Fails the running test on every warning Qt gives while the object lives: a warning from the item view means the

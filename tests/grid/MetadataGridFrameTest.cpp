@@ -70,10 +70,10 @@ struct Grid {
         Settle();
     }
     int currentRow() const { return grid.MetadataTree->currentIndex().row(); }
-    // Where a click on the cell lands: its centre in the view's viewport.
-    void click(QueuedInput& input, int r, int column) {
+    // A click on the cell: at its centre, or moved from there by `offset`.
+    void click(QueuedInput& input, int r, int column, const QPoint& offset = {}) {
         QTableView* view = grid.MetadataTree;
-        input.click(view->viewport(), view->visualRect(grid.GridModel()->index(r, column)).center());
+        input.click(view->viewport(), view->visualRect(grid.GridModel()->index(r, column)).center() + offset);
     }
     QString text(int r) const { return grid.EditAt(r)->MetadataElement().text(); }
     QWidget* focus() const { return QApplication::focusWidget(); }
@@ -684,7 +684,8 @@ TEST(MetadataGridFrame, ARowOutOfSightComesToTheCentreAndARowInSightStays) {
 // handled, so they land in the right row only when every editor is open and focused the moment its gesture is done.
 
 // A click on the row that is current opens its editor at once, also when it was closed by Enter or Esc; a click on
-// the title of the row being edited starts it afresh. Either way the value is selected and typing replaces it.
+// the title of the row being edited starts it afresh. Either way the value is selected and typing replaces it. The
+// second click comes from the first click's cell or from another, and is taken for a double click or not.
 TEST(MetadataGridFrame, KeysAfterAClickOnTheCurrentRowLandInItsEditor) {
     struct Case {
         const char* name;
@@ -700,24 +701,31 @@ TEST(MetadataGridFrame, KeysAfterAClickOnTheCurrentRowLandInItsEditor) {
     };
     for (const Case& c : cases) {
         for (const int firstColumn : {TMetadataGridModel::ColMetagegeven, TMetadataGridModel::ColWaarde}) {
-            Grid g;
-            g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
-            const int naam = g.row("Naam");
-            QueuedInput input(g.grid);
-            g.click(input, naam, firstColumn);
-            input.text(QStringLiteral("abc"));
-            if (c.closeKey != 0) {
-                input.key(c.closeKey);
+            for (const bool doubleClick : {true, false}) {
+                const std::string name = std::string(c.name) + ", first click in column " +
+                                         std::to_string(firstColumn) + (doubleClick ? ", double click" : "");
+                if (doubleClick && c.column != firstColumn) {
+                    continue; // another cell is never the second of a double click
+                }
+                Grid g;
+                g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+                const int naam = g.row("Naam");
+                QueuedInput input(g.grid);
+                g.click(input, naam, firstColumn);
+                input.text(QStringLiteral("abc"));
+                if (c.closeKey != 0) {
+                    input.key(c.closeKey);
+                }
+                // On the first click's spot the second click ends a double click; a little beside it, not.
+                g.click(input, naam, c.column, doubleClick ? QPoint() : QPoint(20, 0));
+                input.text(QStringLiteral("XYZ"));
+                Settle();
+                Settle();
+                EXPECT_EQ(g.text(naam), QStringLiteral("XYZ")) << name;
+                EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(naam)) << name;
+                EXPECT_EQ(g.focus(), g.grid.EditAt(naam)->InputControl()) << name;
+                EXPECT_EQ(g.currentRow(), naam) << name;
             }
-            g.click(input, naam, c.column);
-            input.text(QStringLiteral("XYZ"));
-            Settle();
-            Settle();
-            const std::string name = std::string(c.name) + ", first click in column " + std::to_string(firstColumn);
-            EXPECT_EQ(g.text(naam), QStringLiteral("XYZ")) << name;
-            EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(naam)) << name;
-            EXPECT_EQ(g.focus(), g.grid.EditAt(naam)->InputControl()) << name;
-            EXPECT_EQ(g.currentRow(), naam) << name;
         }
     }
 }
