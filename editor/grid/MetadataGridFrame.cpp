@@ -161,10 +161,11 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     MetadataTree->setItemDelegate(FDelegate);
     MetadataTree->setSelectionMode(QAbstractItemView::SingleSelection);
     MetadataTree->setSelectionBehavior(QAbstractItemView::SelectRows);
-    // Selecting a row or clicking it opens its editor (below); F2 opens it again after Enter or Esc. Not the view's
-    // click on a selected cell: it waits to see whether a double click follows, and the keys typed meanwhile go to
-    // the grid instead of the editor.
-    MetadataTree->setEditTriggers(QAbstractItemView::EditKeyPressed);
+    // Selecting a row or clicking it opens its editor, and F2 opens it again after Enter or Esc (below). Not the
+    // view's own triggers: its click on a selected cell waits to see whether a double click follows, and the keys
+    // typed meanwhile go to the grid instead of the editor; its F2 edits the current cell, which is the row's value
+    // only when that was clicked.
+    MetadataTree->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MetadataTree->setShowGrid(true);
     MetadataTree->setWordWrap(false);
     MetadataTree->setTabKeyNavigation(false);
@@ -501,6 +502,10 @@ bool TMetadataGrid::eventFilter(QObject* watched, QEvent* event) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_F1 && key->modifiers().testFlag(Qt::ControlModifier)) {
             ShowHelp();
+            return true;
+        }
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && MetadataTree->currentIndex().isValid()) {
+            UMStartEdit(MetadataTree->currentIndex().row());
             return true;
         }
     }

@@ -730,6 +730,31 @@ TEST(MetadataGridFrame, KeysAfterAClickOnTheCurrentRowLandInItsEditor) {
     }
 }
 
+// F2 opens the current row's editor again after Enter or Esc, whichever of the row's cells was clicked.
+TEST(MetadataGridFrame, F2OpensTheCurrentRowsEditorAgain) {
+    for (const int closeKey : {Qt::Key_Return, Qt::Key_Escape}) {
+        for (const int column :
+             {TMetadataGridModel::ColMetagegeven, TMetadataGridModel::ColWaarde, TMetadataGridModel::ColValidatie}) {
+            const std::string name =
+                std::string(closeKey == Qt::Key_Return ? "Enter" : "Esc") + ", column " + std::to_string(column);
+            Grid g;
+            g.show(Named(g.doc, "mim:Objecttype", "Persoon"));
+            const int alias = g.row("Alias");
+            QueuedInput input(g.grid);
+            g.click(input, alias, column);
+            input.text(QStringLiteral("abc"));
+            input.key(closeKey);
+            input.key(Qt::Key_F2);
+            input.text(QStringLiteral("XYZ"));
+            Settle();
+            Settle();
+            EXPECT_EQ(g.text(alias), QStringLiteral("XYZ")) << name;
+            EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(alias)) << name;
+            EXPECT_EQ(g.currentRow(), alias) << name;
+        }
+    }
+}
+
 // Both editable lists replace their value as a text row does, with an option or any other text; the list's own
 // completion of a typed start never adds to what was typed.
 TEST(MetadataGridFrame, TypingOverAnEditableListReplacesItsValue) {
