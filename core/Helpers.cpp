@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -475,6 +476,22 @@ QString writeTarget(const QString& fileName) {
     return target;
 }
 
+// The part of a target's name that the hidden temporary name beside it repeats: all of it when it fits, with the
+// leading "." and the trailing ".XXXXXXXX.tmp", in the folder's limit on a name, which counts bytes; else as much as
+// fits, cut where a UTF-8 character begins. A target named as long as the file system allows is written like any other.
+QByteArray temporaryStem(const QByteArray& folder, const QByteArray& name) {
+    constexpr qsizetype Extra = 14; // "." before, ".XXXXXXXX.tmp" after
+    const long limit = ::pathconf(folder.constData(), _PC_NAME_MAX);
+    qsizetype keep = qMax<qsizetype>(0, (limit > 0 ? limit : NAME_MAX) - Extra);
+    if (name.size() <= keep) {
+        return name;
+    }
+    while (keep > 0 && (static_cast<unsigned char>(name.at(keep)) & 0xC0) == 0x80) {
+        --keep;
+    }
+    return name.left(keep);
+}
+
 bool writeAll(int fd, const QByteArray& bytes) {
     const char* data = bytes.constData();
     qint64 left = bytes.size();
@@ -589,16 +606,14 @@ void WriteUserFile(const QString& fileName, const QByteArray& bytes) {
         }
     }
     const QFileInfo info(target);
-    const auto uniqueName = [&info] {
-        return QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName() + u'.' +
-                                 NewUuidString().left(8) + QStringLiteral(".tmp"));
-    };
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray hiddenStem = folder + "/." + temporaryStem(folder, QFile::encodeName(info.fileName())) + '.';
+    const auto uniqueName = [&hiddenStem] { return hiddenStem + NewUuidString().left(8).toLatin1() + ".tmp"; };
     // An unnamed file needs no clean-up: if the program dies before the rename, nothing of it remains. It gets a
     // name only at the end, a unique one beside the target, which the rename then moves over the target.
     QByteArray temporary;
     bool named = false;
-    FileDescriptor fd(
-        ::open(QFile::encodeName(info.absolutePath()).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    FileDescriptor fd(::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
     if (fd.get() < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
         // A file system without unnamed files: a named one, removed again on every failure.
         named = true;

@@ -16,6 +16,8 @@
 
 #include <csignal>
 #include <cstring>
+#include <functional>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -167,32 +169,113 @@ TEST(UserFiles, WritesFollowOneRule) {
     EXPECT_EQ(filesIn(dir), (QStringList{"alleen-lezen.xml", "echt.xml", "link.xml", "los.xml", "nieuw-doel.xml"}));
 }
 
-// A write that the system cuts short (a full disk, a file size limit) is reported with the system's reason and
-// never replaces the old file with the part that was written.
-TEST(UserFiles, AWriteCutShortKeepsTheOldFileAndSaysWhy) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("model.xml");
-    test::WriteTextFile(path, "oud model");
-
-    struct rlimit old {};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
-    struct rlimit limited = old;
-    limited.rlim_cur = 8192;
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
-    QString message;
-    try {
-        WriteUserFile(path, QByteArray(100000, 'x'));
-    } catch (const EInOutError& error) {
-        message = error.message();
+// A file name of `bytes` bytes in UTF-8: `character` repeated, filled up with "a" where it does not fit whole, and
+// ending in ".xml".
+QString NameOfBytes(int bytes, const QString& character = QStringLiteral("a")) {
+    QString name;
+    const int size = int(character.toUtf8().size());
+    while (name.toUtf8().size() + size + 4 <= bytes) {
+        name += character;
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previousHandler);
+    while (name.toUtf8().size() + 4 < bytes) {
+        name += u'a';
+    }
+    return name + QStringLiteral(".xml");
+}
 
-    EXPECT_EQ(message, QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
-                           .arg(path, QStringLiteral("het bestand is te groot")));
-    EXPECT_EQ(test::ReadTextFile(path), "oud model");
-    EXPECT_EQ(filesIn(dir), QStringList{"model.xml"});
+// The names that appeared in the folder while `work` ran, in their order.
+QList<QByteArray> NamesMadeDuring(const QString& folder, const std::function<void()>& work) {
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    EXPECT_GE(watch, 0);
+    EXPECT_GE(::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CREATE), 0);
+    work();
+    QList<QByteArray> names;
+    alignas(inotify_event) char buffer[64 * 1024];
+    for (ssize_t got; (got = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char* at = buffer; at < buffer + got;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            if ((event->mask & IN_CREATE) != 0 && event->len > 0) {
+                names.append(QByteArray(event->name));
+            }
+            at += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    return names;
+}
+
+// Every name the file system takes can be written, up to its limit of 255 bytes (not characters): the temporary file
+// beside the target is named to fit beside any target, and stays hidden and unique.
+TEST(UserFiles, ANameAsLongAsTheFileSystemTakesIsWritten) {
+    const struct {
+        const char* name;
+        QString fileName;
+        int bytes;
+    } cases[] = {
+        {"242 bytes", NameOfBytes(242), 242},
+        {"250 bytes", NameOfBytes(250), 250},
+        {"255 bytes", NameOfBytes(255), 255},
+        {"two-byte characters", NameOfBytes(255, QStringLiteral("\u00e9")), 255},
+        {"three-byte characters", NameOfBytes(255, QStringLiteral("\u20ac")), 255},
+        {"four-byte characters", NameOfBytes(255, QStringLiteral("\U0001F6B2")), 255},
+        // One byte before them moves the place where the name must be cut from inside a character to its start.
+        {"two-byte characters, one byte on", u'b' + NameOfBytes(254, QStringLiteral("\u00e9")), 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(QFile::encodeName(c.fileName).size(), c.bytes);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(c.fileName);
+        // A new file, then the same file again: the old one replaced.
+        QList<QByteArray> temporaries;
+        for (const char* text : {"eerste", "tweede"}) {
+            const QList<QByteArray> made = NamesMadeDuring(dir.path(), [&] {
+                try {
+                    WriteUserFile(path, QByteArray(text));
+                } catch (const EInOutError& error) {
+                    ADD_FAILURE() << error.message().toStdString();
+                }
+            });
+            ASSERT_EQ(made.size(), 1) << "one temporary name, renamed over the target";
+            EXPECT_TRUE(made.constFirst().startsWith('.')) << "hidden: " << made.constFirst().constData();
+            EXPECT_LE(made.constFirst().size(), 255);
+            temporaries += made;
+            EXPECT_EQ(test::ReadTextFile(path), text);
+            EXPECT_EQ(filesIn(dir), QStringList{c.fileName});
+        }
+        EXPECT_NE(temporaries.at(0), temporaries.at(1)) << "unique";
+    }
+}
+
+// A write that the system cuts short (a full disk, a file size limit) is reported with the system's reason and
+// never replaces the old file with the part that was written, whatever the length of its name.
+TEST(UserFiles, AWriteCutShortKeepsTheOldFileAndSaysWhy) {
+    for (const QString& name : {QStringLiteral("model.xml"), NameOfBytes(255, QStringLiteral("\u00e9"))}) {
+        SCOPED_TRACE(name.toStdString());
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        test::WriteTextFile(path, "oud model");
+
+        struct rlimit old {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        struct rlimit limited = old;
+        limited.rlim_cur = 8192;
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limited), 0);
+        QString message;
+        try {
+            WriteUserFile(path, QByteArray(100000, 'x'));
+        } catch (const EInOutError& error) {
+            message = error.message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, previousHandler);
+
+        EXPECT_EQ(message, QStringLiteral("Het bestand %1 kon niet worden geschreven: %2")
+                               .arg(path, QStringLiteral("het bestand is te groot")));
+        EXPECT_EQ(test::ReadTextFile(path), "oud model");
+        EXPECT_EQ(filesIn(dir), QStringList{name});
+    }
 }
 
 // The system's reasons reach the user in Dutch, whether the program asked the system itself or Qt did.
