@@ -22,8 +22,10 @@ namespace {
 // The bridge is owned here and lent to everything else through JavaBridgeInstance.
 std::unique_ptr<TJavaBridge> Bridge;
 
-// How many TRaiseRefusedInput exist; the Java side is used from the UI thread only.
-int RaiseRefusedInput = 0;
+// How many TRaiseJavaFailures exist; the Java side is used from the UI thread only.
+int RaiseJavaFailures = 0;
+
+const QString NotEnoughMemory = QStringLiteral("Er is niet genoeg geheugen voor deze bewerking.");
 
 // Text from a file or a parser on one line: a line break or another control character is shown by its escape, and a
 // text of a hostile length is cut, so that a message stays a readable sentence.
@@ -91,38 +93,87 @@ QString DemangledClassName(const std::exception& e) {
     return result;
 }
 
+// The one message for a failed operation, from the exception in flight: the sentence of KnownJavaFailure, else what
+// failed, in Dutch, with the technical text after it. A runtime that cannot start keeps the bridge's own text.
+QString JavaFailureMessage() {
+    try {
+        throw;
+    } catch (const EJavaThrowable& e) {
+        if (const QString known = KnownJavaFailure(e.message()); !known.isEmpty()) {
+            return known;
+        }
+        // Its class and message are what a bug report needs; a throwable whose text could not be had has neither.
+        return e.message().trimmed().isEmpty()
+                   ? QStringLiteral("De Java-omgeving meldde een fout zonder nadere uitleg.")
+                   : QStringLiteral("De Java-omgeving meldde een fout: %1").arg(OneLine(e.message()));
+    } catch (const EJavaBridgeError& e) {
+        // Whatever the bridge raises before its machine runs, the machine could not be started.
+        const bool running = JavaBridgeInstance != nullptr && JavaBridgeInstance->JavaVmCreated();
+        return (running ? QStringLiteral("De Java-omgeving meldde een fout (%1: %2).")
+                        : QStringLiteral("De Java-omgeving kon niet worden gestart (%1: %2)."))
+            .arg(e.className(), e.message());
+    } catch (const ETrevoloError& e) {
+        // The program's own failures on the way (a file that could not be written) are told in its own words.
+        return e.message();
+    } catch (const std::bad_alloc&) {
+        return NotEnoughMemory;
+    } catch (const std::exception& e) {
+        return QStringLiteral("De bewerking is mislukt door een onverwachte fout: %1: %2")
+            .arg(DemangledClassName(e), QString::fromUtf8(e.what()));
+    } catch (...) {
+        return QStringLiteral("De bewerking is mislukt door een onbekende fout.");
+    }
+}
+
 // The frame of every operation: nothing at all under a debugger (the virtual machine's own signals would stop it
-// again and again), and every failure shown as "ClassName: message" with an empty result.
+// again and again), and every failure told in its one message, shown with an empty result or raised.
 template <typename Operation> QString Guarded(Operation&& operation) {
     if (IsDebuggerAttached() || !JavaBridgeInstance) {
         return {};
     }
+    QString message;
     try {
         return operation();
-    } catch (const EJavaThrowable& e) {
-        const QString known = KnownJavaFailure(e.message());
-        if (!known.isEmpty() && RaiseRefusedInput > 0) {
-            throw EInputRefused(known);
-        }
-        ShowError(known.isEmpty() ? e.className() + QStringLiteral(": ") + e.message() : known);
-    } catch (const ETrevoloError& e) {
-        ShowError(e.className() + QStringLiteral(": ") + e.message());
-    } catch (const std::exception& e) {
-        ShowError(DemangledClassName(e) + QStringLiteral(": ") + QString::fromUtf8(e.what()));
     } catch (...) {
-        ShowError(QStringLiteral("Exception: Unknown exception"));
+        message = JavaFailureMessage();
     }
+    if (RaiseJavaFailures > 0) {
+        throw EJavaFailure(message);
+    }
+    ShowError(message);
     return {};
+}
+
+// The Dutch sentence for a diagram that PlantUML could not draw, from the kind and detail of its NotDrawnException.
+QString NotDrawnSentence(const QString& kind, const QString& detail) {
+    const QString notDrawn = QStringLiteral("Het UML diagram kon niet worden getekend: ");
+    if (kind == QStringLiteral("STATUS")) {
+        return notDrawn + QStringLiteral("PlantUML meldde een fout bij het tekenen (status %1).").arg(OneLine(detail));
+    }
+    if (kind == QStringLiteral("SYNTAX")) {
+        return notDrawn + QStringLiteral("PlantUML kon de diagramtekst niet lezen (%1).").arg(OneLine(detail));
+    }
+    if (kind == QStringLiteral("NO_DOT")) {
+        return notDrawn + QStringLiteral("het programma dot van Graphviz, dat het diagram opmaakt, is niet gevonden%1.")
+                              .arg(detail.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(OneLine(detail)));
+    }
+    if (kind == QStringLiteral("CUT")) {
+        return QStringLiteral(
+                   "Het UML diagram kon niet in zijn geheel worden getekend binnen %1 beeldpunten per zijde; "
+                   "exporteer het als SVG.")
+            .arg(OneLine(detail));
+    }
+    return notDrawn + QStringLiteral("PlantUML maakte er geen afbeelding van.");
 }
 
 } // namespace
 
-TRaiseRefusedInput::TRaiseRefusedInput() {
-    ++RaiseRefusedInput;
+TRaiseJavaFailures::TRaiseJavaFailures() {
+    ++RaiseJavaFailures;
 }
 
-TRaiseRefusedInput::~TRaiseRefusedInput() {
-    --RaiseRefusedInput;
+TRaiseJavaFailures::~TRaiseJavaFailures() {
+    --RaiseJavaFailures;
 }
 
 QString KnownJavaFailure(const QString& throwableText) {
@@ -183,10 +234,16 @@ QString KnownJavaFailure(const QString& throwableText) {
     } else if (throwableText.startsWith(QStringLiteral("java.lang.StackOverflowError"))) {
         sentence = QStringLiteral("Het bestand is te diep genest om in te lezen");
     } else if (throwableText.startsWith(QStringLiteral("java.lang.OutOfMemoryError"))) {
-        sentence = QStringLiteral("Er is niet genoeg geheugen voor deze bewerking");
+        return NotEnoughMemory;
     } else {
+        static const QRegularExpression notDrawn(
+            QStringLiteral("^nl\\.quorvant\\.plantuml\\.PlantUMLAPI\\$NotDrawnException: ([A-Z_]+)(?:: (.*))?$"),
+            QRegularExpression::DotMatchesEverythingOption);
         static const QRegularExpression tooLarge(QStringLiteral(
             "^nl\\.quorvant\\.plantuml\\.PlantUMLAPI\\$TooLargeException: (\\d+) x (\\d+) pixels, limit (\\d+)"));
+        if (const QRegularExpressionMatch drawn = notDrawn.match(throwableText); drawn.hasMatch()) {
+            return NotDrawnSentence(drawn.captured(1), drawn.captured(2).trimmed());
+        }
         if (const QRegularExpressionMatch size = tooLarge.match(throwableText); size.hasMatch()) {
             sentence = QStringLiteral("Het UML diagram is te groot om als PNG te tekenen (%1 × %2 beeldpunten, ten "
                                       "hoogste %3 miljoen); exporteer het als SVG")

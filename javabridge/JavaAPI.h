@@ -1,8 +1,9 @@
 #pragma once
 
 // The only door from the rest of the program to the Java side: XSLT 3.0, RDF conversion, PlantUML rendering,
-// the Java regular-expression check and XSD validation. Every operation reports its own failure in an error dialog
-// and returns an empty result, so callers never see an exception from the Java side.
+// the Java regular-expression check and XSD validation. Every operation reports its own failure in an error dialog,
+// in Dutch, and returns an empty result, so callers never see an exception from the Java side; inside a
+// TRaiseJavaFailures it raises that message instead.
 
 #include "JavaAPI_jar.h"
 
@@ -45,18 +46,20 @@ public:
     QString ValidateXML(const QString& xml, const QString& xsdPath);
 };
 
-// A model file that the Java side refused for a reason that KnownJavaFailure tells in the modeller's words.
-TREVOLO_ERROR_CLASS(EInputRefused, ETrevoloError)
+// A failed operation of the Java side, with the one message that tells the user why.
+TREVOLO_ERROR_CLASS(EJavaFailure, ETrevoloError)
 
-// While one exists, an operation whose failure KnownJavaFailure explains raises EInputRefused with that sentence
-// instead of showing it: the road that reads a model file then tells the modeller once why it was refused, and stops,
-// where the dialog and an empty result would have been followed by a second message about the empty result.
-class TRaiseRefusedInput {
+// While one exists, a failed operation raises EJavaFailure with the message it would otherwise show in its dialog
+// before it answers empty. A road of the program (open, save, export, validation, the views) runs its Java steps
+// inside one: it stops at the step that failed and the user reads why once, where the empty answer would have been
+// taken for input by the next step and have given a second, false message about it (an empty document, an empty
+// conversion, a model without findings).
+class TRaiseJavaFailures {
 public:
-    TRaiseRefusedInput();
-    ~TRaiseRefusedInput();
-    TRaiseRefusedInput(const TRaiseRefusedInput&) = delete;
-    TRaiseRefusedInput& operator=(const TRaiseRefusedInput&) = delete;
+    TRaiseJavaFailures();
+    ~TRaiseJavaFailures();
+    TRaiseJavaFailures(const TRaiseJavaFailures&) = delete;
+    TRaiseJavaFailures& operator=(const TRaiseJavaFailures&) = delete;
 };
 
 // The one TJavaAPI of the process, made on the first call.
@@ -67,8 +70,8 @@ TJavaAPI& GetJavaAPI();
 Ijava_util_HashMap JavaStringMap(const QMap<QString, QString>* map);
 
 // The one Dutch sentence for a failure of the Java side that a modeller can act on (a refused or unreadable model
-// file, with its line where known), from the throwable's text "ClassName: message"; empty for any other failure,
-// which is shown as it is.
+// file, with its line where known, a diagram the renderer could not draw, memory that ran out), from the throwable's
+// text "ClassName: message"; empty for any other failure.
 QString KnownJavaFailure(const QString& throwableText);
 
 // The class-path option for the files directly in folder, joined with ":"; the bare option when there are none.

@@ -332,8 +332,15 @@ void TAddinHost::RepositoryRemoveWindow(TEADualRepository*, const QString&) {}
 void TAddinHost::RepositoryRemoveTab(TEADualRepository*, const QString&) {}
 
 void TAddinHost::ProjectModelXML(TEADualProject*, QString& modelXml) {
-    // What File > Save writes for MIM XML; without a model, or when the transformation gives nothing, it raises.
-    modelXml = FModel.SerializeModel(mtXML);
+    // What File > Save writes for MIM XML; without a model, or when the transformation fails or gives nothing, it
+    // raises, and the add-in learns that from the call.
+    try {
+        modelXml = FModel.SerializeModel(mtXML);
+    } catch (const EJavaFailure& failure) {
+        // The user learns why, as on every other road that needs the Java side.
+        ShowError(failure.message());
+        throw;
+    }
 }
 
 ComPtr<IOleObject> TAddinHost::CreateOleControl(const QString& progId, QWidget* parent, int width) {

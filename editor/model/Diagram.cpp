@@ -81,6 +81,11 @@ QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const
     return MakeDiagram(modelDoc, selection.PackageId, selection.SelectedElementId);
 }
 
+QString DiagramSvg(const QString& puml) {
+    const TRaiseJavaFailures javaFailuresRaised;
+    return GetJavaAPI().ConvertPUMLToSVG(puml);
+}
+
 QString DiagramPageHtml(const QString& svg) {
     return QStringLiteral("<!DOCTYPE html><html><body align=\"center\" style=\"margin:0\">") + svg +
            QStringLiteral("</body></html>");
@@ -134,7 +139,8 @@ void ExportDiagram(const QString& puml, const QString& fileName, TDiagramFormat 
         return;
     }
     // The picture is made in memory and reaches the disk only whole, through the same write as every other file the
-    // program saves; an export that is cut short leaves nothing behind. The renderer reports its own failure.
+    // program saves; an export that is cut short leaves nothing behind. The renderer's failure is its one message.
+    const TRaiseJavaFailures javaFailuresRaised;
     const QByteArray bytes =
         GetJavaAPI().RenderPUML(puml, format == TDiagramFormat::Svg ? QStringLiteral("SVG") : QStringLiteral("PNG"));
     if (bytes.isEmpty()) {

@@ -34,6 +34,10 @@ TDiagramSelection DiagramSelectionOf(const DomNode& element);
 QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const DomNode& selected,
                          const DomNodeList& checked);
 
+// The diagram drawn as SVG text for the UML view. Raises EJavaFailure with the renderer's reason when it could not
+// be drawn.
+QString DiagramSvg(const QString& puml);
+
 // The page that shows the rendered diagram, centred.
 QString DiagramPageHtml(const QString& svg);
 
@@ -63,7 +67,8 @@ inline const QString DiagramNotRenderedMessage =
     QStringLiteral("Het UML diagram kon niet worden getekend; er is geen bestand geschreven.");
 
 // Writes the diagram through a temporary file that replaces the target only when the whole picture is there. An
-// empty text, or a picture the renderer could not make, raises ETransformError and leaves the file as it was.
+// empty text raises ETransformError, a picture the renderer could not make EJavaFailure with its reason; the file
+// stays as it was.
 void ExportDiagram(const QString& puml, const QString& fileName, TDiagramFormat format);
 
 } // namespace trevolo

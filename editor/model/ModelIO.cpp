@@ -26,7 +26,7 @@ const QString Mim11Key = QStringLiteral("XSLT_MIM11_TO_MIM12");
 
 const QString ConversionFailed = QStringLiteral("De conversie is mislukt; er is niets ingelezen of geschreven.");
 
-// The Java side reports its own failures and answers with empty text; a step that gave nothing ends the road here,
+// A step on the Java side that failed has raised its own message; one that ran but gave nothing ends the road here,
 // before anything is shown as a model or written as a file.
 QString required(const QString& result) {
     if (result.trimmed().isEmpty()) {
@@ -148,6 +148,7 @@ void requireRdfDatatypeNames(const DomDocument& modelDoc) {
 QString TransformResource(int mode, const QString& input, const QString& key, const QMap<QString, QString>* parameters,
                           const QMap<QString, QString>* externalDocs, TMessageList* messages,
                           const QString& failureMessage) {
+    const TRaiseJavaFailures javaFailuresRaised;
     const QString result =
         GetJavaAPI().Transform(mode, input, GetResourceText(key), parameters, externalDocs, messages, key);
     if (result.trimmed().isEmpty()) {
@@ -227,8 +228,8 @@ DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, 
     // below reads: these bytes. Opening the path a second time, on the Java side, could meet another file (a FIFO
     // that blocks) put there in between.
     const QByteArray bytes = withOneByteOrderMark(ReadUserFile(fileName));
-    // A file the Java side refuses for a known reason is told once, in those words, and ends the open.
-    const TRaiseRefusedInput refusedInputRaised;
+    // A file the Java side refuses, or a Java side that fails, is told once and ends the open.
+    const TRaiseJavaFailures javaFailuresRaised;
     DomDocument doc;
     if (type == mtXMLorRDFXML) {
         doc = LoadDocumentFromBytes(bytes, fileName);
@@ -338,6 +339,7 @@ QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedEl
         return transform(2, file.FileName(), SaveStructureKey, nullptr, nullptr, nullptr);
     }
     const QMap<QString, QString> parameters{{QStringLiteral("selected-modelelement-id"), selectedElementId}};
+    const TRaiseJavaFailures javaFailuresRaised;
     return GetJavaAPI().Transform(2, file.FileName(), GetResourceText(SaveStructureKey), &parameters, nullptr, nullptr,
                                   SaveStructureKey);
 }
@@ -354,6 +356,7 @@ QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type) 
     if (type == mtRDFXML) {
         return rdfXml;
     }
+    const TRaiseJavaFailures javaFailuresRaised;
     return required(GetJavaAPI().ConvertRDFXML(rdfXml, SerializationFormats().value(type)));
 }
 

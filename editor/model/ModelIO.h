@@ -26,21 +26,21 @@ inline const QString ConvertMim11Question = QStringLiteral(
 // decide: Informatiemodel is MIM XML, any other element of a MIM namespace is no model, anything else RDF/XML) and
 // becomes the model's own. The conversion messages of an RDF import are appended to `messages`.
 // A MIM 1.1 file is converted only when `confirmMim11` answers true; otherwise the result is a null document.
-// Raises the loading errors, EModelError for a file that is not a model, ETransformError when a conversion gave
-// nothing (the Java side has shown why), EInOutError when memory runs out.
+// Raises the loading errors, EModelError for a file that is not a model, EJavaFailure when a step on the Java side
+// failed, ETransformError when a conversion gave nothing, EInOutError when memory runs out.
 DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, TMessageList* messages,
                           const std::function<bool()>& confirmMim11);
 
-// Runs the embedded XSLT 3.0 stylesheet `key` on the Java side (mode 1: input is the text, 2: a file path). The Java
-// side shows its own failure and answers empty; that raises ETransformError with failureMessage, so no empty result
-// goes further.
+// Runs the embedded XSLT 3.0 stylesheet `key` on the Java side (mode 1: input is the text, 2: a file path). A failure
+// there raises EJavaFailure with its one message; a run that gave nothing raises ETransformError with failureMessage,
+// so no empty result goes further.
 QString TransformResource(int mode, const QString& input, const QString& key, const QMap<QString, QString>* parameters,
                           const QMap<QString, QString>* externalDocs, TMessageList* messages,
                           const QString& failureMessage);
 
-// The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises ETransformError when a
-// step gave nothing, so that nothing empty is ever written, and EModelError for a datatype name that can't be part of
-// an RDF URI.
+// The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises EJavaFailure when a step on
+// the Java side failed and ETransformError when one gave nothing, so that nothing empty is ever written, and
+// EModelError for a datatype name that can't be part of an RDF URI.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
 // The model document written by libxml2 piece by piece into a temporary file of its own, for the Java side to read
 // (mode 2); removed with the object. As text it would be held three times at once (libxml2's output, the UTF-16
@@ -59,7 +59,8 @@ private:
 // why (it does not exist, is read-only, ...), else the system's text.
 QString TemporaryFileFailure(const QString& what, const QString& systemText);
 
-// The save structure, for the whole model or one element ("selected-modelelement-id").
+// The save structure, for the whole model or one element ("selected-modelelement-id"). Raises EJavaFailure when the
+// Java side failed.
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId = QString());
 
 // SerializeModel written to the file through WriteUserFile: UTF-8 with a byte-order mark, except Turtle, TriG,

@@ -113,9 +113,9 @@ bool TOpenModel::ConfirmClose() const {
     try {
         HasValidationErrors(critical, nonCritical);
     } catch (const ETrevoloError& error) {
-        // A run that broke off vouches for nothing: the user is told, and asked as for critical findings.
+        // A run that broke off found nothing (both stay false): the user is told why, once, and asked only what does
+        // not rest on findings, the unsaved changes. Asking as for critical findings would report findings no one saw.
         ShowError(error.message());
-        critical = true;
     }
     for (const TQuestion& question : CloseQuestions(critical, nonCritical, IsChanged())) {
         if (!MessageDialogs().AskYesNo(question.Warning ? TMsgDlgType::mtWarning : TMsgDlgType::mtConfirmation,

@@ -52,7 +52,8 @@ public:
     // file, is saved in `type` and counts as changed from the start.
     bool New(const QString& naam, const QString& relatiemodelleringstype, TMIMSerializationType type);
     // Before a close: asks about validation findings and unsaved changes; false as soon as the user keeps the model.
-    // True without a question when no model is open.
+    // A validation that cannot run is told, and only the question about unsaved changes follows. True without a
+    // question when no model is open.
     bool ConfirmClose() const;
     // No model and no file name any more.
     void Close();

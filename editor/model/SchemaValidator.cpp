@@ -8,6 +8,7 @@
 namespace trevolo {
 
 QString TransformToSaveStructure(const QString& modelXml, const QString& xslToSaveStructure) {
+    const TRaiseJavaFailures javaFailuresRaised;
     return GetJavaAPI().Transform(1, modelXml, xslToSaveStructure, nullptr, nullptr, nullptr,
                                   QStringLiteral("XSLT_TO_SAVE_STRUCTURE"));
 }
@@ -31,8 +32,9 @@ void TSchemaValidator::Validate(const IdCache* idCache) {
     if (FModelDoc.isNull() || IsDebuggerAttached()) {
         return;
     }
-    // A failed transformation gives an empty text, which fails to load: the run ends with that error rather than
-    // pass a model that was never checked.
+    // A failed transformation ends the run with its one message, and one that gave nothing with the message below,
+    // rather than pass a model that was never checked.
+    const TRaiseJavaFailures javaFailuresRaised;
     QString saved;
     if (FTransform) {
         saved = FTransform(FModelDoc.xml(), FXslToSaveStructure);
@@ -41,6 +43,9 @@ void TSchemaValidator::Validate(const IdCache* idCache) {
         const TModelDocumentFile file(FModelDoc);
         saved = GetJavaAPI().Transform(2, file.FileName(), FXslToSaveStructure, nullptr, nullptr, nullptr,
                                        QStringLiteral("XSLT_TO_SAVE_STRUCTURE"));
+    }
+    if (saved.trimmed().isEmpty()) {
+        throw ETransformError(SchemaCheckFailedMessage);
     }
     const DomDocument saveStructure = LoadDocumentFromString(saved);
     ValidateSaveStructure(saveStructure, idCache);

@@ -13,7 +13,13 @@ namespace trevolo {
 using TSaveStructureTransform = std::function<QString(const QString& modelXml, const QString& xslToSaveStructure)>;
 
 // The transformation that File > Save uses: the stylesheet on the Java side, cached under "XSLT_TO_SAVE_STRUCTURE".
+// Raises EJavaFailure when the Java side failed.
 QString TransformToSaveStructure(const QString& modelXml, const QString& xslToSaveStructure);
+
+// A save structure that came out empty: there was nothing to check against the schema.
+inline const QString SchemaCheckFailedMessage =
+    QStringLiteral("Het model kon niet tegen het schema worden gecontroleerd: de omzetting naar MIM XML gaf geen "
+                   "resultaat.");
 
 class TSchemaValidator : public TValidatorBase {
 public:
@@ -23,7 +29,8 @@ public:
                      TSaveStructureTransform transform = {});
 
     // One critical finding per schema error. An error that can't be traced to an element of the model is still a
-    // finding, without element.
+    // finding, without element. Raises EJavaFailure when the save structure could not be made on the Java side, and
+    // ETransformError when it came out empty.
     void Validate(const IdCache* idCache) override;
 
     // Validates a save structure that is already at hand (the part of Validate after the transformation).

@@ -611,9 +611,9 @@ void TMainForm::UMLViewRefresh() {
     try {
         FPUML = MakeScopeDiagram(ModelDoc(), FUi.UMLView->Scope(), FUi.ModelTree->SelectedElement(),
                                  FUi.ModelTree->CheckedElements());
-        FSVG = GetJavaAPI().ConvertPUMLToSVG(FPUML);
+        FSVG = DiagramSvg(FPUML);
     } catch (const ETrevoloError& error) {
-        // The Java side has said what failed; the view shows the empty diagram and nothing stays to export.
+        // The view shows the empty diagram; the diagram's text, when it was made, can still be exported.
         ShowError(error.message());
     }
     FUi.UMLView->BrowserView->ShowPage(DiagramPageHtml(FSVG));
@@ -674,7 +674,7 @@ void TMainForm::XMLViewRefresh() {
     QString text;
     try {
         text = XmlViewText(ModelDoc(), FUi.ModelTree->SelectedElement());
-    } catch (const ETransformError& error) {
+    } catch (const ETrevoloError& error) {
         ShowError(error.message());
     }
     FUi.XMLView->BrowserView->ShowCodePage(BuildCodeViewHtml(text, QStringLiteral("xml")));
@@ -695,7 +695,7 @@ void TMainForm::RDFViewRefresh() {
     TSourceText text{QString(), RdfViewLanguage(format)};
     try {
         text = RdfViewText(ModelDoc(), format);
-    } catch (const ETransformError& error) {
+    } catch (const ETrevoloError& error) {
         ShowError(error.message());
     }
     FUi.RDFView->BrowserView->ShowCodePage(BuildCodeViewHtml(text.Text, text.Language));

@@ -32,11 +32,13 @@ TEST_F(RoadTest, AFailingTransformationExportsNothingThroughTheAddin) {
             item->trigger();
         }
     }
-    ASSERT_EQ(dialogs.entries.size(), 1) << "the Java side's own report";
-    EXPECT_TRUE(dialogs.entries.first().text.startsWith(QStringLiteral("EJavaThrowable")));
+    // The user reads why once; the add-in learns from its call that nothing came, with the same reason.
+    ASSERT_EQ(dialogs.entries.size(), 1);
+    const QString failure = dialogs.entries.first().text;
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("De Java-omgeving meldde een fout: "))) << failure.toStdString();
     QStringList calls;
     sampleAddin->GetCalls(&calls);
-    EXPECT_TRUE(calls.last().startsWith(QStringLiteral("Export mislukt: De conversie is mislukt")))
+    EXPECT_TRUE(calls.last().startsWith(QStringLiteral("Export mislukt: ") + failure.left(40)))
         << calls.last().toStdString();
     EXPECT_EQ(ReadBytes(file), "goed") << "the file the add-in named is as it was";
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"export.xml"});

@@ -24,14 +24,14 @@ TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
     ASSERT_TRUE(dialogs.entries.isEmpty());
     window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Gewijzigd"));
 
-    // From here the MIM-to-RDF step of saving fails.
+    // From here the MIM-to-RDF step of saving fails: the save stops there, and the user reads why once, without a
+    // second message about the empty conversion.
     DownloadedResources().insert(QStringLiteral("XSLT_MIM_XML_TO_RDF_XML"), BrokenStylesheet);
     ActionOf(*window, "FileSaveAction")->trigger();
-    ASSERT_GE(dialogs.entries.size(), 2);
-    EXPECT_TRUE(dialogs.entries.first().text.startsWith(QStringLiteral("EJavaThrowable")))
-        << dialogs.entries.first().text.toStdString();
-    EXPECT_EQ(dialogs.entries.last().type, TMsgDlgType::mtError);
-    EXPECT_TRUE(dialogs.entries.last().text.startsWith(QStringLiteral("De conversie is mislukt")));
+    ASSERT_EQ(dialogs.entries.size(), 1) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.entries.first().type, TMsgDlgType::mtError);
+    const QString failure = dialogs.entries.first().text;
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("De Java-omgeving meldde een fout: "))) << failure.toStdString();
     EXPECT_EQ(ReadBytes(file), original);
     EXPECT_TRUE(window->IsModelChanged());
     EXPECT_EQ(window->FileName(), file);
@@ -40,7 +40,7 @@ TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
     dialogs.entries.clear();
     chooser.answers.append({out(QStringLiteral("nieuw.ttl")), 0});
     ActionOf(*window, "FileSaveAsAction")->trigger();
-    EXPECT_FALSE(dialogs.entries.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{failure});
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("nieuw.ttl"))));
     EXPECT_EQ(window->FileName(), file);
     EXPECT_TRUE(window->IsModelChanged());
@@ -50,7 +50,7 @@ TEST_F(RoadTest, FailingConversionLeavesTheFileAndTheChangeState) {
     dialogs.entries.clear();
     chooser.answers.append({out(QStringLiteral("export.rdf")), 2});
     ActionOf(*window, "FileExportAction")->trigger();
-    EXPECT_FALSE(dialogs.entries.isEmpty());
+    EXPECT_EQ(dialogs.texts(), QStringList{failure});
     EXPECT_FALSE(QFile::exists(out(QStringLiteral("export.rdf"))));
     dialogs.answers = {true, true};
 }

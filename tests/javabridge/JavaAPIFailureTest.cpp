@@ -1,5 +1,6 @@
-// The operations when the virtual machine cannot be had: each shows the bridge's error and returns empty, and
-// nothing is remembered between operations. Each test makes its own TJavaAPI over a stand-in runtime, which
+// The operations when the virtual machine cannot be had: each shows that it could not be started, with the bridge's
+// own text, and returns empty (or, on a road of the program, raises that message), and nothing is remembered
+// between operations. Each test makes its own TJavaAPI over a stand-in runtime, which
 // replaces the process's bridge, so these run apart from the tests that use the real one.
 
 #include "JavaAPI.h"
@@ -16,6 +17,9 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 namespace {
+
+const QString StartFailure =
+    QStringLiteral("De Java-omgeving kon niet worden gestart (EJavaBridgeError: Cannot create JavaVM).");
 
 QStringList Texts(const RecordingDialogs& dialogs) {
     QStringList texts;
@@ -52,7 +56,24 @@ TEST(JavaAPIFailure, StartFailureIsShownByEveryOperation) {
         RunEveryOperation(api);
     }
     EXPECT_EQ(JavaBridgeInstance, nullptr) << "the bridge goes with the TJavaAPI";
-    EXPECT_EQ(Texts(dialogs), QStringList(7, QStringLiteral("EJavaBridgeError: Cannot create JavaVM")));
+    EXPECT_EQ(Texts(dialogs), QStringList(7, StartFailure));
+}
+
+TEST(JavaAPIFailure, OnARoadTheStartFailureIsRaisedOnce) {
+    ScopedEnv runtime("TREVOLO_JAVA_HOME", TREVOLO_FAKE_JDK);
+    ScopedEnv mode("TREVOLO_FAKE_JVM", "fail");
+    RecordingDialogs dialogs;
+    TJavaAPI api;
+    const TRaiseJavaFailures raised;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            api.ConvertRDF(QString(), QStringLiteral("turtle"), QStringLiteral("rdf-xml"));
+            ADD_FAILURE() << "nothing raised";
+        } catch (const EJavaFailure& failure) {
+            EXPECT_EQ(failure.message(), StartFailure);
+        }
+    }
+    EXPECT_TRUE(dialogs.entries.isEmpty());
 }
 
 TEST(JavaAPIFailure, MissingRuntimeIsShownWithThePath) {
@@ -61,9 +82,11 @@ TEST(JavaAPIFailure, MissingRuntimeIsShownWithThePath) {
     TJavaAPI api;
     EXPECT_EQ(api.GetRegExSyntaxError(QStringLiteral("[abc")), "");
     EXPECT_EQ(api.ConvertPUMLToSVG(QStringLiteral("@startuml\n@enduml")), "");
-    EXPECT_EQ(Texts(dialogs), QStringList(2, QStringLiteral("EJavaBridgeError: cannot open shared object file: No "
-                                                            "such file or directory: /nonexistent/trevolo-jdk/lib/"
-                                                            "server/libjvm.so")));
+    EXPECT_EQ(Texts(dialogs),
+              QStringList(2, QStringLiteral("De Java-omgeving kon niet worden gestart (EJavaBridgeError: "
+                                            "cannot open shared object file: No such file or "
+                                            "directory: /nonexistent/trevolo-jdk/lib/server/"
+                                            "libjvm.so).")));
 }
 
 TEST(JavaAPIFailure, IncompleteRuntimeIsNeverStarted) {
@@ -72,7 +95,7 @@ TEST(JavaAPIFailure, IncompleteRuntimeIsNeverStarted) {
     RecordingDialogs dialogs;
     TJavaAPI api;
     EXPECT_EQ(api.GetRegExSyntaxError(QStringLiteral("[abc")), "");
-    EXPECT_EQ(Texts(dialogs), QStringList{QStringLiteral("EJavaBridgeError: Cannot create JavaVM")});
+    EXPECT_EQ(Texts(dialogs), QStringList{StartFailure});
 }
 
 // A debugger would stop at every one of the virtual machine's own signals: under one, nothing is set up or run.

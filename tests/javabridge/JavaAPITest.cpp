@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace trevolo;
 using namespace trevolo::test;
 
@@ -112,7 +114,8 @@ TEST_F(JavaAPI, ExternalDocumentIsServedFromTheMap) {
     EXPECT_EQ(GetJavaAPI().Transform(1, ModelXml, xsl, nullptr, nullptr, nullptr, QStringLiteral("test-extdoc")), "");
     ASSERT_EQ(dialogs.entries.size(), 1) << "without the map the document is looked for as a file";
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE(dialogs.entries[0].text.startsWith("EJavaThrowable: javax.xml.transform.TransformerException: "))
+    EXPECT_TRUE(dialogs.entries[0].text.startsWith(
+        "De Java-omgeving meldde een fout: javax.xml.transform.TransformerException: "))
         << dialogs.entries[0].text.toStdString();
 }
 
@@ -191,7 +194,7 @@ TEST_F(JavaAPI, StylesheetErrorIsShown) {
     EXPECT_EQ(output, "");
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_TRUE(dialogs.entries[0].text.startsWith(
-        "EJavaThrowable: javax.xml.transform.TransformerException: Stylesheet does not compile: "))
+        "De Java-omgeving meldde een fout: javax.xml.transform.TransformerException: Stylesheet does not compile: "))
         << dialogs.entries[0].text.toStdString();
 }
 
@@ -284,8 +287,8 @@ TEST_F(JavaRdf, BadInputShowsTheParsersMessage) {
     EXPECT_EQ(dialogs.entries.size(), 3);
 }
 
-// What the Java side says about a refused model file reaches the modeller as one Dutch sentence, with the line where
-// known; anything else keeps the facade's "ClassName: message" form.
+// What the Java side says about a refused model file, a diagram it could not draw or memory that ran out reaches the
+// modeller as one Dutch sentence, with the line where known; for anything else KnownJavaFailure has no sentence.
 TEST(JavaFailures, KnownFailuresInDutch) {
     const struct {
         const char* throwable;
@@ -334,7 +337,20 @@ TEST(JavaFailures, KnownFailuresInDutch) {
         {"nl.quorvant.xml.InputException: TERMINATED: More than one element found for mim:naam: <a/> <b/>",
          "De modeldefinitie van het programma is onbruikbaar: zij beschrijft mim:naam niet precies één keer."},
         {"nl.quorvant.xml.InputException: TERMINATED: stop\nnu", "De conversie is afgebroken: stop\\nnu"},
-        // Not a known input failure: shown as it is.
+        // A diagram the renderer could not draw: what happened, in Dutch, without the renderer's class.
+        {"nl.quorvant.plantuml.PlantUMLAPI$NotDrawnException: STATUS: 503",
+         "Het UML diagram kon niet worden getekend: PlantUML meldde een fout bij het tekenen (status 503)."},
+        {"nl.quorvant.plantuml.PlantUMLAPI$NotDrawnException: SYNTAX: Syntax Error? (line 2)",
+         "Het UML diagram kon niet worden getekend: PlantUML kon de diagramtekst niet lezen (Syntax Error? (line 2))."},
+        {"nl.quorvant.plantuml.PlantUMLAPI$NotDrawnException: NO_IMAGE",
+         "Het UML diagram kon niet worden getekend: PlantUML maakte er geen afbeelding van."},
+        {"nl.quorvant.plantuml.PlantUMLAPI$NotDrawnException: NO_DOT: /usr/bin/dot",
+         "Het UML diagram kon niet worden getekend: het programma dot van Graphviz, dat het diagram opmaakt, is niet "
+         "gevonden (/usr/bin/dot)."},
+        {"nl.quorvant.plantuml.PlantUMLAPI$NotDrawnException: CUT: 4160",
+         "Het UML diagram kon niet in zijn geheel worden getekend binnen 4160 beeldpunten per zijde; exporteer het als "
+         "SVG."},
+        // Not a known failure: shown with the Java side's own text.
         {"java.lang.IllegalArgumentException: Unknown RDF format", ""},
         {"nl.quorvant.xml.InputException: SOMETHING_NEW: x", ""},
     };
@@ -379,14 +395,61 @@ TEST_F(JavaAPI, PlantUmlFailuresAreShown) {
     GetJavaAPI().ExportPUMLToFile(Diagram, unwritable, QStringLiteral("PNG"));
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].text,
-              QStringLiteral("EInOutError: Het bestand ") + unwritable +
+              QStringLiteral("Het bestand ") + unwritable +
                   QStringLiteral(" kon niet worden geschreven: het bestand of de map bestaat niet"));
     EXPECT_FALSE(QFile::exists(unwritable));
 
     EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(QStringLiteral("geen diagram")), "");
     ASSERT_EQ(dialogs.entries.size(), 2);
-    EXPECT_TRUE(dialogs.entries[1].text.startsWith("EJavaThrowable: java.lang.IllegalArgumentException: "))
+    EXPECT_TRUE(
+        dialogs.entries[1].text.startsWith("De Java-omgeving meldde een fout: java.lang.IllegalArgumentException: "))
         << dialogs.entries[1].text.toStdString();
+}
+
+// On a road of the program each failure is raised with the message it shows elsewhere, and nothing is shown: the road
+// stops there and its caller tells the user once.
+TEST_F(JavaAPI, InsideARoadAFailureIsRaisedInsteadOfShown) {
+    QTemporaryDir dir;
+    const QString unwritable = dir.filePath(QStringLiteral("bestaat-niet/diagram.svg"));
+    const QString unclosed = QStringLiteral("@startuml\nclass A {\n@enduml\n");
+    const std::pair<const char*, std::function<QString()>> operations[] = {
+        {"transform",
+         [] {
+             return GetJavaAPI().Transform(1, ModelXml, TextOutputXsl(QStringLiteral("<xsl:onbekend/>")), nullptr,
+                                           nullptr, nullptr, QString());
+         }},
+        {"RDF", [] { return GetJavaAPI().ConvertRDF(QStringLiteral("ex:a ex:b ex:c ."), "turtle", "rdf-xml"); }},
+        {"RDF/XML", [] { return GetJavaAPI().ConvertRDFXML(QStringLiteral("<rdf:RDF"), QStringLiteral("turtle")); }},
+        {"SVG", [&] { return GetJavaAPI().ConvertPUMLToSVG(unclosed); }},
+        {"picture", [&] { return QString::fromLatin1(GetJavaAPI().RenderPUML(unclosed, QStringLiteral("PNG"))); }},
+        {"file",
+         [&] {
+             GetJavaAPI().ExportPUMLToFile(Diagram, unwritable, QStringLiteral("SVG"));
+             return QString();
+         }},
+    };
+    for (const auto& [name, operation] : operations) {
+        SCOPED_TRACE(name);
+        dialogs.entries.clear();
+        EXPECT_EQ(operation(), QString());
+        ASSERT_EQ(dialogs.entries.size(), 1);
+        const QString shown = dialogs.entries[0].text;
+        EXPECT_FALSE(shown.startsWith(QStringLiteral("EJava"))) << shown.toStdString();
+
+        dialogs.entries.clear();
+        const TRaiseJavaFailures raised;
+        try {
+            operation();
+            ADD_FAILURE() << "nothing raised";
+        } catch (const EJavaFailure& failure) {
+            EXPECT_EQ(failure.message(), shown);
+        }
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
+    }
+    // The scope ends with its object.
+    dialogs.entries.clear();
+    EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(unclosed), QString());
+    EXPECT_EQ(dialogs.entries.size(), 1);
 }
 
 TEST_F(JavaAPI, RegularExpressionSyntax) {

@@ -256,9 +256,14 @@ TEST(CombinedValidator, UnknownRelationModellingTypeIsCheckedWithoutSchema) {
 TEST(CombinedValidator, FailedTransformationEndsTheRunWithAnError) {
     const DomDocument doc = OpenFixture(QStringLiteral("schoon-model.xml"));
     SetText(doc, QStringLiteral("//mim:Objecttype/mim:herkomst"), QString());
-    // What the Java side gives after it reported its failure in its own dialog.
+    // A transformation that ran but gave nothing: said as such, not as a document that failed to load.
     TCombinedValidator validator(doc, SaveStructureXsl(), [](const QString&, const QString&) { return QString(); });
-    EXPECT_THROW(validator.ValidateAll(), EXmlLoadError);
+    try {
+        validator.ValidateAll();
+        ADD_FAILURE() << "the run went on";
+    } catch (const ETransformError& error) {
+        EXPECT_EQ(error.message(), SchemaCheckFailedMessage);
+    }
     ASSERT_EQ(validator.ValidationResults().size(), 1);
     EXPECT_EQ(validator.ValidationResults().constFirst().Msg(), QStringLiteral("Waarde is verplicht"));
     EXPECT_EQ(validator.CriticalErrorCount(), 0);

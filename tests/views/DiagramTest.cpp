@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <signal.h>
 
 using namespace trevolo;
@@ -114,9 +116,12 @@ TEST(DiagramView, ExportFileNameIsSettledBeforeAnythingIsAsked) {
 const struct {
     const char* name;
     QString puml;
+    QString reason;
 } Undrawable[] = {
-    {"syntax error", QStringLiteral("@startuml\nclass A {\n@enduml\n")},
-    {"renderer crash", QStringLiteral("@startuml\nclass A {\n  +a\u2028b: c\n}\n@enduml\n")},
+    {"syntax error", QStringLiteral("@startuml\nclass A {\n@enduml\n"),
+     QStringLiteral("Het UML diagram kon niet worden getekend: PlantUML kon de diagramtekst niet lezen (")},
+    {"renderer crash", QStringLiteral("@startuml\nclass A {\n  +a\u2028b: c\n}\n@enduml\n"),
+     QStringLiteral("Het UML diagram kon niet worden getekend: PlantUML meldde een fout bij het tekenen (status ")},
 };
 
 TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
@@ -149,21 +154,23 @@ TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
         for (const TDiagramFormat format : {TDiagramFormat::Png, TDiagramFormat::Svg}) {
             const QString target = format == TDiagramFormat::Png ? png : svg;
             const QByteArray old = test::ReadBytes(target);
-            dialogs.entries.clear();
             try {
                 ExportDiagram(c.puml, target, format);
                 ADD_FAILURE() << "a broken diagram was exported";
-            } catch (const ETransformError& error) {
-                EXPECT_EQ(error.message(), DiagramNotRenderedMessage);
+            } catch (const EJavaFailure& error) {
+                // The renderer's reason is the one message, for the caller to show.
+                EXPECT_TRUE(error.message().startsWith(c.reason)) << error.message().toStdString();
             }
             EXPECT_EQ(test::ReadBytes(target), old);
-            // The renderer said why, once.
-            EXPECT_EQ(dialogs.entries.size(), 1);
         }
-        // The page shows no picture either.
-        dialogs.entries.clear();
-        EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(c.puml), QString());
-        EXPECT_EQ(dialogs.entries.size(), 1);
+        // The page shows no picture either, for the same reason.
+        try {
+            DiagramSvg(c.puml);
+            ADD_FAILURE() << "a broken diagram was drawn";
+        } catch (const EJavaFailure& error) {
+            EXPECT_TRUE(error.message().startsWith(c.reason)) << error.message().toStdString();
+        }
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     }
     EXPECT_EQ(test::ReadBytes(png), before);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files).size(), 3);
@@ -300,14 +307,76 @@ TEST(DiagramView, PngTooLargeToDrawIsRefused) {
     try {
         ExportDiagram(puml, png, TDiagramFormat::Png);
         ADD_FAILURE() << "the picture was written";
-    } catch (const ETransformError& error) {
-        EXPECT_EQ(error.message(), DiagramNotRenderedMessage);
+    } catch (const EJavaFailure& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Het UML diagram is te groot om als PNG")))
+            << error.message().toStdString();
     }
     EXPECT_FALSE(QFile::exists(png));
-    ASSERT_EQ(dialogs.entries.size(), 1);
-    EXPECT_TRUE(dialogs.entries.at(0).text.startsWith(QStringLiteral("Het UML diagram is te groot om als PNG")))
-        << dialogs.entries.at(0).text.toStdString();
+    EXPECT_TRUE(dialogs.entries.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).size(), 0);
+}
+
+// A system property of the Java side, set for the life of the object. PlantUML looks for Graphviz's program there
+// before it looks in the environment, at every diagram.
+class ScopedJavaProperty {
+public:
+    ScopedJavaProperty(const char* name, const QString& value) : m_name(name) {
+        GetJavaAPI();
+        JavaBridgeInstance->SetJavaVmCreated(true);
+        call("setProperty", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;", value);
+    }
+    ~ScopedJavaProperty() { call("clearProperty", "(Ljava/lang/String;)Ljava/lang/String;", QString()); }
+
+private:
+    void call(const char* method, const char* signature, const QString& value) {
+        const jclass system = FindJavaClass("java/lang/System");
+        const jmethodID id = GetJavaStaticMethodID(system, method, signature);
+        const jstring name = StringToJString(QString::fromLatin1(m_name));
+        const jstring text = value.isNull() ? nullptr : StringToJString(value);
+        JNIEnv* environment = JavaBridgeInstance->Environment();
+        const jobject previous = text ? environment->CallStaticObjectMethod(system, id, name, text)
+                                      : environment->CallStaticObjectMethod(system, id, name);
+        CheckJavaException();
+        for (const jobject reference : {jobject(system), jobject(name), jobject(text), previous}) {
+            if (reference) {
+                environment->DeleteLocalRef(reference);
+            }
+        }
+    }
+
+    const char* m_name;
+};
+
+// A renderer that breaks off while it lays out the diagram (Graphviz killed) leaves PlantUML with a picture of its
+// failure and a status. The modeller reads in Dutch that the diagram could not be drawn, once, with no name of a Java
+// class in it; nothing is written.
+TEST(DiagramView, ARendererThatBreaksOffIsToldInDutch) {
+    test::RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    const QString dot = dir.filePath(QStringLiteral("dot"));
+    test::WriteTextFile(dot, QStringLiteral("#!/bin/sh\nkill -9 $$\n"));
+    ASSERT_TRUE(QFile::setPermissions(dot, QFile::ReadOwner | QFile::ExeOwner));
+    const QString puml = MakeDiagram(test::ReferencesModel());
+    const ScopedJavaProperty killedRenderer("GRAPHVIZ_DOT", dot);
+
+    const QString expected = QStringLiteral(
+        "Het UML diagram kon niet worden getekend: PlantUML meldde een fout bij het tekenen (status 503).");
+    const QString target = dir.filePath(QStringLiteral("diagram.svg"));
+    const std::pair<const char*, std::function<void()>> roads[] = {
+        {"view", [&] { DiagramSvg(puml); }},
+        {"export", [&] { ExportDiagram(puml, target, TDiagramFormat::Svg); }},
+    };
+    for (const auto& [name, road] : roads) {
+        SCOPED_TRACE(name);
+        try {
+            road();
+            ADD_FAILURE() << "the diagram was drawn";
+        } catch (const ETrevoloError& error) {
+            EXPECT_EQ(error.message(), expected);
+        }
+    }
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(QFile::exists(target));
 }
 
 // The process of the program `name` that `parent` started, or 0.
@@ -352,8 +421,8 @@ TEST(DiagramView, KilledExportLeavesNothingBehind) {
             pipe.waitForFinished(5);
             dot = ChildProcess(pipe.processId(), "dot");
         }
-        ASSERT_NE(dot, 0) << "the export ended before the renderer was seen at work, with exit code "
-                          << pipe.exitCode() << ": " << pipe.readAllStandardError().toStdString();
+        ASSERT_NE(dot, 0) << "the export ended before the renderer was seen at work, with exit code " << pipe.exitCode()
+                          << ": " << pipe.readAllStandardError().toStdString();
         ::kill(static_cast<pid_t>(pipe.processId()), SIGKILL);
         ::kill(dot, SIGKILL);
         pipe.waitForFinished();

@@ -39,6 +39,20 @@ public class PlantUMLAPI {
     }
 
     /**
+     * PlantUML could not draw the diagram. The message is "KIND" or "KIND: detail", so that the program can tell the
+     * modeller in its own words: SYNTAX (PlantUML's reading of the text), STATUS (the status PlantUML gave the picture
+     * of its failure it drew instead, such as 503 when Graphviz broke off), NO_IMAGE, CUT (the pixels a side within
+     * which the whole diagram could not be drawn) or NO_DOT (where Graphviz's program was looked for).
+     */
+    public static class NotDrawnException extends IOException {
+        private static final long serialVersionUID = 1L;
+
+        NotDrawnException(String kind, Object detail) {
+            super(detail == null ? kind : kind + ": " + detail);
+        }
+    }
+
+    /**
      * Most pixels a PNG may have. The picture is drawn whole in memory (four bytes a pixel) before it is encoded, so
      * this bounds what one export takes: 400 MB at most, and never more than a quarter of the heap.
      */
@@ -87,7 +101,7 @@ public class PlantUMLAPI {
         }
         Diagram diagram = blocks.get(0).getDiagram();
         if (diagram instanceof PSystemError) {
-            throw new IllegalArgumentException(describe((PSystemError) diagram));
+            throw new NotDrawnException("SYNTAX", describe((PSystemError) diagram));
         }
         if (diagram instanceof CucaDiagram) {
             requireGraphviz();
@@ -111,11 +125,11 @@ public class PlantUMLAPI {
         // relation arrow does, and neither picture needs to carry the model's text twice.
         ImageData image = diagram.exportDiagram(output, 0, new FileFormatOption(format, false));
         if (image == null || output.size() == 0) {
-            throw new IOException("PlantUML produced no image");
+            throw new NotDrawnException("NO_IMAGE", null);
         }
         // When drawing fails halfway, PlantUML draws a report of the failure instead and says so only here.
         if (image.getStatus() >= 400) {
-            throw new IOException("PlantUML could not draw the diagram (status " + image.getStatus() + ")");
+            throw new NotDrawnException("STATUS", image.getStatus());
         }
         return new Drawn(output.toByteArray(), image);
     }
@@ -155,7 +169,7 @@ public class PlantUMLAPI {
             GraphvizUtils.setLocalImageLimit(limit);
             Drawn second = draw(diagram, FileFormat.PNG);
             if (pngWidth(second.bytes) >= limit || pngHeight(second.bytes) >= limit) {
-                throw new IOException("PlantUML could not draw the whole diagram within " + limit + " pixels");
+                throw new NotDrawnException("CUT", limit);
             }
             return second.bytes;
         } finally {
@@ -174,7 +188,7 @@ public class PlantUMLAPI {
 
     private static int pngNumber(byte[] png, int at) throws IOException {
         if (png.length < at + 4) {
-            throw new IOException("PlantUML produced no PNG image");
+            throw new NotDrawnException("NO_IMAGE", null);
         }
         return ((png[at] & 0xFF) << 24) | ((png[at + 1] & 0xFF) << 16) | ((png[at + 2] & 0xFF) << 8)
                 | (png[at + 3] & 0xFF);
@@ -184,8 +198,7 @@ public class PlantUMLAPI {
     private static void requireGraphviz() throws IOException {
         File dot = GraphvizUtils.getDotExe();
         if (dot == null || !dot.isFile() || !dot.canExecute()) {
-            throw new IOException("Graphviz is needed for this diagram, but its program \"dot\" was not found"
-                    + (dot == null ? "" : " at " + dot));
+            throw new NotDrawnException("NO_DOT", dot);
         }
     }
 
@@ -200,6 +213,6 @@ public class PlantUMLAPI {
             parts.add(text);
         }
         String description = parts.isEmpty() ? "Syntax error" : String.join("; ", parts);
-        return "PlantUML error: " + description.replace('\n', ' ').trim().replaceAll("\\s+", " ");
+        return description.replace('\n', ' ').trim().replaceAll("\\s+", " ");
     }
 }
