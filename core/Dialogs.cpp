@@ -3,6 +3,7 @@
 #include "Errors.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <cstdio>
 #include <utility>
@@ -32,7 +33,36 @@ IMessageDialogs* installed = nullptr;
 StderrUrlOpener fallbackOpener;
 IUrlOpener* installedOpener = nullptr;
 
+// The text without its middle: `head` characters from the beginning and `tail` from the end around an ellipsis,
+// never half a character (a surrogate pair) on either side of it.
+QString withoutMiddle(const QString& text, qsizetype head, qsizetype tail) {
+    if (text.at(head - 1).isHighSurrogate()) {
+        --head;
+    }
+    qsizetype tailStart = text.size() - tail;
+    if (text.at(tailStart).isLowSurrogate()) {
+        ++tailStart;
+    }
+    return text.left(head) + QChar(0x2026) + text.mid(tailStart);
+}
+
 } // namespace
+
+QString MessageBoxText(const QString& text) {
+    // Some fifteen lines of a box half as wide as a small screen, and as many lines as such a screen holds.
+    constexpr qsizetype HeadCharacters = 600;
+    constexpr qsizetype TailCharacters = 400;
+    constexpr qsizetype HeadLines = 14;
+    constexpr qsizetype TailLines = 5;
+    QString shown =
+        text.size() > HeadCharacters + TailCharacters ? withoutMiddle(text, HeadCharacters, TailCharacters) : text;
+    const QStringList lines = shown.split(u'\n');
+    if (lines.size() > HeadLines + 1 + TailLines) {
+        shown = (lines.mid(0, HeadLines) + QStringList{QString(QChar(0x2026))} + lines.mid(lines.size() - TailLines))
+                    .join(u'\n');
+    }
+    return shown;
+}
 
 IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs) {
     return std::exchange(installed, dialogs);

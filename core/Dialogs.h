@@ -23,6 +23,12 @@ public:
     virtual bool AskYesNo(TMsgDlgType type, const QString& text) = 0;
 };
 
+// A message as a message box shows it. Messages quote names, files and parsers' texts, which may be of any length: a
+// box that shows them whole is taller than the screen, with its button out of reach, and takes seconds to lay out.
+// A very long message keeps its beginning and its end (the question it asks) around "…", and so does a message of
+// very many lines.
+QString MessageBoxText(const QString& text);
+
 // Installs the dialogs (not owned); nullptr restores the stderr fallback. Returns the previous ones.
 IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs);
 IMessageDialogs& MessageDialogs();

@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSettings>
+#include <QTextBoundaryFinder>
 #include <QUuid>
 
 #include <fcntl.h>
@@ -106,6 +107,44 @@ qint32 StringHashCode(const QString& text) {
     return static_cast<qint32>(hash);
 }
 
+namespace {
+
+// A word longer than a line of a hint gets a break opportunity (a zero-width space) between each two of its
+// characters: the hint wraps at word boundaries only, and would otherwise draw such a word on one line, past the
+// edge of the screen.
+QString withBreakableLongWords(const QString& text) {
+    constexpr qsizetype LongWord = 40;
+    QString result;
+    qsizetype at = 0;
+    while (at < text.size()) {
+        qsizetype end = at;
+        while (end < text.size() && !text.at(end).isSpace()) {
+            ++end;
+        }
+        if (end - at > LongWord) {
+            const QString word = text.mid(at, end - at);
+            QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
+            qsizetype from = 0;
+            for (qsizetype to = characters.toNextBoundary(); to > 0; to = characters.toNextBoundary()) {
+                if (from > 0) {
+                    result += QChar(0x200B);
+                }
+                result += QStringView(word).mid(from, to - from);
+                from = to;
+            }
+        } else {
+            result += QStringView(text).mid(at, end - at);
+        }
+        at = end;
+        while (at < text.size() && text.at(at).isSpace()) {
+            result += text.at(at++);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
 QString PlainTextHint(const QString& text) {
     if (text.isEmpty()) {
         return {};
@@ -132,8 +171,11 @@ QString PlainTextHint(const QString& text) {
     for (const QStringView line : QStringView(shown).split(u'\n')) {
         longLine = longLine || line.size() > MaxUnwrappedLine;
     }
-    return QStringLiteral("<p style=\"white-space:%1\">%2</p>")
-        .arg(longLine ? QStringLiteral("pre-wrap") : QStringLiteral("pre"), shown.toHtmlEscaped());
+    if (!longLine) {
+        return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(shown.toHtmlEscaped());
+    }
+    return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
+        .arg(withBreakableLongWords(shown).toHtmlEscaped());
 }
 
 QString HtmlEscape(const QString& text) {

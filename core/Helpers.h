@@ -64,7 +64,8 @@ qint32 StringHashCode(const QString& text);
 QString HtmlEscape(const QString& text);
 // A text from a model, a file name or a parser as the hint of a widget. A hint that merely looks like markup is drawn
 // as markup, so the text is escaped and given as markup that shows it literally, line breaks kept; a very long text
-// is cut to its first lines and characters. Empty for an empty text: no hint.
+// is cut to its first lines and characters. A hint with a line longer than a reader takes in wraps, and a word without
+// blanks that is longer than a line may wrap anywhere between its characters. Empty for an empty text: no hint.
 QString PlainTextHint(const QString& text);
 // "file:///home/a%20b/x.xml" -> "/home/a b/x.xml".
 QString FileUrlToPath(const QString& url);

@@ -99,7 +99,7 @@ private:
 
 void TMessageBoxDialogs::ShowMessage(TMsgDlgType type, const QString& text) {
     const TArrowWhileBusy arrow;
-    QMessageBox box(boxIcon(type), boxCaption(type), text, QMessageBox::Ok);
+    QMessageBox box(boxIcon(type), boxCaption(type), MessageBoxText(text), QMessageBox::Ok);
     // Messages name files, models' texts and parsers' findings: shown as they are, never taken for markup.
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -107,7 +107,7 @@ void TMessageBoxDialogs::ShowMessage(TMsgDlgType type, const QString& text) {
 
 bool TMessageBoxDialogs::AskYesNo(TMsgDlgType type, const QString& text) {
     const TArrowWhileBusy arrow;
-    QMessageBox box(boxIcon(type), boxCaption(type), text);
+    QMessageBox box(boxIcon(type), boxCaption(type), MessageBoxText(text));
     box.setTextFormat(Qt::PlainText);
     QPushButton* yes = box.addButton(QStringLiteral("Ja"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Nee"), QMessageBox::NoRole);

@@ -1,5 +1,6 @@
 #include "Helpers.h"
 #include "Constants.h"
+#include "Dialogs.h"
 #include "Errors.h"
 #include "TestSupport.h"
 
@@ -63,6 +64,13 @@ TEST(Helpers, PlainTextHint) {
     const QString keep = QStringLiteral("<p style=\"white-space:pre\">%1</p>");
     const QString wrap = QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>");
     const QString manyLines = QStringLiteral("regel\n").repeated(20);
+    const QString words = QStringLiteral("woord ").repeated(20);
+    // A long word may break between any two of its characters, never inside one (a pair, an accent with its letter).
+    const QString mayBreak(QChar(0x200B));
+    const auto breakable = [&](const QString& character, int count) {
+        return QStringList(count, character).join(mayBreak);
+    };
+    const QString accented = QStringLiteral("e\u0301");
     const struct {
         QString text;
         QString hint;
@@ -72,14 +80,57 @@ TEST(Helpers, PlainTextHint) {
         {"<img src=\"/dev/zero\"> & 'x'", keep.arg("&lt;img src=&quot;/dev/zero&quot;&gt; &amp; 'x'")},
         {"een\ntwee", keep.arg("een\ntwee")},
         {QString(100, u'x') + "\nkort", keep.arg(QString(100, u'x') + "\nkort")},
-        {QString(101, u'x') + "\nkort", wrap.arg(QString(101, u'x') + "\nkort")},
-        {QString(501, u'x'), wrap.arg(QString(500, u'x') + QChar(0x2026))},
-        {QString(500, u'x'), wrap.arg(QString(500, u'x'))},
-        {QString(499, u'x') + QStringLiteral("\U0001F6B2\U0001F6B2"), wrap.arg(QString(499, u'x') + QChar(0x2026))},
+        {QString(101, u'x') + "\nkort", wrap.arg(breakable("x", 101) + "\nkort")},
+        {QString(501, u'x'), wrap.arg(breakable("x", 500) + mayBreak + QChar(0x2026))},
+        {QString(500, u'x'), wrap.arg(breakable("x", 500))},
+        {QString(499, u'x') + QStringLiteral("\U0001F6B2\U0001F6B2"),
+         wrap.arg(breakable("x", 499) + mayBreak + QChar(0x2026))},
+        {QStringLiteral("\U0001F6B2").repeated(60), wrap.arg(breakable(QStringLiteral("\U0001F6B2"), 60))},
+        {accented.repeated(60), wrap.arg(breakable(accented, 60))},
+        {words, wrap.arg(words)},
+        {words + QString(40, u'x'), wrap.arg(words + QString(40, u'x'))},
+        {words + QString(41, u'x') + "\n" + QString(41, u'y'),
+         wrap.arg(words + breakable("x", 41) + "\n" + breakable("y", 41))},
+        {QString(100, u'x'), keep.arg(QString(100, u'x'))},
         {manyLines, keep.arg(QStringLiteral("regel\n").repeated(11) + QStringLiteral("regel") + QChar(0x2026))},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PlainTextHint(c.text), c.hint) << c.text.left(40).toStdString();
+    }
+}
+
+// A message box quotes a very long text by its beginning and its end, so that the box fits on the screen and still
+// asks its question.
+TEST(Dialogs, MessageBoxTextKeepsTheBeginningAndTheEndOfAVeryLongMessage) {
+    const QString more(QChar(0x2026));
+    const QString question = QStringLiteral("\" bestaat al. Wil je het vervangen?");
+    const auto lines = [](int from, int to) {
+        QStringList numbered;
+        for (int line = from; line <= to; ++line) {
+            numbered.append(QStringLiteral("regel %1").arg(line));
+        }
+        return numbered.join(u'\n');
+    };
+    const QString bike = QStringLiteral("\U0001F6B2");
+    const struct {
+        const char* name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"short", "Het bestand bestaat al.", "Het bestand bestaat al."},
+        {"at the length", QString(1000, u'x'), QString(1000, u'x')},
+        {"a long name", "Het element \"" + QString(1000000, u'x') + question,
+         "Het element \"" + QString(587, u'x') + more + QString(400 - question.size(), u'x') + question},
+        {"never half a character", QString(599, u'x') + bike.repeated(250) + "y",
+         QString(599, u'x') + more + bike.repeated(199) + "y"},
+        {"lines up to the count", lines(1, 20), lines(1, 20)},
+        {"many lines", lines(1, 21), lines(1, 14) + "\n" + more + "\n" + lines(17, 21)},
+        {"many short lines", QStringLiteral("\n").repeated(1000),
+         QStringLiteral("\n").repeated(14) + more + QStringLiteral("\n").repeated(5)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(MessageBoxText(c.text), c.shown);
     }
 }
 

@@ -1,6 +1,6 @@
 // Text from a model is someone else's text. Wherever a widget shows it (the grid's hint, a message, a tree caption)
 // it reads literally: markup in it is not drawn, a picture it names is not read (a FIFO named in it does not stop the
-// program), and a very long text gives a hint of a readable size.
+// program), and a very long text gives a hint and a message of a readable size, that fit on the screen.
 
 #include "Application.h"
 #include "GridFixtures.h"
@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -65,7 +66,7 @@ Shown gridHint(const QString& naam) {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
         if (auto* label = qobject_cast<QLabel*>(widget);
             label != nullptr && label->objectName() == QLatin1String("qtooltip_label") && label->isVisible()) {
-            shown = {shownText(*label), label->sizeHint()};
+            shown = {shownText(*label), label->size()};
         }
     }
     QToolTip::hideText();
@@ -77,7 +78,7 @@ Shown messageBox(const QString& naam) {
     Shown shown;
     WhenDialogOpens([&](QDialog& dialog) {
         if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            shown = {shownText(*label), label->sizeHint()};
+            shown = {shownText(*label), dialog.size()};
         }
         dialog.accept();
     });
@@ -107,16 +108,14 @@ TEST(ModelTextInWidgets, ShowsTheTextLiterallyAndReadsNothingItNames) {
     const QString markup = QStringLiteral("<b>Vet</b> & \"aanhalingstekens\" <i>schuin</i>");
     const QString localPicture = QStringLiteral("Fiets<img src=\"%1\">").arg(picture);
     const QString fifoPicture = QStringLiteral("<img src=\"%1\">").arg(dir.filePath(QStringLiteral("fifo")));
-    const QString longName = QString(100000, u'x');
 
     const struct {
         const char* surface;
         std::function<Shown(const QString&)> show;
-        bool cutsLongText;
     } surfaces[] = {
-        {"grid hint", gridHint, true},
-        {"message box", messageBox, false},
-        {"tree caption", treeCaption, false},
+        {"grid hint", gridHint},
+        {"message box", messageBox},
+        {"tree caption", treeCaption},
     };
     for (const auto& surface : surfaces) {
         for (const QString& naam : {markup, localPicture, fifoPicture}) {
@@ -125,15 +124,45 @@ TEST(ModelTextInWidgets, ShowsTheTextLiterallyAndReadsNothingItNames) {
             EXPECT_EQ(shown.text, naam);
             EXPECT_LT(shown.size.height(), 200) << "a picture was drawn";
         }
-        if (surface.cutsLongText) {
-            SCOPED_TRACE(surface.surface);
-            const Shown shown = surface.show(longName);
-            EXPECT_TRUE(shown.text.startsWith(QStringLiteral("xxxxxxxxxx")));
-            EXPECT_LT(shown.text.size(), 2000);
-            EXPECT_LT(shown.size.height(), 600);
-        }
     }
     EXPECT_FALSE(fifo.opened()) << "a file named in the text was read";
+}
+
+// What is shown of a very long text, the breaks that let it wrap left out.
+QString withoutBreaks(QString text) {
+    return text.remove(QChar(0x200B));
+}
+
+// A very long text is cut to a part a reader takes in, and what shows it fits on the screen: a hint wraps also a word
+// without blanks, and a message keeps its own words around the text it quotes (the question at its end).
+TEST(ModelTextInWidgets, VeryLongTextIsCutAndFitsOnTheScreen) {
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    const QString word = QString(1000000, u'x');
+    const QString words = QStringLiteral("Wwwwwwwwww ").repeated(100000);
+    const QString lines = QStringLiteral("regel\n").repeated(100000);
+    const auto inMessage = [](const QString& naam) {
+        return messageBox(QStringLiteral("Het element \"%1\" bestaat al. Wil je het vervangen?").arg(naam));
+    };
+    const struct {
+        const char* surface;
+        std::function<Shown(const QString&)> show;
+        QString end; // what the surface shows after the text
+    } surfaces[] = {
+        {"grid hint", gridHint, QString(QChar(0x2026))},
+        {"message box", inMessage, QStringLiteral("\" bestaat al. Wil je het vervangen?")},
+    };
+    for (const auto& surface : surfaces) {
+        for (const QString& naam : {word, words, lines}) {
+            SCOPED_TRACE(surface.surface + (u' ' + naam.left(12)).toStdString());
+            const Shown shown = surface.show(naam);
+            const QString text = withoutBreaks(shown.text);
+            EXPECT_TRUE(text.contains(naam.left(60))) << text.left(200).toStdString();
+            EXPECT_TRUE(text.endsWith(surface.end)) << text.right(200).toStdString();
+            EXPECT_LT(text.size(), 2000);
+            EXPECT_LE(shown.size.width(), screen.width());
+            EXPECT_LE(shown.size.height(), screen.height());
+        }
+    }
 }
 
 } // namespace
