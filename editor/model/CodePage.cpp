@@ -2,20 +2,13 @@
 
 #include "Errors.h"
 #include "Helpers.h"
+#include "TemporaryFiles.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <algorithm>
-#include <cerrno>
-#include <csignal>
-#include <limits>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace trevolo {
 
@@ -203,9 +196,13 @@ QString BuildCodeViewHtml(const QString& code, const QString& language) {
 
 QUrl WriteTemporaryPageFile(const QString& html) {
     // The unique part comes before the suffix, so no name is ever reserved apart from the file itself.
-    QTemporaryFile file(QDir::temp().filePath(QStringLiteral("trevolo-%1-XXXXXX").arg(getpid()) + TemporaryPageSuffix));
+    QTemporaryFile file(TemporaryFileTemplate(TTemporaryFileKind::Page));
+    if (!file.open()) {
+        throw EInOutError(
+            TemporaryFileFailure(QStringLiteral("De pagina kon niet worden geschreven"), file.errorString()));
+    }
     const QByteArray bytes = QByteArray("\xEF\xBB\xBF") + html.toUtf8();
-    if (!file.open() || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         throw EInOutError(QStringLiteral("De pagina kon niet worden geschreven naar %1: %2")
                               .arg(QDir::toNativeSeparators(file.fileName()), DutchSystemReason(file.errorString())));
     }
@@ -225,53 +222,6 @@ TTemporaryPageRemoval RemoveTemporaryPageFile(const QUrl& loaded) {
         return TTemporaryPageRemoval::Removed;
     }
     return QFile::remove(path) ? TTemporaryPageRemoval::Removed : TTemporaryPageRemoval::Failed;
-}
-
-namespace {
-
-bool processRuns(qint64 pid) {
-    if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) {
-        return false;
-    }
-    return kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
-}
-
-} // namespace
-
-int RemoveLeftoverPageFiles(const QString& folder) {
-    // QTemporaryFile fills the six places with letters and digits.
-    static const QRegularExpression named(QStringLiteral("^trevolo-(?:(\\d{1,10})-)?[A-Za-z0-9]{6}") +
-                                          QRegularExpression::escape(TemporaryPageSuffix) + u'$');
-    // A page file lives from its refresh until its page has loaded; no running program keeps one this long.
-    constexpr qint64 legacyAgeSeconds = 10 * 60;
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    int removed = 0;
-    const QStringList names =
-        QDir(folder).entryList({u'*' + TemporaryPageSuffix}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names) {
-        const QRegularExpressionMatch match = named.match(name);
-        if (!match.hasMatch()) {
-            continue;
-        }
-        const QString path = QDir(folder).filePath(name);
-        // lstat: a link is nobody's page file, whatever it is named.
-        struct stat status {};
-        if (lstat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode) ||
-            status.st_uid != geteuid()) {
-            continue;
-        }
-        if (match.hasCaptured(1)) {
-            if (processRuns(match.captured(1).toLongLong())) {
-                continue;
-            }
-        } else if (QFileInfo(path).lastModified().secsTo(now) < legacyAgeSeconds) {
-            continue;
-        }
-        if (QFile::remove(path)) {
-            ++removed;
-        }
-    }
-    return removed;
 }
 
 } // namespace trevolo

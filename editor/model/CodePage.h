@@ -35,18 +35,13 @@ inline const QString TemporaryPageNotDeletedMessage = QStringLiteral("Tijdelijke
 
 // Writes the page, UTF-8 with a byte-order mark, to a new file with a unique name in the temporary folder, and
 // gives the address to show it from. Raises EInOutError when it cannot be written (no file is left then). The name
-// holds the process id, so that a later run can tell the files of a run that ended from those of one still running.
+// holds the process id, so that a later run can tell the files of a run that ended from those of one still running
+// (RemoveLeftoverTemporaryFiles).
 QUrl WriteTemporaryPageFile(const QString& html);
 
 enum class TTemporaryPageRemoval { NotATemporaryPage, Removed, Failed };
 // Called for every page a browser has finished loading: deletes the file behind the address when it is a
 // temporary page file; Failed when the file is still there afterwards.
 TTemporaryPageRemoval RemoveTemporaryPageFile(const QUrl& loaded);
-
-// Removes the page files that runs which are no longer running left in the folder (a run that was killed has no
-// chance to remove them, and they hold model text): only regular files of this user, named as this program names
-// them. Files of a running program stay; so do files named in the older way without a process id until they are
-// some minutes old. Gives the number removed.
-int RemoveLeftoverPageFiles(const QString& folder);
 
 } // namespace trevolo

@@ -4,16 +4,12 @@
 #include "Helpers.h"
 #include "ModelPipeline.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
-#include <cerrno>
 #include <new>
-
-#include <unistd.h>
 
 namespace trevolo {
 
@@ -298,39 +294,19 @@ DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, 
 }
 
 TModelDocumentFile::TModelDocumentFile(const DomDocument& modelDoc)
-    : FFile(QDir::temp().filePath(QStringLiteral("trevolo-model-XXXXXX.xml"))) {
+    : FFile(TemporaryFileTemplate(TTemporaryFileKind::ModelCopy)) {
     if (!FFile.open()) {
         // A file that could not be made has no name: the folder is what the user can mend.
         throw EInOutError(
             TemporaryFileFailure(QStringLiteral("Het model kon niet worden weggeschreven"), FFile.errorString()));
     }
+    FRunFile.emplace(FFile.fileName());
     bool written = true;
     modelDoc.writeXml([&](const char* data, int size) { written = written && FFile.write(data, size) == size; });
     if (!written || !FFile.flush()) {
         throw EInOutError(QStringLiteral("Het model kon niet worden weggeschreven naar %1: %2")
                               .arg(FFile.fileName(), DutchSystemReason(FFile.errorString())));
     }
-}
-
-QString TemporaryFileFailure(const QString& what, const QString& systemText) {
-    const QString folder = QDir::toNativeSeparators(QDir::tempPath());
-    const QByteArray path = QFile::encodeName(QDir::tempPath());
-    QString reason;
-    const QFileInfo info(QDir::tempPath());
-    if (!info.exists()) {
-        reason = QStringLiteral("die map bestaat niet");
-    } else if (!info.isDir()) {
-        reason = QStringLiteral("dat is geen map");
-    } else if (::access(path.constData(), W_OK) != 0 && errno == EROFS) {
-        reason = QStringLiteral("die map staat op een bestandssysteem dat alleen gelezen kan worden");
-    } else if (::access(path.constData(), W_OK | X_OK) != 0) {
-        reason = QStringLiteral("er mag in die map niet worden geschreven");
-    } else {
-        reason = DutchSystemReason(systemText);
-    }
-    return QStringLiteral("%1: er kon geen tijdelijk bestand worden aangemaakt in de map voor tijdelijke bestanden "
-                          "%2 (%3).")
-        .arg(what, folder, reason);
 }
 
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId) {

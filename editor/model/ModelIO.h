@@ -5,11 +5,13 @@
 
 #include "Constants.h"
 #include "JavaAPI.h"
+#include "TemporaryFiles.h"
 #include "XmlHelpers.h"
 
 #include <QTemporaryFile>
 
 #include <functional>
+#include <optional>
 
 namespace trevolo {
 
@@ -43,8 +45,9 @@ QString TransformResource(int mode, const QString& input, const QString& key, co
 // EModelError for a datatype name that can't be part of an RDF URI.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
 // The model document written by libxml2 piece by piece into a temporary file of its own, for the Java side to read
-// (mode 2); removed with the object. As text it would be held three times at once (libxml2's output, the UTF-16
-// string, the Java string) and copied through JNI: for a large model that was most of a save's memory.
+// (mode 2); removed with the object, and by an end of the process that does not wait for the object (the file is a
+// whole copy of the model). As text it would be held three times at once (libxml2's output, the UTF-16 string, the
+// Java string) and copied through JNI: for a large model that was most of a save's memory.
 class TModelDocumentFile {
 public:
     // Raises EInOutError when the file can't be written.
@@ -52,12 +55,10 @@ public:
     QString FileName() const { return FFile.fileName(); }
 
 private:
+    // Declared first, so that the file is removed before its name is forgotten.
+    std::optional<TRunTemporaryFile> FRunFile;
     QTemporaryFile FFile;
 };
-
-// The message for a temporary file that could not be made: `what` failed, naming the folder for temporary files and
-// why (it does not exist, is read-only, ...), else the system's text.
-QString TemporaryFileFailure(const QString& what, const QString& systemText);
 
 // The save structure, for the whole model or one element ("selected-modelelement-id"). Raises EJavaFailure when the
 // Java side failed.

@@ -74,7 +74,8 @@ QString ExportFileName(const QString& chosen) {
 }
 
 TNewModelTemplateFile::TNewModelTemplateFile()
-    : FFile(std::make_unique<QTemporaryFile>(QDir::temp().filePath(QStringLiteral("new-model-template-XXXXXX.xml")))) {
+    : FFile(std::make_unique<QTemporaryFile>(
+          QDir(TemporaryFolder()).filePath(QStringLiteral("new-model-template-XXXXXX.xml")))) {
     const QString text = GetResourceText(QStringLiteral("XML_NEW_MODEL_TEMPLATE"));
     if (!FFile->open()) {
         throw EInOutError(TemporaryFileFailure(

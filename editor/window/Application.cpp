@@ -11,6 +11,7 @@
 #include "MainFrm.h"
 #include "SplashForm.h"
 #include "StartUp.h"
+#include "TemporaryFiles.h"
 #include "WebProfile.h"
 #include "XmlHelpers.h"
 
@@ -202,7 +203,7 @@ TStartUpResult StartTrevolo(const TStartUpOptions& options) {
     if (BrowserEngineStartProblem().isEmpty()) {
         ConfigureWebEngineProfile();
     }
-    RemoveLeftoverPageFiles(QDir::tempPath());
+    RemoveLeftoverTemporaryFiles(TemporaryFolder());
 
     TStartUpResult result;
     {
@@ -235,6 +236,7 @@ void StartEndOfProcessTask() {
     try {
         std::thread([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+            RemoveRunTemporaryFiles();
             _exit(0);
         }).detach();
     } catch (const std::system_error&) {
@@ -323,6 +325,9 @@ int TerminationSignal() {
 }
 
 void EndBySignal(int signal) {
+    // The UI thread may be held in a long call with a copy of the model in the temporary folder: it never gets to
+    // remove that copy.
+    RemoveRunTemporaryFiles();
     std::signal(signal, SIG_DFL);
     sigset_t only;
     sigemptyset(&only);

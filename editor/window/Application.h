@@ -83,8 +83,9 @@ struct TStartUpResult {
 // main window (which checks the version) and the icon list. The caller shows the window and runs the loop.
 TStartUpResult StartTrevolo(const TStartUpOptions& options = TStartUpOptions());
 
-// Ends the process 2000 ms from now with status 0, whatever is still running then. Only main() arms it. When its
-// thread cannot be made, the program ends without that cut-off (stderr says so).
+// Ends the process 2000 ms from now with status 0, whatever is still running then (the run's temporary files are
+// removed first). Only main() arms it. When its thread cannot be made, the program ends without that cut-off (stderr
+// says so).
 void StartEndOfProcessTask();
 
 // What a program that runs the editor may add to its run: main() adds nothing; a test program answers the dialogs
@@ -112,7 +113,7 @@ inline const QString NoThreadMessage =
 void InstallTerminationHandlers();
 // The termination signal received; 0 when none came.
 int TerminationSignal();
-// Ends the process by the signal, as if it had had no handler.
+// Ends the process by the signal, as if it had had no handler; the run's temporary files are removed first.
 [[noreturn]] void EndBySignal(int signal);
 
 } // namespace trevolo

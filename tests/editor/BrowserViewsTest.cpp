@@ -40,6 +40,8 @@
 #include <climits>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace trevolo;
 using namespace trevolo::test;
 
@@ -276,15 +278,22 @@ TEST_F(BrowserPagesWithoutModel, CodePageShowsEveryLineOfHostileTextLiterally) {
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
-TEST_F(BrowserPagesWithoutModel, StartRemovesThePageFileThatAKilledRunLeft) {
+TEST_F(BrowserPagesWithoutModel, StartRemovesTheTemporaryFilesThatAKilledRunLeft) {
     const TemporaryFolder temp;
     const QString left =
         QDir::temp().filePath(QStringLiteral("trevolo-%1-aZ09xQ").arg(INT_MAX - 1) + TemporaryPageSuffix);
     WriteTextFile(left, QStringLiteral("<pre>model text</pre>"));
     ASSERT_EQ(temp.pageFiles().size(), 1);
+    // A copy of the model that a killed run left, and one of a run still going (this one).
+    const QString leftCopy = QDir::temp().filePath(QStringLiteral("trevolo-model-%1-aZ09xQ.xml").arg(INT_MAX - 1));
+    const QString runningCopy = QDir::temp().filePath(QStringLiteral("trevolo-model-%1-aZ09xQ.xml").arg(getpid()));
+    WriteTextFile(leftCopy, QStringLiteral("<model/>"));
+    WriteTextFile(runningCopy, QStringLiteral("<model/>"));
     std::unique_ptr<TMainForm> window = start();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(temp.pageFiles().isEmpty());
+    EXPECT_FALSE(QFile::exists(leftCopy));
+    EXPECT_TRUE(QFile::exists(runningCopy));
 }
 
 TEST_F(BrowserPages, XmlPageShowsTheSelectedElementAsItIsSaved) {

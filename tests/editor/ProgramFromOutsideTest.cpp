@@ -2,6 +2,7 @@
 // own home and working folder, and is told to end by a signal at several moments of its life.
 
 #include "StartUp.h"
+#include "TestHttpServer.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -218,6 +219,70 @@ TEST(ProgramEnd, TerminationSignalsEndTheProgramAtAnyMoment) {
         EXPECT_TRUE(child.printed().split(u'\n').contains(QStringLiteral("run ended")))
             << child.printed().toStdString();
     }
+}
+
+// Sets environment variables for the life of the object: a child started meanwhile gets them.
+class TEnvironment {
+public:
+    explicit TEnvironment(const QList<std::pair<const char*, QString>>& values) {
+        for (const auto& [name, value] : values) {
+            FOld.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
+            qputenv(name, value.toLocal8Bit());
+        }
+    }
+    ~TEnvironment() {
+        for (const auto& [name, value] : FOld) {
+            if (value) {
+                qputenv(name, *value);
+            } else {
+                qunsetenv(name);
+            }
+        }
+    }
+    TEnvironment(const TEnvironment&) = delete;
+    TEnvironment& operator=(const TEnvironment&) = delete;
+
+private:
+    QList<std::pair<const char*, std::optional<QByteArray>>> FOld;
+};
+
+// The save structure as the server's copy of it: a transformation that takes far longer than any test waits.
+const QByteArray EndlessSaveStructure = R"(<xsl:stylesheet version="3.0"
+    xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
+  <xsl:template match="/">
+    <xsl:iterate select="1 to 2000000000">
+      <xsl:param name="sum" select="0"/>
+      <xsl:on-completion><sum><xsl:value-of select="$sum"/></sum></xsl:on-completion>
+      <xsl:next-iteration><xsl:with-param name="sum" select="($sum + .) mod 7"/></xsl:next-iteration>
+    </xsl:iterate>
+  </xsl:template>
+</xsl:stylesheet>)";
+
+// A termination signal while the open's validation waits for the Java side: the program ends without waiting for it,
+// and the copy of the whole model that it wrote for the Java side to read goes with it.
+TEST(ProgramEnd, SignalDuringValidationLeavesNoCopyOfTheModel) {
+    TestHttpServer server;
+    server.setAnswer(QStringLiteral("/Trevolo/resources/xsl/to-save-structure.xsl"), 200, EndlessSaveStructure);
+    QTemporaryDir folder;
+    const QString temporary = folder.filePath(QStringLiteral("tmp"));
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    const TEnvironment environment({{"TMPDIR", temporary}, {"TREVOLO_SERVER_URL", server.baseUrl()}});
+    TChild child({"--open", SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml"))}, folder.path());
+    ASSERT_GT(child.pid(), 0);
+    // Served until the validation has written its copy: the window fetches the server's copies when it is shown.
+    QStringList copies;
+    for (int waited = 0; copies.isEmpty() && waited < StartBoundMs; waited += 100) {
+        server.serveFor(100);
+        copies = QDir(temporary).entryList({QStringLiteral("trevolo-model-*")}, QDir::Files);
+    }
+    ASSERT_EQ(copies.size(), 1) << child.printed().toStdString();
+    ASSERT_EQ(kill(child.pid(), SIGTERM), 0);
+    const std::optional<int> status = child.waitForEnd();
+    ASSERT_TRUE(status.has_value()) << "the program did not end";
+    EXPECT_TRUE((WIFEXITED(*status) && WEXITSTATUS(*status) == 0) ||
+                (WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM))
+        << DescribeStatus(*status).toStdString();
+    EXPECT_EQ(QDir(temporary).entryList({QStringLiteral("trevolo-*")}, QDir::AllEntries | QDir::Hidden), QStringList());
 }
 
 } // namespace

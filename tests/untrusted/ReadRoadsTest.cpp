@@ -155,21 +155,43 @@ TEST_F(ReadRoads, EncodingMarksAreTakenAlikeOnEveryRoad) {
 }
 
 // A folder for temporary files that can't take one: the message names the folder (the file has no name yet) and
-// why.
+// why, and nothing is written anywhere else (a folder that is not there is no reason to use the working folder).
 TEST_F(ReadRoads, TemporaryFolderThatTakesNoFileIsNamed) {
     const QString notAFolder = input("geen-map", "");
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("TMPDIR", notAFolder);
-    process.setProcessEnvironment(environment);
-    process.start(test::ModelpipePath(), {"export", test::SourcePath(Model), "turtle", output("model.ttl")});
-    ASSERT_TRUE(process.waitForFinished(120000));
-    const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
-    EXPECT_NE(process.exitCode(), 0);
-    EXPECT_EQ(errors, QStringLiteral("Het model kon niet worden weggeschreven: er kon geen tijdelijk bestand worden "
-                                     "aangemaakt in de map voor tijdelijke bestanden %1 (dat is geen map).")
-                          .arg(notAFolder));
-    EXPECT_FALSE(QFile::exists(output("model.ttl")));
+    const struct {
+        const char* name;
+        QString folder;
+        QString reason;
+    } cases[] = {
+        {"not a folder", notAFolder, "dat is geen map"},
+        {"no such folder", inputs.filePath("weg"), "die map bestaat niet"},
+        {"below no such folder", inputs.filePath("weg/tmp"), "die map bestaat niet"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir working;
+        // Watched while the command runs: a file made there and removed again is seen as well.
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(working.path()).constData(), IN_CREATE), 0);
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", c.folder);
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(working.path());
+        process.start(test::ModelpipePath(), {"export", test::SourcePath(Model), "turtle", output("model.ttl")});
+        ASSERT_TRUE(process.waitForFinished(120000));
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
+        EXPECT_NE(process.exitCode(), 0);
+        EXPECT_EQ(errors,
+                  QStringLiteral("Het model kon niet worden weggeschreven: er kon geen tijdelijk bestand worden "
+                                 "aangemaakt in de map voor tijdelijke bestanden %1 (%2).")
+                      .arg(c.folder, c.reason));
+        EXPECT_FALSE(QFile::exists(output("model.ttl")));
+        alignas(inotify_event) char buffer[4096];
+        EXPECT_LT(::read(watch, buffer, sizeof buffer), 0) << "a file was made in the working folder";
+        ::close(watch);
+    }
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "CodePage.h"
 #include "TestSupport.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -12,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 using namespace trevolo;
@@ -180,93 +177,6 @@ TEST(CodePage, OnlyTemporaryPageFilesAreRemoved) {
     EXPECT_TRUE(QFile::exists(kept));
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_FALSE(QFile::exists(odd));
-}
-
-// A process that has ended: what a killed run was.
-pid_t endedProcess() {
-    const pid_t child = fork();
-    if (child == 0) {
-        _exit(0);
-    }
-    waitpid(child, nullptr, 0);
-    return child;
-}
-
-TEST(CodePage, StartRemovesThePageFilesOfRunsThatEnded) {
-    QTemporaryDir dir;
-    const QString ended = QString::number(endedProcess());
-    const QString running = QString::number(getppid());
-    const QString outside = dir.filePath(QStringLiteral("outside.html"));
-    test::WriteTextFile(outside, QStringLiteral("<html/>"));
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-3600);
-
-    enum Kind { File, OldFile, Folder, Link, OtherUser };
-    const struct {
-        QString name;
-        Kind kind;
-        bool removed;
-    } cases[] = {
-        {"trevolo-" + ended + "-aZ09xQ_delete_on_completed.html", File, true},
-        {"trevolo-" + ended + "-aZ09xR_delete_on_completed.html", OldFile, true},
-        // A running program's page, this one's included.
-        {"trevolo-" + running + "-aZ09xQ_delete_on_completed.html", File, false},
-        {QStringLiteral("trevolo-%1-aZ09xQ_delete_on_completed.html").arg(getpid()), File, false},
-        // Named as before the process id was in the name: only once no program can be loading it.
-        {"trevolo-aZ09xQ_delete_on_completed.html", OldFile, true},
-        {"trevolo-aZ09xR_delete_on_completed.html", File, false},
-        // Other names, and what is no regular file of this user.
-        {"trevolo-" + ended + "-aZ09x_delete_on_completed.html", OldFile, false},
-        {"trevolo-" + ended + "-aZ09xQ_delete_on_completed.html.bak", OldFile, false},
-        {"notes-" + ended + "-aZ09xQ_delete_on_completed.html", OldFile, false},
-        {"trevolo-" + ended + "-aZ09xQ_delete_on_completed.htm", OldFile, false},
-        {"Trevolo-" + ended + "-aZ09xQ_delete_on_completed.html", OldFile, false},
-        {"trevolo-" + ended + "-aZ09xS_delete_on_completed.html", Folder, false},
-        {"trevolo-" + ended + "-aZ09xT_delete_on_completed.html", Link, false},
-        {"trevolo-" + ended + "-aZ09xU_delete_on_completed.html", OtherUser, false},
-    };
-    int expected = 0;
-    for (const auto& c : cases) {
-        const QString path = dir.filePath(c.name);
-        switch (c.kind) {
-        case File:
-        case OldFile:
-        case OtherUser: {
-            test::WriteTextFile(path, QStringLiteral("<pre>model text</pre>"));
-            if (c.kind == OldFile) {
-                QFile file(path);
-                ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-                ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
-            }
-            if (c.kind == OtherUser &&
-                (geteuid() != 0 || chown(QFile::encodeName(path).constData(), 65534, 65534) != 0)) {
-                // Only the superuser can give a file away.
-                QFile::remove(path);
-                continue;
-            }
-            break;
-        }
-        case Folder:
-            ASSERT_TRUE(QDir().mkpath(path));
-            break;
-        case Link:
-            ASSERT_TRUE(QFile::link(outside, path));
-            break;
-        }
-        expected += c.removed ? 1 : 0;
-    }
-
-    EXPECT_EQ(RemoveLeftoverPageFiles(dir.path()), expected);
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name.toStdString());
-        const QString path = dir.filePath(c.name);
-        if (c.kind == OtherUser && !QFileInfo::exists(path)) {
-            continue;
-        }
-        EXPECT_EQ(!QFileInfo(path).exists() && !QFileInfo(path).isSymLink(), c.removed);
-    }
-    EXPECT_TRUE(QFile::exists(outside));
-    // Nothing of another folder is touched, and a folder that is not there is no failure.
-    EXPECT_EQ(RemoveLeftoverPageFiles(dir.filePath(QStringLiteral("missing"))), 0);
 }
 
 } // namespace
