@@ -249,6 +249,7 @@ void TBrowserView::ShowPage(const QString& html) {
     if (FBrowser == nullptr) {
         return;
     }
+    FCopyWhenLoaded = false;
     RemovePageFiles();
     TPageSchemeHandler::Instance().SetPage(FPageKey, html.toUtf8());
     // A new address each time, so the browser fetches the page again instead of keeping the one it had.
@@ -258,6 +259,8 @@ void TBrowserView::ShowPage(const QString& html) {
 
 void TBrowserView::ShowBlank() {
     if (FBrowser != nullptr) {
+        // Nothing is left to copy.
+        FCopyWhenLoaded = false;
         TPageSchemeHandler::Instance().RemovePage(FPageKey);
         RemovePageFiles();
         FBrowser->setUrl(QUrl(QStringLiteral("about:blank")));
@@ -279,6 +282,9 @@ void TBrowserView::WVBrowserNavigationCompleted(const QUrl& url) {
     // Only files this view wrote are removed: whatever else the browser loads stays where it is.
     if (!FPageFiles.isEmpty() && url.isLocalFile() && url.toLocalFile() == FPageFiles.constLast()) {
         RemovePageFiles();
+        if (std::exchange(FCopyWhenLoaded, false)) {
+            CopyShownText();
+        }
     }
     emit NavigationCompleted(url);
 }
@@ -327,6 +333,16 @@ void TBrowserView::CopyAllText() {
     if (FBrowser == nullptr) {
         return;
     }
+    // Until the page asked for last has loaded, the browser still holds the one before it (another serialisation,
+    // another element) while the page's own controls already show what was chosen: that page's text is what is meant.
+    if (!FPageFiles.isEmpty()) {
+        FCopyWhenLoaded = true;
+        return;
+    }
+    CopyShownText();
+}
+
+void TBrowserView::CopyShownText() {
     // The browser's own select-all and copy act on the frame that has the keyboard focus, so they copied nothing
     // while the page had never been clicked into. The page's text is asked for instead and put on the clipboard
     // here; no script of the page is given access to the clipboard.

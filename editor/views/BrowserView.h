@@ -59,7 +59,8 @@ public:
 
     // Opens the find bar; the text typed there is highlighted in the page.
     void Find();
-    // The page's whole text to the clipboard; the page keeps no selection.
+    // The page's whole text to the clipboard; the page keeps no selection. While a code page is on its way, its text
+    // once it has loaded.
     void CopyAllText();
 
     // The find bar, reachable for tests.
@@ -77,6 +78,7 @@ private:
     void WVBrowserNavigationCompleted(const QUrl& url);
     // Removes every page file written so far; reports a file that stays when `report`.
     void RemovePageFiles(bool report = true);
+    void CopyShownText();
     void FindText(bool backward);
     void CloseFindBar();
 
@@ -85,6 +87,8 @@ private:
     QString FPageKey;
     // The page files written and not yet removed; the last one is the page to show.
     QStringList FPageFiles;
+    // "Kopieer alle tekst" came while the last page file was loading.
+    bool FCopyWhenLoaded = false;
     double FZoomFactor = 1.0;
 };
 

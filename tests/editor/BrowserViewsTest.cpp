@@ -544,6 +544,28 @@ TEST_F(BrowserPages, CopyAllAndFindWorkWithoutClickingIntoThePage) {
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
+// "Kopieer alle tekst" at once after another serialisation was chosen copies the text of the one chosen, not that of
+// the page before it, which the browser shows until the new one has loaded.
+TEST_F(BrowserPages, CopyAllRightAfterAFormatChangeCopiesTheFormatChosen) {
+    fillMissingRoleNames();
+    auto* view = window->findChild<TSourceView*>(QStringLiteral("RDFView"));
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(navigates(view->BrowserView, [&] { pages->setCurrentWidget(page("RDFViewTabSheet")); }));
+    QComboBox* formats = view->FormatComboBox;
+    // The RDF gives the elements without an id fresh UUIDs each time it is made.
+    static const QRegularExpression uuid(QStringLiteral("urn:uuid:[0-9a-f-]{36}"));
+    for (const QString& format : {QStringLiteral("turtle"), QStringLiteral("n-triples"), QStringLiteral("rdf-xml")}) {
+        SCOPED_TRACE(format.toStdString());
+        QGuiApplication::clipboard()->clear();
+        formats->setCurrentIndex(formats->findData(format));
+        action("CopyAllTextRDFView")->trigger();
+        ASSERT_TRUE(waitUntil([] { return !QGuiApplication::clipboard()->text().isEmpty(); }));
+        EXPECT_EQ(QGuiApplication::clipboard()->text().replace(uuid, QStringLiteral("urn:uuid:*")),
+                  RdfViewText(window->ModelDoc(), format).Text.replace(uuid, QStringLiteral("urn:uuid:*")));
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
 TEST_F(BrowserPages, PagesRunInDutch) {
     auto* view = window->findChild<TSourceView*>(QStringLiteral("XMLView"));
     ASSERT_TRUE(navigates(view->BrowserView, [&] { pages->setCurrentWidget(page("XMLViewTabSheet")); }));
