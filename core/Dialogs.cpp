@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "Errors.h"
+#include "Helpers.h"
 
 #include <QFileInfo>
 #include <QStringList>
@@ -61,7 +62,9 @@ QString MessageBoxText(const QString& text) {
         shown = (lines.mid(0, HeadLines) + QStringList{QString(QChar(0x2026))} + lines.mid(lines.size() - TailLines))
                     .join(u'\n');
     }
-    return shown;
+    // The box wraps at word boundaries: a longer word than a line of it holds would be cut off at its edge.
+    constexpr qsizetype LongWord = 100;
+    return WithBreakableLongWords(shown, LongWord);
 }
 
 IMessageDialogs* SetMessageDialogs(IMessageDialogs* dialogs) {

@@ -26,7 +26,7 @@ public:
 // A message as a message box shows it. Messages quote names, files and parsers' texts, which may be of any length: a
 // box that shows them whole is taller than the screen, with its button out of reach, and takes seconds to lay out.
 // A very long message keeps its beginning and its end (the question it asks) around "…", and so does a message of
-// very many lines.
+// very many lines; a word longer than a line of the box may wrap anywhere.
 QString MessageBoxText(const QString& text);
 
 // Installs the dialogs (not owned); nullptr restores the stderr fallback. Returns the previous ones.

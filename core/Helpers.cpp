@@ -107,13 +107,7 @@ qint32 StringHashCode(const QString& text) {
     return static_cast<qint32>(hash);
 }
 
-namespace {
-
-// A word longer than a line of a hint gets a break opportunity (a zero-width space) between each two of its
-// characters: the hint wraps at word boundaries only, and would otherwise draw such a word on one line, past the
-// edge of the screen.
-QString withBreakableLongWords(const QString& text) {
-    constexpr qsizetype LongWord = 40;
+QString WithBreakableLongWords(const QString& text, qsizetype longWord) {
     QString result;
     qsizetype at = 0;
     while (at < text.size()) {
@@ -121,7 +115,7 @@ QString withBreakableLongWords(const QString& text) {
         while (end < text.size() && !text.at(end).isSpace()) {
             ++end;
         }
-        if (end - at > LongWord) {
+        if (end - at > longWord) {
             const QString word = text.mid(at, end - at);
             QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, word);
             qsizetype from = 0;
@@ -142,8 +136,6 @@ QString withBreakableLongWords(const QString& text) {
     }
     return result;
 }
-
-} // namespace
 
 QString PlainTextHint(const QString& text) {
     if (text.isEmpty()) {
@@ -174,8 +166,10 @@ QString PlainTextHint(const QString& text) {
     if (!longLine) {
         return QStringLiteral("<p style=\"white-space:pre\">%1</p>").arg(shown.toHtmlEscaped());
     }
+    // Half a line of a wrapped hint.
+    constexpr qsizetype LongWord = 40;
     return QStringLiteral("<p style=\"white-space:pre-wrap\">%1</p>")
-        .arg(withBreakableLongWords(shown).toHtmlEscaped());
+        .arg(WithBreakableLongWords(shown, LongWord).toHtmlEscaped());
 }
 
 QString HtmlEscape(const QString& text) {

@@ -67,6 +67,9 @@ QString HtmlEscape(const QString& text);
 // is cut to its first lines and characters. A hint with a line longer than a reader takes in wraps, and a word without
 // blanks that is longer than a line may wrap anywhere between its characters. Empty for an empty text: no hint.
 QString PlainTextHint(const QString& text);
+// The text with a break opportunity (a zero-width space) between each two characters of every word longer than
+// `longWord`: a widget that wraps at word boundaries only draws such a word on one line, past its edge.
+QString WithBreakableLongWords(const QString& text, qsizetype longWord);
 // "file:///home/a%20b/x.xml" -> "/home/a b/x.xml".
 QString FileUrlToPath(const QString& url);
 QString NewUuidString();

@@ -130,8 +130,15 @@ TEST(Dialogs, MessageBoxTextKeepsTheBeginningAndTheEndOfAVeryLongMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(MessageBoxText(c.text), c.shown);
+        // Without the breaks that let the box wrap a long word.
+        EXPECT_EQ(MessageBoxText(c.text).remove(QChar(0x200B)), c.shown);
     }
+    // A word longer than a line of the box may break anywhere; a file's path of a usual length stays as it is.
+    const QString path =
+        QStringLiteral("/home/modelleur/Documenten/Trevolo/Voorbeelden/fietsenstalling-relatiesoort.xml");
+    EXPECT_EQ(MessageBoxText("Het bestand " + path + " bestaat al."), "Het bestand " + path + " bestaat al.");
+    EXPECT_EQ(MessageBoxText("naam " + QString(100, u'x')), "naam " + QString(100, u'x'));
+    EXPECT_EQ(MessageBoxText("naam " + QString(101, u'x')), "naam " + QStringList(101, "x").join(QChar(0x200B)));
 }
 
 TEST(Helpers, HtmlEscape) {

@@ -18,9 +18,13 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QToolTip>
+#include <QtMath>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -73,12 +77,30 @@ Shown gridHint(const QString& naam) {
     return shown;
 }
 
-// A message that names the text, as the program's message box shows it.
+// How far right of its left edge the label draws its text: a word longer than a line runs past the line's end.
+int drawnWidth(const QLabel& label) {
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    qreal widest = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label.contentsRect().width());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return label.contentsRect().left() + qCeil(widest);
+}
+
+// A message that names the text, as the program's message box shows it; its size is the box's, or wider when text
+// runs past it.
 Shown messageBox(const QString& naam) {
     Shown shown;
     WhenDialogOpens([&](QDialog& dialog) {
         if (auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            shown = {shownText(*label), dialog.size()};
+            const int textRight = label->mapTo(&dialog, QPoint(drawnWidth(*label), 0)).x();
+            shown = {shownText(*label), QSize(std::max(dialog.width(), textRight), dialog.height())};
         }
         dialog.accept();
     });
