@@ -230,6 +230,11 @@ QString KnownJavaFailure(const QString& throwableText) {
             return OneLine(detail, 2000);
         } else if (kind == QStringLiteral("TERMINATED")) {
             return TerminatedSentence(detail);
+        } else if (kind == QStringLiteral("REFUSED")) {
+            // A stylesheet may be a copy from the server; what it asked for is named, never anything it got.
+            return QStringLiteral("De transformatie vraagt om iets buiten het model (%1); dat staat het programma om "
+                                  "veiligheidsredenen niet toe.")
+                .arg(OneLine(detail));
         }
     } else if (throwableText.startsWith(QStringLiteral("java.lang.StackOverflowError"))) {
         sentence = QStringLiteral("Het bestand is te diep genest om in te lezen");

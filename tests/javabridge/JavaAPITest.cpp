@@ -112,11 +112,10 @@ TEST_F(JavaAPI, ExternalDocumentIsServedFromTheMap) {
     EXPECT_TRUE(dialogs.entries.isEmpty()) << DialogTexts().join('\n').toStdString();
 
     EXPECT_EQ(GetJavaAPI().Transform(1, ModelXml, xsl, nullptr, nullptr, nullptr, QStringLiteral("test-extdoc")), "");
-    ASSERT_EQ(dialogs.entries.size(), 1) << "without the map the document is looked for as a file";
+    ASSERT_EQ(dialogs.entries.size(), 1) << "without the map the document is not given, not looked for as a file";
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtError);
-    EXPECT_TRUE(dialogs.entries[0].text.startsWith(
-        "De Java-omgeving meldde een fout: javax.xml.transform.TransformerException: "))
-        << dialogs.entries[0].text.toStdString();
+    EXPECT_EQ(dialogs.entries[0].text, "De transformatie vraagt om iets buiten het model (../xml/extra.xml); dat staat "
+                                       "het programma om veiligheidsredenen niet toe.");
 }
 
 // A stylesheet may be a copy from the server: whatever it asks for, it reads no local file and writes none.

@@ -1,7 +1,11 @@
 package nl.quorvant.saxon;
 
+import java.io.BufferedInputStream;
 import java.io.File;
+import java.io.IOException;
+import java.io.InputStream;
 import java.io.StringReader;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.io.StringWriter;
 import java.net.URI;
@@ -25,7 +29,6 @@ import net.sf.saxon.expr.XPathContext;
 import net.sf.saxon.lib.ExtensionFunctionCall;
 import net.sf.saxon.lib.ExtensionFunctionDefinition;
 import net.sf.saxon.lib.Feature;
-import net.sf.saxon.lib.UnparsedTextURIResolver;
 import net.sf.saxon.om.Sequence;
 import net.sf.saxon.om.StructuredQName;
 import net.sf.saxon.s9api.MessageListener2;
@@ -45,6 +48,7 @@ import nl.quorvant.xml.InputException;
 import nl.quorvant.xml.SecureXml;
 
 import org.xml.sax.InputSource;
+import org.xml.sax.SAXException;
 
 /**
  * Runs XSLT 3.0 stylesheets. Compiled stylesheets are kept per cache key for the life of the process, because the
@@ -79,14 +83,21 @@ public class SaxonAPI {
             throws TransformerException, InputException {
         Map<String, String> docs = toStringMap(externalDocs);
         Source source = documentSource(mode, xml);
-        XsltExecutable executable = executableFor(xsl, xslCacheKey, docs);
+        try {
+            return run(source, executableFor(xsl, xslCacheKey, docs), params, docs);
+        } finally {
+            closeFile(source);
+        }
+    }
 
+    private static TransformationResult run(Source source, XsltExecutable executable, HashMap<?, ?> params,
+                                            Map<String, String> docs) throws TransformerException, InputException {
         XsltTransformer transformer = executable.load();
         ExternalDocumentResolver resolver = new ExternalDocumentResolver(docs);
         transformer.setURIResolver(resolver);
         // A stylesheet may be a copy from the server: it writes no file of its own.
         transformer.getUnderlyingController().setResultDocumentResolver((context, href, base, properties) -> {
-            throw new XPathException("Result documents are not written: " + href);
+            throw new RefusedAccess(href);
         });
         // Failures reach the caller as the exception below; nothing is printed.
         transformer.setErrorListener(new CollectingErrorListener());
@@ -109,9 +120,17 @@ public class SaxonAPI {
         try {
             transformer.transform();
         } catch (SaxonApiException e) {
+            RefusedAccess refused = refusal(e);
+            if (refused != null) {
+                throw new InputException(InputException.REFUSED, -1, refused.getAsked(), e);
+            }
             InputException known = knownFailure(e);
             if (known != null) {
                 throw known;
+            }
+            String reference = SecureXml.refusedReferenceIn(e.getMessage());
+            if (reference != null) {
+                throw new InputException(InputException.REFUSED, -1, reference, e);
             }
             Message last = messages.isEmpty() ? null : messages.get(messages.size() - 1);
             if (last != null && last.isTerminate() && "FATAL".equals(last.getErrorCode())) {
@@ -126,6 +145,33 @@ public class SaxonAPI {
         }
         result.setOutput(output.toString());
         return result;
+    }
+
+    /**
+     * The refusal somewhere in the causes of a failure, or null. A document that the hardened parser was asked to
+     * read by its URI counts as one: only a stylesheet can name such a document.
+     */
+    private static RefusedAccess refusal(Throwable failure) {
+        for (Throwable t = failure; t != null; t = next(t)) {
+            if (t instanceof RefusedAccess) {
+                return (RefusedAccess) t;
+            }
+            if (t instanceof SecureXml.UnreadDocumentException) {
+                return new RefusedAccess(((SecureXml.UnreadDocumentException) t).getUri());
+            }
+        }
+        return null;
+    }
+
+    private static Throwable next(Throwable t) {
+        Throwable next = t.getCause();
+        if (next == null && t instanceof TransformerException) {
+            next = ((TransformerException) t).getException();
+        }
+        if (next == null && t instanceof SAXException) {
+            next = ((SAXException) t).getException();
+        }
+        return next == t ? null : next;
     }
 
     /** The namespace of the error codes that the program's stylesheets raise themselves. */
@@ -159,29 +205,17 @@ public class SaxonAPI {
     }
 
     private static Processor createProcessor() {
-        Processor processor = new Processor(false);
+        // Nothing a document or stylesheet names is read from a file or the network, except the documents the program
+        // serves itself through each run's own resolver.
+        Processor processor = new Processor(ClosedConfiguration.create());
         // A document() that cannot be loaded is an error, not an empty sequence: a missing model definition must
         // not turn into a silently wrong result.
         processor.setConfigurationProperty(Feature.RECOVERY_POLICY, Configuration.DO_NOT_RECOVER);
-        // Every document Saxon parses, parse-xml() included, goes through the hardened reader; nothing a document or
-        // stylesheet names is read from a file or the network except the documents the program serves itself.
-        processor.setConfigurationProperty(Feature.SOURCE_PARSER_CLASS, SecureXml.Reader.class.getName());
-        processor.setConfigurationProperty(Feature.STYLE_PARSER_CLASS, SecureXml.Reader.class.getName());
-        processor.setConfigurationProperty(Feature.XINCLUDE, false);
-        processor.setConfigurationProperty(Feature.DTD_VALIDATION, false);
-        processor.setConfigurationProperty(Feature.UNPARSED_TEXT_URI_RESOLVER, REFUSING_TEXT_RESOLVER);
-        processor.getUnderlyingConfiguration().setCollectionFinder((context, uri) -> {
-            throw new XPathException("Collections are not read: " + uri);
-        });
         processor.registerExtensionFunction(new UuidFunction());
         return processor;
     }
 
-    private static final UnparsedTextURIResolver REFUSING_TEXT_RESOLVER = (absoluteURI, encoding, config) -> {
-        throw new XPathException("Text resources are not read: " + absoluteURI);
-    };
-
-    private static Source documentSource(int mode, String xml) throws InputException {
+    private static Source documentSource(int mode, String xml) throws InputException, TransformerException {
         if (xml == null) {
             throw new IllegalArgumentException("No XML document given");
         }
@@ -192,11 +226,32 @@ public class SaxonAPI {
             case MODE_XML_FILE: {
                 Path path = new File(xml).toPath();
                 SecureXml.requireRegularFile(path);
-                return new SAXSource(SecureXml.newReader(), new InputSource(path.toUri().toString()));
+                // Opened here: the hardened reader reads no document by its URI.
+                InputSource input = new InputSource(openFile(path));
+                input.setSystemId(path.toUri().toString());
+                return new SAXSource(SecureXml.newReader(), input);
             }
             default:
                 throw new IllegalArgumentException(
                         "Unknown transformation mode " + mode + " (1: XML text, 2: file path)");
+        }
+    }
+
+    private static InputStream openFile(Path path) throws TransformerException {
+        try {
+            return new BufferedInputStream(Files.newInputStream(path));
+        } catch (IOException e) {
+            throw new TransformerException("Cannot read " + path + ": " + e.getMessage(), e);
+        }
+    }
+
+    private static void closeFile(Source source) {
+        if (source instanceof SAXSource && ((SAXSource) source).getInputSource().getByteStream() != null) {
+            try {
+                ((SAXSource) source).getInputSource().getByteStream().close();
+            } catch (IOException e) {
+                // Read to the end already; nothing is lost.
+            }
         }
     }
 
@@ -206,7 +261,7 @@ public class SaxonAPI {
     }
 
     private static XsltExecutable executableFor(String xsl, String cacheKey, Map<String, String> docs)
-            throws TransformerException {
+            throws TransformerException, InputException {
         if (xsl == null) {
             throw new IllegalArgumentException("No stylesheet given");
         }
@@ -223,7 +278,8 @@ public class SaxonAPI {
         }
     }
 
-    private static XsltExecutable compile(String xsl, Map<String, String> docs) throws TransformerException {
+    private static XsltExecutable compile(String xsl, Map<String, String> docs)
+            throws TransformerException, InputException {
         XsltCompiler compiler = PROCESSOR.newXsltCompiler();
         compiler.setURIResolver(new ExternalDocumentResolver(docs));
         CollectingErrorListener errors = new CollectingErrorListener();
@@ -231,6 +287,10 @@ public class SaxonAPI {
         try {
             return compiler.compile(new StreamSource(new StringReader(withoutByteOrderMark(xsl))));
         } catch (SaxonApiException e) {
+            RefusedAccess refused = errors.refused != null ? errors.refused : refusal(e);
+            if (refused != null) {
+                throw new InputException(InputException.REFUSED, -1, refused.getAsked(), e);
+            }
             String details = errors.errors.isEmpty() ? describe(e) : String.join("; ", errors.errors);
             throw new TransformerException("Stylesheet does not compile: " + details, e);
         }
@@ -284,9 +344,13 @@ public class SaxonAPI {
         return text.append(e.getMessage()).toString();
     }
 
+    private static final String DISABLED_WITH_EXTENSIONS = " is disabled when extension functions are disabled";
+
     /** Keeps the compiler's errors, whose texts say far more than the exception that ends the compilation. */
     private static final class CollectingErrorListener implements ErrorListener {
         final List<String> errors = new ArrayList<>();
+        // The first thing the stylesheet asked for that it was refused; the compiler reports it as a mere error.
+        RefusedAccess refused;
 
         @Override
         public void warning(TransformerException exception) {
@@ -294,12 +358,25 @@ public class SaxonAPI {
 
         @Override
         public void error(TransformerException exception) {
-            errors.add(describe(exception));
+            record(exception);
         }
 
         @Override
         public void fatalError(TransformerException exception) {
+            record(exception);
+        }
+
+        private void record(TransformerException exception) {
             errors.add(describe(exception));
+            if (refused == null) {
+                refused = refusal(exception);
+            }
+            // Saxon refuses what the closed configuration disables (xsl:result-document among it) while compiling,
+            // with an error of its own that says so.
+            String message = exception.getMessage() == null ? "" : exception.getMessage();
+            if (refused == null && message.contains(DISABLED_WITH_EXTENSIONS)) {
+                refused = new RefusedAccess(message.substring(0, message.indexOf(DISABLED_WITH_EXTENSIONS)).trim());
+            }
         }
     }
 
@@ -320,7 +397,7 @@ public class SaxonAPI {
         public Source resolve(String href, String base) throws TransformerException {
             String key = href == null ? null : docs.containsKey(href) ? href : keyResolvingTo(href, base);
             if (key == null) {
-                throw new TransformerException("Document not available: " + href);
+                throw new RefusedAccess(href == null ? "" : href);
             }
             SAXSource source = new SAXSource(SecureXml.newReader(),
                     new InputSource(new StringReader(withoutByteOrderMark(docs.get(key)))));

@@ -37,6 +37,11 @@ public class InputException extends Exception {
     public static final String TERMINATED = "TERMINATED";
     /** XML that is not well-formed. */
     public static final String MALFORMED_XML = "MALFORMED_XML";
+    /**
+     * A stylesheet asked for something outside the model it was given (a file, a network address, a Java class, a
+     * transformation of its own), which is never given; the detail names what it asked for.
+     */
+    public static final String REFUSED = "REFUSED";
 
     private final String kind;
     private final long line;

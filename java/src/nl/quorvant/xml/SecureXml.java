@@ -186,14 +186,21 @@ public final class SecureXml {
             return delegate.getErrorHandler();
         }
 
+        /**
+         * Reads the text or bytes handed over; a source that names its document by URI alone is refused, because
+         * every document the program itself reads is opened by the program.
+         */
         @Override
         public void parse(InputSource input) throws IOException, SAXException {
+            if (input.getByteStream() == null && input.getCharacterStream() == null) {
+                throw new UnreadDocumentException(input.getSystemId());
+            }
             delegate.parse(input);
         }
 
         @Override
         public void parse(String systemId) throws IOException, SAXException {
-            delegate.parse(systemId);
+            throw new UnreadDocumentException(systemId);
         }
     }
 
@@ -202,11 +209,41 @@ public final class SecureXml {
     };
 
     /** A reference to something outside the document, which is never read. */
-    static final class RefusedReferenceException extends SAXParseException {
+    static class RefusedReferenceException extends SAXParseException {
         private static final long serialVersionUID = 1L;
 
         RefusedReferenceException(String name, Locator locator) {
-            super("Reference to an external entity or document not allowed: " + name, locator);
+            super(REFUSED_REFERENCE + name, locator);
+        }
+    }
+
+    private static final String REFUSED_REFERENCE = "Reference to an external entity or document not allowed: ";
+
+    /**
+     * What the hardened reader refused to read, found in the text of a failure that kept only the parser's words
+     * (parse-xml() reports its parser's failure as text), or null when the text tells of no such refusal.
+     */
+    public static String refusedReferenceIn(String text) {
+        int at = text == null ? -1 : text.indexOf(RefusedReferenceException.class.getName());
+        if (at < 0) {
+            return null;
+        }
+        int named = text.indexOf(REFUSED_REFERENCE, at);
+        return named < 0 ? "" : text.substring(named + REFUSED_REFERENCE.length()).trim();
+    }
+
+    /** A document that a reader was asked to read by its URI (by a stylesheet, for one), which is never read. */
+    public static final class UnreadDocumentException extends RefusedReferenceException {
+        private static final long serialVersionUID = 1L;
+        private final String uri;
+
+        UnreadDocumentException(String uri) {
+            super(uri, null);
+            this.uri = uri == null ? "" : uri;
+        }
+
+        public String getUri() {
+            return uri;
         }
     }
 
@@ -221,7 +258,7 @@ public final class SecureXml {
 
         @Override
         public void skippedEntity(String name) throws SAXException {
-            throw new RefusedReferenceException(name, locator);
+            throw new RefusedReferenceException("&" + name + ";", locator);
         }
 
         @Override
