@@ -176,6 +176,43 @@ void PackageDiagramPng(benchmark::State& state) {
     state.SetLabel("RenderPUML(package, PNG)");
 }
 
+// The UML page of a model whose one object type has a name of N characters: its text and its picture, as the page
+// makes them. The diagram cuts a text to a readable length, so a million characters draw about as fast as a hundred.
+void LongNameDiagram(benchmark::State& state) {
+    bench::ModelShape shape;
+    shape.objectTypes = 1;
+    shape.attributesPerType = 1;
+    shape.packages = 1;
+    const QString modelPath = bench::GeneratedModelFile(shape);
+    GeneratedFiles().append(modelPath);
+    DomDocument model;
+    const bool ok = Run(state, [&] {
+        model = OpenMimXmlFile(modelPath, TEditStructureTemplates::Load());
+        model.selectSingleNode(QStringLiteral("//mim:Objecttype/mim:naam"))
+            .setText(QString(static_cast<qsizetype>(state.range(0)), u'q'));
+    });
+    if (!ok) {
+        return;
+    }
+    QString puml;
+    QString svg;
+    for (auto _ : state) {
+        if (!Run(state, [&] {
+                puml = MakeDiagram(model);
+                svg = GetJavaAPI().ConvertPUMLToSVG(puml);
+            })) {
+            return;
+        }
+    }
+    if (!svg.contains(QStringLiteral("<svg"))) {
+        state.SkipWithError("the renderer gave no SVG");
+        return;
+    }
+    state.counters["puml_kB"] = puml.toUtf8().size() / 1e3;
+    state.counters["svg_kB"] = svg.toUtf8().size() / 1e3;
+    state.SetLabel("MakeDiagram + ConvertPUMLToSVG, one long name");
+}
+
 // The first picture compiles PlantUML's code and starts Graphviz's libraries once per process; not a size's cost.
 void WarmUp() {
     bench::ModelShape shape;
@@ -194,6 +231,7 @@ void WarmUp() {
 BENCHMARK(SaveStructureFloor)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(PackageDiagramText)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(ModelDiagramText)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(LongNameDiagram)->Arg(100)->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

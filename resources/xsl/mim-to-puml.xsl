@@ -68,7 +68,7 @@
   -->
   <xsl:function name="puml:safe" as="xs:string">
     <xsl:param name="text" as="xs:string?"/>
-    <xsl:variable name="flat" as="xs:string" select="replace(string($text), '\r\n|[\t\r\n&#x85;&#x2028;&#x2029;]', ' ')"/>
+    <xsl:variable name="flat" as="xs:string" select="replace(puml:cut(string($text)), '\r\n|[\t\r\n&#x85;&#x2028;&#x2029;]', ' ')"/>
     <xsl:variable name="codes" as="xs:integer*" select="string-to-codepoints($flat)"/>
     <xsl:sequence select="string-join(
         for $i in 1 to count($codes)
@@ -81,6 +81,20 @@
                 or ($c = 45 and $i = count($codes)))
             then concat('&lt;U+', puml:hex4($c), '&gt;')
             else codepoints-to-string($c), '')"/>
+  </xsl:function>
+
+  <!--
+    A text longer than anyone reads in a diagram is cut, and marked as cut with an ellipsis, as the program's hints are:
+    PlantUML's time grows faster than a text's length (a name of a million characters took minutes to draw). The cut
+    counts characters, before any escaping, so it splits neither a character nor an escape.
+  -->
+  <xsl:variable name="max-text-length" as="xs:integer" select="500"/>
+
+  <xsl:function name="puml:cut" as="xs:string">
+    <xsl:param name="text" as="xs:string"/>
+    <xsl:sequence select="if (string-length($text) gt $max-text-length)
+                          then concat(substring($text, 1, $max-text-length), '&#x2026;')
+                          else $text"/>
   </xsl:function>
 
   <xsl:function name="puml:hex4" as="xs:string">

@@ -161,4 +161,51 @@ TEST(DiagramStylesheets, HostileNamesAreDrawnLiterally) {
     }
 }
 
+// A text of the model longer than anyone reads in a diagram is cut, and marked as cut with an ellipsis as a hint is:
+// PlantUML's time grows faster than a name's length, and a name of a million characters took minutes to draw. The cut
+// counts characters, so it splits neither an escape nor a character outside the basic plane.
+TEST(DiagramStylesheets, LongTextsAreCutToAReadableLength) {
+    test::RecordingDialogs dialogs;
+    const auto diagram = [&](const QString& file, const QString& name) {
+        const DomDocument model = LoadDocumentFromString(test::ReadTextFile(test::FixturePath("uml/" + file)));
+        for (DomNode naam : model.selectNodes(QStringLiteral("//mim:naam"))) {
+            naam.setText(name);
+        }
+        return transform("XSLT_MIM_TO_PUML", model.xml(), {});
+    };
+    const QString q500(500, u'q');
+    const QString q499(499, u'q');
+    const QString ellipsis(QChar(0x2026));
+    const struct {
+        const char* name;
+        QString text;
+        QString shown;
+    } cases[] = {
+        {"at the limit", q500, q500},
+        {"one over", q500 + u'X', q500 + ellipsis},
+        {"an escape at the cut", q499 + QStringLiteral("<xyz"), q499 + QStringLiteral("<U+003C>") + ellipsis},
+        {"a character outside the basic plane at the cut", q499 + QStringLiteral("\U0001F6B2x"),
+         q499 + QStringLiteral("\U0001F6B2") + ellipsis},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString puml = diagram(QStringLiteral("all-forms.xml"), c.text);
+        const QString whole = diagram(QStringLiteral("all-forms.xml"), QStringLiteral("Gewoon"));
+        EXPECT_EQ(puml.count(c.shown), whole.count(QStringLiteral("Gewoon")));
+    }
+
+    const QString million = QString(1000000, u'q');
+    const QString puml = diagram(QStringLiteral("single-package.xml"), million);
+    ASSERT_LT(puml.size(), 5000);
+    EXPECT_EQ(puml.count(q500 + ellipsis), 2) << "the package and its box";
+    const QString svg = GetJavaAPI().ConvertPUMLToSVG(puml);
+    ASSERT_TRUE(svg.contains(u"<svg")) << dialogs.entries.value(0).text.toStdString();
+    int drawn = 0;
+    for (const DomNode& node : LoadDocumentFromString(svg).selectNodes(QStringLiteral("//*[local-name()='text']"))) {
+        drawn += node.text() == q500 + ellipsis ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 2);
+    EXPECT_TRUE(dialogs.entries.isEmpty());
+}
+
 } // namespace
