@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <type_traits>
 #include <typeinfo>
 
 namespace trevolo {
@@ -126,10 +127,12 @@ QString JavaFailureMessage() {
 }
 
 // The frame of every operation: nothing at all under a debugger (the virtual machine's own signals would stop it
-// again and again), and every failure told in its one message, shown with an empty result or raised.
-template <typename Operation> QString Guarded(Operation&& operation) {
+// again and again), and every failure told in its one message, shown with an empty result (or the one given) or
+// raised.
+template <typename Operation, typename Result = std::invoke_result_t<Operation>>
+Result Guarded(Operation&& operation, Result failed = {}) {
     if (IsDebuggerAttached() || !JavaBridgeInstance) {
-        return {};
+        return failed;
     }
     QString message;
     try {
@@ -141,7 +144,7 @@ template <typename Operation> QString Guarded(Operation&& operation) {
         throw EJavaFailure(message);
     }
     ShowError(message);
-    return {};
+    return failed;
 }
 
 // The Dutch sentence for a diagram that PlantUML could not draw, from the kind and detail of its NotDrawnException.
@@ -362,6 +365,31 @@ void TJavaAPI::ExportPUMLToFile(const QString& pUml, const QString& filePath, co
         WriteUserFile(filePath, QByteArray::fromBase64(image.toLatin1()));
         return QString();
     });
+}
+
+Inl_quorvant_plantuml_PlantUMLAPI TJavaAPI::StartPUMLToSVG(const QString& pUml) {
+    return Guarded([&] {
+        Inl_quorvant_plantuml_PlantUMLAPI drawing = Tnl_quorvant_plantuml_PlantUMLAPI::Create();
+        drawing->startSVG(pUml);
+        return drawing;
+    });
+}
+
+bool TJavaAPI::IsPUMLDrawn(const Inl_quorvant_plantuml_PlantUMLAPI& drawing) {
+    return !drawing || Guarded([&] { return drawing->isDrawn(); }, true);
+}
+
+QString TJavaAPI::TakeDrawnSVG(const Inl_quorvant_plantuml_PlantUMLAPI& drawing) {
+    return drawing ? Guarded([&] { return drawing->takeSVG(); }) : QString();
+}
+
+void TJavaAPI::CancelDrawing(const Inl_quorvant_plantuml_PlantUMLAPI& drawing) {
+    if (drawing) {
+        Guarded([&] {
+            drawing->cancel();
+            return QString();
+        });
+    }
 }
 
 QByteArray TJavaAPI::RenderPUML(const QString& pUml, const QString& format) {

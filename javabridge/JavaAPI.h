@@ -34,6 +34,17 @@ public:
     // the bytes (byte-order mark, XML declaration), as it would from the file.
     QString ConvertRDFBytes(const QByteArray& data, const QString& fromFormat, const QString& toFormat);
     QString ConvertPUMLToSVG(const QString& pUml);
+    // ConvertPUMLToSVG in steps, so that the calling thread's event loop keeps turning while PlantUML draws: the
+    // drawing runs on a thread of the Java side, while every call here stays on the calling thread. Null when the
+    // drawing could not start (reported in the dialog).
+    Inl_quorvant_plantuml_PlantUMLAPI StartPUMLToSVG(const QString& pUml);
+    // Whether the drawing is done; a failure to ask counts as done, so that TakeDrawnSVG reports what went wrong.
+    bool IsPUMLDrawn(const Inl_quorvant_plantuml_PlantUMLAPI& drawing);
+    // The SVG that the drawing made, waiting for it when it is not done yet; empty after a failure, which has been
+    // reported in the dialog.
+    QString TakeDrawnSVG(const Inl_quorvant_plantuml_PlantUMLAPI& drawing);
+    // Drops a drawing: it is never delivered.
+    void CancelDrawing(const Inl_quorvant_plantuml_PlantUMLAPI& drawing);
     // format "SVG" or "PNG", written through WriteUserFile; a failure is reported in the dialog only.
     void ExportPUMLToFile(const QString& pUml, const QString& filePath, const QString& format);
     // The picture's bytes in format "SVG" or "PNG", for a caller that writes the file itself; empty after a failure,

@@ -243,6 +243,10 @@ Tnl_quorvant_plantuml_PlantUMLAPIClass::Tnl_quorvant_plantuml_PlantUMLAPIClass()
     FconvertToSVGID = GetJavaMethodID(FJavaClass, "convertToSVG", "(Ljava/lang/String;)Ljava/lang/String;");
     FrenderToBase64ID =
         GetJavaMethodID(FJavaClass, "renderToBase64", "(Ljava/lang/String;Ljava/lang/String;)Ljava/lang/String;");
+    FstartSVGID = GetJavaMethodID(FJavaClass, "startSVG", "(Ljava/lang/String;)V");
+    FisDrawnID = GetJavaMethodID(FJavaClass, "isDrawn", "()Z");
+    FtakeSVGID = GetJavaMethodID(FJavaClass, "takeSVG", "()Ljava/lang/String;");
+    FcancelID = GetJavaMethodID(FJavaClass, "cancel", "()V");
 }
 
 Tnl_quorvant_xerces_XercesAPIClass::Tnl_quorvant_xerces_XercesAPIClass()
@@ -594,6 +598,22 @@ QString Tnl_quorvant_plantuml_PlantUMLAPI::convertToSVG(const QString& puml) {
 
 QString Tnl_quorvant_plantuml_PlantUMLAPI::renderToBase64(const QString& puml, const QString& format) {
     return CallString(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FrenderToBase64ID, puml, format);
+}
+
+void Tnl_quorvant_plantuml_PlantUMLAPI::startSVG(const QString& puml) {
+    CallVoid(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FstartSVGID, puml);
+}
+
+bool Tnl_quorvant_plantuml_PlantUMLAPI::isDrawn() {
+    return CallBoolean(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FisDrawnID);
+}
+
+QString Tnl_quorvant_plantuml_PlantUMLAPI::takeSVG() {
+    return CallString(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FtakeSVGID);
+}
+
+void Tnl_quorvant_plantuml_PlantUMLAPI::cancel() {
+    CallVoid(FJavaObject, nl_quorvant_plantuml_PlantUMLAPIClass().FcancelID);
 }
 
 Tnl_quorvant_xerces_XercesAPI::Tnl_quorvant_xerces_XercesAPI(jobject javaObject)

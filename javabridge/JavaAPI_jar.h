@@ -121,6 +121,10 @@ public:
     Tnl_quorvant_plantuml_PlantUMLAPIClass();
     jmethodID FconvertToSVGID = nullptr;
     jmethodID FrenderToBase64ID = nullptr;
+    jmethodID FstartSVGID = nullptr;
+    jmethodID FisDrawnID = nullptr;
+    jmethodID FtakeSVGID = nullptr;
+    jmethodID FcancelID = nullptr;
 };
 
 class Tnl_quorvant_xerces_XercesAPIClass : public Tjava_lang_ObjectClass {
@@ -298,6 +302,10 @@ public:
 
     QString convertToSVG(const QString& puml);
     QString renderToBase64(const QString& puml, const QString& format);
+    void startSVG(const QString& puml);
+    bool isDrawn();
+    QString takeSVG();
+    void cancel();
 
 protected:
     Tjava_lang_ObjectClass& ObjectClass() const override;

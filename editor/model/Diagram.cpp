@@ -10,6 +10,8 @@
 
 #include <QFileInfo>
 
+#include <utility>
+
 namespace trevolo {
 
 namespace {
@@ -84,6 +86,58 @@ QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const
 QString DiagramSvg(const QString& puml) {
     const TRaiseJavaFailures javaFailuresRaised;
     return GetJavaAPI().ConvertPUMLToSVG(puml);
+}
+
+TDiagramDrawing::TDiagramDrawing(QObject* parent) : QObject(parent) {
+    // Often enough that the picture follows its drawing at once, rarely enough that asking costs nothing.
+    FPoll.setInterval(20);
+    connect(&FPoll, &QTimer::timeout, this, &TDiagramDrawing::Poll);
+}
+
+TDiagramDrawing::~TDiagramDrawing() {
+    Cancel();
+}
+
+void TDiagramDrawing::Start(const QString& puml) {
+    Cancel();
+    try {
+        const TRaiseJavaFailures javaFailuresRaised;
+        FDrawing = GetJavaAPI().StartPUMLToSVG(puml);
+    } catch (const EJavaFailure& failure) {
+        emit Failed(failure.message());
+        return;
+    }
+    // Under a debugger the Java side does nothing, and there is no drawing to wait for.
+    if (!FDrawing) {
+        emit Drawn(QString());
+        return;
+    }
+    FPoll.start();
+}
+
+void TDiagramDrawing::Cancel() {
+    FPoll.stop();
+    if (FDrawing) {
+        GetJavaAPI().CancelDrawing(std::exchange(FDrawing, nullptr));
+    }
+}
+
+void TDiagramDrawing::Poll() {
+    QString svg;
+    try {
+        const TRaiseJavaFailures javaFailuresRaised;
+        if (!FDrawing || !GetJavaAPI().IsPUMLDrawn(FDrawing)) {
+            return;
+        }
+        FPoll.stop();
+        svg = GetJavaAPI().TakeDrawnSVG(std::exchange(FDrawing, nullptr));
+    } catch (const EJavaFailure& failure) {
+        FPoll.stop();
+        FDrawing = nullptr;
+        emit Failed(failure.message());
+        return;
+    }
+    emit Drawn(svg);
 }
 
 QString DiagramPageHtml(const QString& svg) {

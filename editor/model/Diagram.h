@@ -4,10 +4,13 @@
 // export: what the UML view shows and writes.
 
 #include "Dialogs.h"
+#include "JavaAPI_jar.h"
 #include "XmlDom.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 namespace trevolo {
 
@@ -37,6 +40,35 @@ QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const
 // The diagram drawn as SVG text for the UML view. Raises EJavaFailure with the renderer's reason when it could not
 // be drawn.
 QString DiagramSvg(const QString& puml);
+
+// Draws a diagram's text as SVG while the event loop of the thread that made it keeps turning: PlantUML takes seconds
+// over a large model, and the window must answer meanwhile. The Java side draws on a thread of its own; this object
+// asks it every few milliseconds whether it is done, so that every call into Java stays on this object's thread (the
+// UI thread, where the virtual machine was made). Only the text goes to the drawing, never the model.
+class TDiagramDrawing : public QObject {
+    Q_OBJECT
+public:
+    explicit TDiagramDrawing(QObject* parent = nullptr);
+    ~TDiagramDrawing() override;
+
+    // Starts drawing `puml`; a drawing still under way is dropped and never delivered.
+    void Start(const QString& puml);
+    // Drops the drawing under way, if any.
+    void Cancel();
+    bool IsDrawing() const { return FDrawing != nullptr; }
+
+signals:
+    // The picture of the drawing last started.
+    void Drawn(const QString& svg);
+    // The drawing last started could not be made; the message tells the user why.
+    void Failed(const QString& message);
+
+private:
+    void Poll();
+
+    Inl_quorvant_plantuml_PlantUMLAPI FDrawing;
+    QTimer FPoll;
+};
 
 // The page that shows the rendered diagram, centred.
 QString DiagramPageHtml(const QString& svg);

@@ -71,6 +71,16 @@ TMainForm::TMainForm(bool createDiagramBrowser, QWidget* parent)
     FUi.ModelTree->SetModelChanges(&FModel.Changes());
     FUi.MetadataGrid->SetModelChanges(&FModel.Changes());
     connect(&FModel.Changes(), &TModelChanges::OnModelReset, this, [this] { ClearViews(); });
+    FDiagramDrawing = new TDiagramDrawing(this);
+    connect(FDiagramDrawing, &TDiagramDrawing::Drawn, this,
+            [this](const QString& svg) { Guarded([&] { UMLViewDrawn(svg); }); });
+    // The view shows the empty diagram; the diagram's text can still be exported.
+    connect(FDiagramDrawing, &TDiagramDrawing::Failed, this, [this](const QString& message) {
+        Guarded([&] {
+            ShowError(message);
+            UMLViewDrawn(QString());
+        });
+    });
     // The references page, while it is shown, follows the edits of the model once they pause: finding references
     // walks the whole model, too much for every keystroke.
     FReferencesRefresh = new QTimer(this);
@@ -299,6 +309,7 @@ bool TMainForm::CloseModel() {
 }
 
 void TMainForm::ClearViews() {
+    FDiagramDrawing->Cancel();
     FUi.UMLView->BrowserView->ShowBlank();
     FPUML.clear();
     FSVG.clear();
@@ -606,16 +617,25 @@ void TMainForm::UMLViewRefresh() {
         return;
     }
     TWaitCursor wait;
+    FDiagramDrawing->Cancel();
     FPUML.clear();
     FSVG.clear();
     try {
         FPUML = MakeScopeDiagram(ModelDoc(), FUi.UMLView->Scope(), FUi.ModelTree->SelectedElement(),
                                  FUi.ModelTree->CheckedElements());
-        FSVG = DiagramSvg(FPUML);
     } catch (const ETrevoloError& error) {
-        // The view shows the empty diagram; the diagram's text, when it was made, can still be exported.
+        // The view shows the empty diagram.
         ShowError(error.message());
+        UMLViewDrawn(QString());
+        return;
     }
+    // PlantUML may take seconds over a large model: the window answers meanwhile, and shows the picture once it is
+    // there. The diagram shown until then is the one of the last refresh.
+    FDiagramDrawing->Start(FPUML);
+}
+
+void TMainForm::UMLViewDrawn(const QString& svg) {
+    FSVG = svg;
     FUi.UMLView->BrowserView->ShowPage(DiagramPageHtml(FSVG));
 }
 

@@ -24,6 +24,7 @@ namespace trevolo {
 
 class TAddinHost;
 class TBrowserView;
+class TDiagramDrawing;
 class TGoToListView;
 class TImagesFrm;
 class TMRU;
@@ -152,6 +153,7 @@ private:
     void CreateBrowser(TBrowserView* view, const QString& name, QWebEngineView*& browser,
                        const std::function<void()>& afterCreated);
     void UMLViewRefresh();
+    void UMLViewDrawn(const QString& svg);
     void UMLViewExport();
     bool UMLWVBrowserNavigationStarting(const QUrl& url);
     void XMLViewRefresh();
@@ -174,6 +176,7 @@ private:
     QString FUMLViewExportDialogFolder;
     TMRU* FMRU = nullptr;
     QTimer* FReferencesRefresh = nullptr;
+    TDiagramDrawing* FDiagramDrawing = nullptr;
     // Last, so that it goes first, while the window's parts it uses still exist.
     std::unique_ptr<TAddinHost> FAddinHost;
 };

@@ -31,6 +31,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWebEngineFindTextResult>
 #include <QWebEnginePage>
@@ -179,6 +180,22 @@ protected:
                                                                     [this](const QUrl& url) { completed.append(url); });
         gesture();
         const bool done = waitUntil([&] { return completed.size() > before; });
+        QObject::disconnect(connection);
+        return done;
+    }
+
+    // Runs `gesture`, which refreshes the UML page, and waits until the page shows what was drawn: the drawing ends
+    // after the gesture, and only then does the page go to it.
+    bool drawsDiagram(TBrowserView* view, const std::function<void()>& gesture) {
+        QList<QUrl> ended;
+        const QMetaObject::Connection connection = QObject::connect(view, &TBrowserView::NavigationCompleted, view,
+                                                                    [&](const QUrl& url) { ended.append(url); });
+        const QUrl before = view->Browser()->url();
+        gesture();
+        const bool done = waitUntil([&] {
+            const QUrl shown = view->Browser()->url();
+            return shown != before && ended.contains(shown);
+        });
         QObject::disconnect(connection);
         return done;
     }
@@ -631,7 +648,7 @@ TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {
     EXPECT_EQ(takeDialogTexts(), QStringList{DiagramRefusedMessage});
 
     fillMissingRoleNames();
-    ASSERT_TRUE(navigates(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
+    ASSERT_TRUE(drawsDiagram(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
     EXPECT_TRUE(takeDialogTexts().isEmpty());
     const QString puml =
         MakeScopeDiagram(window->ModelDoc(), TDiagramScope::PackageOfSelection, inventaris, DomNodeList());
@@ -679,6 +696,36 @@ TEST_F(BrowserPages, UmlPageDrawsThePackageAndLeadsBackToTheTree) {
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
+// PlantUML takes a while over a model, and the window answers meanwhile: its event loop turns before the new diagram
+// is shown. A name of a million characters is drawn cut, as the diagram's text has it.
+TEST_F(BrowserPages, UmlPageAnswersWhileItDraws) {
+    auto* view = window->findChild<TUMLView*>(QStringLiteral("UMLView"));
+    ASSERT_NE(view, nullptr);
+    QWebEngineView* browser = view->BrowserView->Browser();
+    ASSERT_NE(browser, nullptr);
+    fillMissingRoleNames();
+    named(QStringLiteral("Objecttype"), QStringLiteral("Fiets"))
+        .selectSingleNode(QStringLiteral("mim:naam"))
+        .setText(QString(1000000, u'q'));
+    tree->SelectElement(window->ModelDoc().documentElement(), false);
+
+    const QString before = browser->url().toString();
+    bool answered = false;
+    QString shownWhenAnswered;
+    QTimer::singleShot(0, view, [&] {
+        answered = true;
+        shownWhenAnswered = browser->url().toString();
+    });
+    ASSERT_TRUE(drawsDiagram(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(shownWhenAnswered, before) << "the window answered only once the diagram was drawn";
+    EXPECT_NE(browser->url().toString(), before);
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+    const QString drawn = plainText(browser);
+    EXPECT_TRUE(drawn.contains(QString(500, u'q') + QChar(0x2026))) << drawn.left(2000).toStdString();
+    EXPECT_FALSE(drawn.contains(QString(501, u'q')));
+}
+
 TEST_F(BrowserPages, UmlExportWritesWhatTheTestToolWrites) {
     auto* view = window->findChild<TUMLView*>(QStringLiteral("UMLView"));
     ASSERT_NE(view, nullptr);
@@ -700,7 +747,7 @@ TEST_F(BrowserPages, UmlExportWritesWhatTheTestToolWrites) {
 
     // The whole model (the information model selected), as the test tool draws it.
     tree->SelectElement(window->ModelDoc().documentElement(), false);
-    ASSERT_TRUE(navigates(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
+    ASSERT_TRUE(drawsDiagram(view->BrowserView, [&] { action("UMLViewRefreshAction")->trigger(); }));
     const QString source = windowModelFile();
     const struct {
         QString chosen;

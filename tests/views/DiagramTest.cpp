@@ -11,6 +11,8 @@
 #include "ViewFixtures.h"
 #include "XmlHelpers.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -123,6 +125,56 @@ const struct {
     {"renderer crash", QStringLiteral("@startuml\nclass A {\n  +a\u2028b: c\n}\n@enduml\n"),
      QStringLiteral("Het UML diagram kon niet worden getekend: PlantUML meldde een fout bij het tekenen (status ")},
 };
+
+// The UML page's drawing runs while the event loop turns: only the picture of the drawing started last is delivered,
+// a dropped drawing never is, and a text that PlantUML refuses is reported with the message of the drawing in one
+// step, for the window to show.
+TEST(DiagramView, DrawingDeliversOnlyThePictureStartedLast) {
+    test::RecordingDialogs dialogs;
+    TDiagramDrawing drawing;
+    QStringList delivered;
+    QStringList failed;
+    QObject::connect(&drawing, &TDiagramDrawing::Drawn, [&](const QString& svg) { delivered.append(svg); });
+    QObject::connect(&drawing, &TDiagramDrawing::Failed, [&](const QString& message) { failed.append(message); });
+    const auto delivers = [&](qsizetype count) {
+        QDeadlineTimer deadline(60000);
+        while (delivered.size() + failed.size() < count && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return delivered.size() + failed.size() == count;
+    };
+    const auto diagramOf = [](const char* name) { return QStringLiteral("@startuml\nclass %1\n@enduml\n").arg(name); };
+
+    drawing.Start(diagramOf("Alfa"));
+    EXPECT_TRUE(drawing.IsDrawing());
+    drawing.Start(diagramOf("Beta"));
+    ASSERT_TRUE(delivers(1));
+    ASSERT_EQ(delivered.size(), 1);
+    EXPECT_TRUE(delivered[0].contains(u"Beta"));
+    EXPECT_FALSE(drawing.IsDrawing());
+
+    drawing.Start(diagramOf("Gamma"));
+    drawing.Cancel();
+    EXPECT_FALSE(drawing.IsDrawing());
+    drawing.Start(diagramOf("Delta"));
+    ASSERT_TRUE(delivers(2));
+    ASSERT_EQ(delivered.size(), 2);
+    EXPECT_TRUE(delivered[1].contains(u"Delta"));
+
+    const QString refused = QStringLiteral("@startuml\nclass \"Alfa\nBeta -->\n@enduml\n");
+    QString expected;
+    try {
+        DiagramSvg(refused);
+    } catch (const EJavaFailure& failure) {
+        expected = failure.message();
+    }
+    ASSERT_FALSE(expected.isEmpty());
+    drawing.Start(refused);
+    ASSERT_TRUE(delivers(3));
+    EXPECT_EQ(delivered.size(), 2);
+    EXPECT_EQ(failed, QStringList{expected});
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << "the window shows the failure, once";
+}
 
 TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
     test::RecordingDialogs dialogs;

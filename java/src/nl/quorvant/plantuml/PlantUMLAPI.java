@@ -7,6 +7,10 @@ import java.nio.charset.StandardCharsets;
 import java.util.ArrayList;
 import java.util.Base64;
 import java.util.List;
+import java.util.concurrent.ExecutionException;
+import java.util.concurrent.ExecutorService;
+import java.util.concurrent.Executors;
+import java.util.concurrent.Future;
 
 import net.sourceforge.plantuml.BlockUml;
 import net.sourceforge.plantuml.ErrorUml;
@@ -60,7 +64,78 @@ public class PlantUMLAPI {
         return Math.min(100_000_000L, Runtime.getRuntime().maxMemory() / 16);
     }
 
+    /**
+     * Draws the diagrams that the window waits for, one at a time. A daemon: a drawing under way never keeps the
+     * machine from ending with the program.
+     */
+    private static final ExecutorService DRAWER = Executors.newSingleThreadExecutor(task -> {
+        Thread thread = new Thread(task, "trevolo-diagram");
+        thread.setDaemon(true);
+        return thread;
+    });
+
+    private Future<String> drawing;
+
     public PlantUMLAPI() {
+    }
+
+    /**
+     * Starts drawing the diagram of the first @startuml block as SVG text, as convertToSVG does, on a thread of its
+     * own, and returns at once: the caller's thread stays free to answer its user and asks isDrawn() until the
+     * drawing is done. The caller's thread is the only one that calls into this object.
+     */
+    public void startSVG(String puml) {
+        if (puml == null) {
+            throw new IllegalArgumentException("No PlantUML text given");
+        }
+        cancel();
+        drawing = DRAWER.submit(() -> convertToSVG(puml));
+    }
+
+    /** Whether the drawing that startSVG started is done, drawn or failed; true when none was started. */
+    public boolean isDrawn() {
+        return drawing == null || drawing.isDone();
+    }
+
+    /**
+     * The SVG text that the drawing made, waiting for it when it is not yet done; its failure is thrown as
+     * convertToSVG would have thrown it.
+     */
+    public String takeSVG() throws IOException {
+        if (drawing == null) {
+            throw new IllegalStateException("No drawing was started");
+        }
+        Future<String> done = drawing;
+        drawing = null;
+        try {
+            return done.get();
+        } catch (InterruptedException e) {
+            Thread.currentThread().interrupt();
+            throw new IOException("Drawing the diagram was interrupted", e);
+        } catch (ExecutionException e) {
+            Throwable cause = e.getCause();
+            if (cause instanceof IOException) {
+                throw (IOException) cause;
+            }
+            if (cause instanceof RuntimeException) {
+                throw (RuntimeException) cause;
+            }
+            if (cause instanceof Error) {
+                throw (Error) cause;
+            }
+            throw new IOException(cause);
+        }
+    }
+
+    /**
+     * Drops the drawing that startSVG started: one still waiting for the drawer is never drawn, one being drawn
+     * finishes unseen (PlantUML cannot be stopped halfway safely).
+     */
+    public void cancel() {
+        if (drawing != null) {
+            drawing.cancel(false);
+            drawing = null;
+        }
     }
 
     /** The diagram of the first @startuml block as SVG text. */
