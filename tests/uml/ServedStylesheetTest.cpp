@@ -2,6 +2,7 @@
 // asks for, it reads no local file, fetches nothing, learns nothing of the environment and writes no file, and what it
 // asked for is refused with a Dutch sentence.
 
+#include "Diagram.h"
 #include "Helpers.h"
 #include "JavaAPI.h"
 #include "ModelIO.h"
@@ -9,6 +10,9 @@
 #include "TestHttpServer.h"
 #include "TestSupport.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
@@ -60,7 +64,7 @@ private:
 
 // The diagram stylesheet as the server would serve it: `top` among the declarations, `body` as the rule for the
 // document.
-QByteArray ServedStylesheet(const QString& top, const QString& body) {
+QByteArray HostileStylesheet(const QString& top, const QString& body) {
     return QStringLiteral("<xsl:stylesheet version='3.0' xmlns:xsl='http://www.w3.org/1999/XSL/Transform' "
                           "xmlns:xs='http://www.w3.org/2001/XMLSchema' xmlns:saxon='http://saxon.sf.net/'>"
                           "<xsl:output method='text'/>%1<xsl:template match='/'>%2</xsl:template></xsl:stylesheet>")
@@ -74,25 +78,59 @@ const QString InnerStylesheet =
                    "&quot;&gt;&lt;xsl:template match=&quot;/&quot;&gt;&lt;r&gt;&lt;xsl:value-of select=&quot;.&quot;/"
                    "&gt;&lt;/r&gt;&lt;/xsl:template&gt;&lt;/xsl:stylesheet&gt;");
 
-TEST(ServedStylesheet, ReachesNothingOutsideTheModel) {
+class ServedStylesheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        test::WriteTextFile(dir.filePath("geheim.xml"), "<geheim>" + Secret + "</geheim>");
+        test::WriteTextFile(dir.filePath("geheim.txt"), Secret);
+        test::WriteTextFile(dir.filePath("geheim.json"), "{\"g\": \"" + Secret + "\"}");
+        // What PlantUML would draw of it: a class named after the secret.
+        test::WriteTextFile(dir.filePath("geheim.puml"), "class " + PumlSecret);
+        server.setAnswer("/geheim.xml", "<geheim>" + Secret.toUtf8() + "</geheim>");
+        server.setAnswer("/geheim.txt", Secret.toUtf8());
+        server.setAnswer("/geheim.puml", "class " + PumlSecret.toUtf8());
+        for (const auto& [name, path] : ResourcePaths()) {
+            server.setAnswer("/Trevolo/resources/" + path, GetResourceText(name).toUtf8());
+        }
+    }
+    void TearDown() override { ResetResourceState(); }
+
+    QString fileUrl(const QString& name) const { return QUrl::fromLocalFile(dir.filePath(name)).toString(); }
+    // Serves the diagram stylesheet of `top` and `body` and fetches the server's documents as the program does at
+    // start-up; what the server has been asked so far.
+    QList<QString> serve(const QString& top, const QString& body) {
+        ResetResourceState();
+        server.setAnswer("/Trevolo/resources/xsl/mim-to-puml.xsl", HostileStylesheet(top, body));
+        EXPECT_TRUE(DownloadResources());
+        return server.requests();
+    }
+    // The diagram text of the served stylesheet, as the UML view makes it. The facade compiles a stylesheet once per
+    // key and process, so each case gives a key of its own.
+    QString diagramText(const QString& key) {
+        return GetJavaAPI().Transform(1, model, GetResourceText(QStringLiteral("XSLT_MIM_TO_PUML")), nullptr, nullptr,
+                                      nullptr, QStringLiteral("served ") + key);
+    }
+    static QString refusal(const QString& asked) {
+        return QStringLiteral("De transformatie vraagt om iets buiten het model (%1); dat staat het programma om "
+                              "veiligheidsredenen niet toe.")
+            .arg(asked);
+    }
+
+    // The secret as PlantUML would draw it, as the name of a class.
+    const QString PumlSecret = QStringLiteral("GEHEIM7311");
     test::TemporaryHome home;
     QTemporaryDir dir;
-    const auto fileUrl = [&](const QString& name) { return QUrl::fromLocalFile(dir.filePath(name)).toString(); };
-    test::WriteTextFile(dir.filePath("geheim.xml"), "<geheim>" + Secret + "</geheim>");
-    test::WriteTextFile(dir.filePath("geheim.txt"), Secret);
-    test::WriteTextFile(dir.filePath("geheim.json"), "{\"g\": \"" + Secret + "\"}");
     const QString written = dir.filePath("geschreven.txt");
-
     ServerThread server;
-    server.setAnswer("/geheim.xml", "<geheim>" + Secret.toUtf8() + "</geheim>");
-    server.setAnswer("/geheim.txt", Secret.toUtf8());
-    for (const auto& [name, path] : ResourcePaths()) {
-        server.setAnswer("/Trevolo/resources/" + path, GetResourceText(name).toUtf8());
-    }
-    ScopedEnv env("TREVOLO_SERVER_URL", server.baseUrl().toUtf8());
+    ScopedEnv env{"TREVOLO_SERVER_URL", server.baseUrl().toUtf8()};
     const QString httpUrl = server.baseUrl() + "/geheim.xml";
     const QString httpText = server.baseUrl() + "/geheim.txt";
+    const QString model =
+        MakeSaveStructure(test::OpenModelText(test::ReadTextFile(test::FixturePath("uml/single-package.xml"))));
+    test::RecordingDialogs dialogs;
+};
 
+TEST_F(ServedStylesheet, ReachesNothingOutsideTheModel) {
     const QString dirUrl = QUrl::fromLocalFile(dir.path()).toString();
 
     // Refused: the run fails with the Dutch sentence, which names what was asked for (`expected`). Hidden: the run goes
@@ -242,20 +280,12 @@ TEST(ServedStylesheet, ReachesNothingOutsideTheModel) {
          "[][]"},
     };
 
-    test::RecordingDialogs dialogs;
-    const QString model =
-        MakeSaveStructure(test::OpenModelText(test::ReadTextFile(test::FixturePath("uml/single-package.xml"))));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ResetResourceState();
-        server.setAnswer("/Trevolo/resources/xsl/mim-to-puml.xsl", ServedStylesheet(c.top, c.body));
-        ASSERT_TRUE(DownloadResources());
-        const QList<QString> fetched = server.requests();
+        const QList<QString> fetched = serve(c.top, c.body);
         dialogs.entries.clear();
 
-        // As the UML view runs it; the facade compiles a stylesheet once per key and process, so each case has its own.
-        const QString output = GetJavaAPI().Transform(1, model, GetResourceText(QStringLiteral("XSLT_MIM_TO_PUML")),
-                                                      nullptr, nullptr, nullptr, QStringLiteral("served ") + c.name);
+        const QString output = diagramText(c.name);
 
         EXPECT_EQ(server.requests(), fetched) << "nothing is fetched";
         EXPECT_FALSE(QFileInfo::exists(written)) << "nothing is written";
@@ -263,16 +293,63 @@ TEST(ServedStylesheet, ReachesNothingOutsideTheModel) {
         if (c.outcome == Refused) {
             // Dutch, naming only what the stylesheet itself wrote: no Java class, nothing it would have read.
             EXPECT_EQ(output, "");
-            EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("De transformatie vraagt om iets buiten het model "
-                                                                  "(%1); dat staat het programma om "
-                                                                  "veiligheidsredenen niet toe.")
-                                                       .arg(c.expected)});
+            EXPECT_EQ(dialogs.texts(), QStringList{refusal(c.expected)});
         } else {
             EXPECT_EQ(output, c.expected);
             EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join('\n').toStdString();
         }
     }
-    ResetResourceState();
+}
+
+// The served stylesheet writes PlantUML text, which can ask PlantUML in turn to read a file, fetch an address or read
+// the environment. The diagram is refused instead, with the same sentence, whether drawn at once, while the window
+// answers (which reports the sentence for the window to show) or as an exported picture.
+TEST_F(ServedStylesheet, ReachesNothingThroughTheDiagram) {
+    const QString image = dir.filePath("geheim.png");
+    QFile png(image);
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(QByteArray::fromBase64(
+        "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg=="));
+    png.close();
+    const struct {
+        const char* name;
+        QString puml;
+        QString asked;
+    } cases[] = {
+        {"!include of a local file", "!include " + dir.filePath("geheim.puml"),
+         "!include " + dir.filePath("geheim.puml")},
+        {"!include of a network address", "!include " + server.baseUrl() + "/geheim.puml",
+         "!include " + server.baseUrl() + "/geheim.puml"},
+        {"!includeurl", "  !includeurl " + server.baseUrl() + "/geheim.puml",
+         "!includeurl " + server.baseUrl() + "/geheim.puml"},
+        {"%getenv()", "class \"%getenv(\"HOME\")\"", "%getenv()"},
+        {"an image file", "class A\nnote right of A : <img:" + image + ">", "<img:" + image + ">"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString text = "@startuml\n" + c.puml + "\n@enduml";
+        const QList<QString> fetched =
+            serve({}, QStringLiteral("<xsl:text>%1&#10;</xsl:text>").arg(text.toHtmlEscaped()));
+        const QString puml = diagramText(c.name);
+        ASSERT_EQ(puml, text + u'\n');
+        dialogs.entries.clear();
+
+        EXPECT_EQ(GetJavaAPI().ConvertPUMLToSVG(puml), "");
+        TDiagramDrawing drawing;
+        QStringList drawn;
+        QObject::connect(&drawing, &TDiagramDrawing::Drawn, [&](const QString& svg) { drawn.append(svg); });
+        QObject::connect(&drawing, &TDiagramDrawing::Failed, [&](const QString& message) { drawn.append(message); });
+        drawing.Start(puml);
+        QDeadlineTimer deadline(60000);
+        while (drawn.isEmpty() && !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        EXPECT_EQ(drawn, QStringList{refusal(c.asked)});
+        EXPECT_TRUE(GetJavaAPI().RenderPUML(puml, QStringLiteral("PNG")).isEmpty());
+
+        EXPECT_EQ(server.requests(), fetched) << "nothing is fetched";
+        EXPECT_EQ(dialogs.texts(), QStringList(2, refusal(c.asked)));
+    }
 }
 
 } // namespace

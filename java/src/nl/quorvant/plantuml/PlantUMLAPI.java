@@ -11,11 +11,14 @@ import java.util.concurrent.ExecutionException;
 import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 import net.sourceforge.plantuml.BlockUml;
 import net.sourceforge.plantuml.ErrorUml;
 import net.sourceforge.plantuml.FileFormat;
 import net.sourceforge.plantuml.FileFormatOption;
+import net.sourceforge.plantuml.OptionFlags;
 import net.sourceforge.plantuml.SourceStringReader;
 import net.sourceforge.plantuml.core.Diagram;
 import net.sourceforge.plantuml.cucadiagram.CucaDiagram;
@@ -23,12 +26,25 @@ import net.sourceforge.plantuml.cucadiagram.dot.GraphvizUtils;
 import net.sourceforge.plantuml.core.ImageData;
 import net.sourceforge.plantuml.error.PSystemError;
 
+import nl.quorvant.xml.InputException;
+
 /** Renders PlantUML text to SVG or PNG. */
 public class PlantUMLAPI {
     static {
         // Rendering needs no display; without this, AWT looks for one and fails on a machine without it.
         System.setProperty("java.awt.headless", "true");
+        // PlantUML's own switch for local includes and %getenv; the text is checked before it is read as well.
+        OptionFlags.setAllowIncludeFalse();
     }
+
+    /**
+     * What PlantUML text may use to reach outside itself: a preprocessor directive (!include, !includeurl, !import
+     * and the rest), a built-in function (%getenv and the rest) and an image (<img:file>). The diagram text comes from
+     * a stylesheet, which may be a copy from the server; the program's own text never uses any of these, because it
+     * escapes every text of the model.
+     */
+    private static final Pattern OUTSIDE = Pattern.compile(
+            "(?m)^[ \\t]*(![^\\r\\n]*)|(%[A-Za-z_][A-Za-z0-9_]*)[ \\t]*\\(|(?i)(<img\\b[^>\\r\\n]*>?)");
 
     /**
      * A PNG would need more pixels than may be held in memory at once. The message is "WIDTH x HEIGHT pixels, limit
@@ -101,7 +117,7 @@ public class PlantUMLAPI {
      * The SVG text that the drawing made, waiting for it when it is not yet done; its failure is thrown as
      * convertToSVG would have thrown it.
      */
-    public String takeSVG() throws IOException {
+    public String takeSVG() throws IOException, InputException {
         if (drawing == null) {
             throw new IllegalStateException("No drawing was started");
         }
@@ -116,6 +132,9 @@ public class PlantUMLAPI {
             Throwable cause = e.getCause();
             if (cause instanceof IOException) {
                 throw (IOException) cause;
+            }
+            if (cause instanceof InputException) {
+                throw (InputException) cause;
             }
             if (cause instanceof RuntimeException) {
                 throw (RuntimeException) cause;
@@ -139,7 +158,7 @@ public class PlantUMLAPI {
     }
 
     /** The diagram of the first @startuml block as SVG text. */
-    public String convertToSVG(String puml) throws IOException {
+    public String convertToSVG(String puml) throws IOException, InputException {
         return new String(render(puml, FileFormat.SVG), StandardCharsets.UTF_8);
     }
 
@@ -147,7 +166,7 @@ public class PlantUMLAPI {
      * The diagram in {@code format} ("SVG" or "PNG"), Base64-encoded. The program writes the file itself, so that
      * every file it writes follows the same rules.
      */
-    public String renderToBase64(String puml, String format) throws IOException {
+    public String renderToBase64(String puml, String format) throws IOException, InputException {
         return Base64.getEncoder().encodeToString(render(puml, fileFormatNamed(format)));
     }
 
@@ -165,10 +184,11 @@ public class PlantUMLAPI {
      * PlantUML draws its errors into the picture; a caller must not mistake that picture for the diagram, so
      * errors become exceptions here.
      */
-    private static byte[] render(String puml, FileFormat format) throws IOException {
+    private static byte[] render(String puml, FileFormat format) throws IOException, InputException {
         if (puml == null) {
             throw new IllegalArgumentException("No PlantUML text given");
         }
+        refuseWhatReachesOutside(puml);
         SourceStringReader reader = new SourceStringReader(puml);
         List<BlockUml> blocks = reader.getBlocks();
         if (blocks.isEmpty()) {
@@ -182,6 +202,16 @@ public class PlantUMLAPI {
             requireGraphviz();
         }
         return format == FileFormat.PNG ? renderPng(diagram) : draw(diagram, format).bytes;
+    }
+
+    /** Refuses, before PlantUML reads the text (its preprocessor runs while it reads), what reaches outside it. */
+    private static void refuseWhatReachesOutside(String puml) throws InputException {
+        Matcher outside = OUTSIDE.matcher(puml);
+        if (outside.find()) {
+            String asked = outside.group(1) != null ? outside.group(1).trim()
+                    : outside.group(2) != null ? outside.group(2) + "()" : outside.group(3);
+            throw new InputException(InputException.REFUSED, -1, asked, null);
+        }
     }
 
     private static final class Drawn {
