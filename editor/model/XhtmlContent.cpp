@@ -8,6 +8,54 @@
 
 namespace trevolo {
 
+namespace {
+
+// The editor keeps a pending format (bold switched on, nothing typed yet) as a span of class "ql-cursor" around
+// U+FEFF, and hands it over with its content; a text that stored one gets the U+FEFF back as text. None of it is the
+// modeller's: the span goes (whatever was typed into it stays), U+FEFF goes from every text, and so do the inline
+// elements that are left without content. Empty blocks stay: an empty paragraph is an empty line the modeller made.
+void RemoveEditorMarkup(const DomDocument& xhtml) {
+    static const QSet<QString> inlineElements{
+        QStringLiteral("a"),      QStringLiteral("abbr"),   QStringLiteral("b"),     QStringLiteral("bdi"),
+        QStringLiteral("bdo"),    QStringLiteral("cite"),   QStringLiteral("code"),  QStringLiteral("del"),
+        QStringLiteral("dfn"),    QStringLiteral("em"),     QStringLiteral("font"),  QStringLiteral("i"),
+        QStringLiteral("ins"),    QStringLiteral("kbd"),    QStringLiteral("mark"),  QStringLiteral("q"),
+        QStringLiteral("s"),      QStringLiteral("samp"),   QStringLiteral("small"), QStringLiteral("span"),
+        QStringLiteral("strike"), QStringLiteral("strong"), QStringLiteral("sub"),   QStringLiteral("sup"),
+        QStringLiteral("u"),      QStringLiteral("var"),
+    };
+    const QChar cursorCharacter(0xFEFF);
+    const DomNode body = xhtml.documentElement();
+    for (const DomNode& cursor : body.selectNodes(
+             QStringLiteral(".//xhtml:span[contains(concat(' ', normalize-space(@class), ' '), ' ql-cursor ')]"))) {
+        DomNode parent = cursor.parentNode();
+        for (const DomNode& child : cursor.childNodes()) {
+            parent.insertBefore(child, cursor);
+        }
+        parent.removeChild(cursor);
+    }
+    // Asked of XPath, because a text read as a string has lost a U+FEFF at its start already.
+    for (DomNode text : body.selectNodes(QStringLiteral(".//text()[contains(., '%1')]").arg(cursorCharacter))) {
+        QString value = text.text();
+        value.remove(cursorCharacter);
+        if (value.isEmpty()) {
+            text.parentNode().removeChild(text);
+        } else {
+            text.setText(value);
+        }
+    }
+    // Descendants come after their ancestors in document order: backwards, an element emptied by the removal of its
+    // children is seen after them.
+    const DomNodeList elements = body.selectNodes(QStringLiteral(".//xhtml:*"));
+    for (auto element = elements.crbegin(); element != elements.crend(); ++element) {
+        if (inlineElements.contains(element->localName()) && !element->hasChildNodes()) {
+            element->parentNode().removeChild(*element);
+        }
+    }
+}
+
+} // namespace
+
 QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement) {
     if (!metadataElement.selectSingleNode(QStringLiteral(".//xhtml:body")).isNull()) {
         return ApplyXslTemplateToString(xhtmlToHtml, metadataElement);
@@ -30,6 +78,7 @@ DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& a
     if (body.isNull() || body.localName() != QLatin1String("body") || body.namespaceUri() != ns::Xhtml) {
         throw ETransformError(QStringLiteral("de omzetting naar XHTML gaf geen xhtml:body"));
     }
+    RemoveEditorMarkup(result);
     return result;
 }
 

@@ -15,7 +15,8 @@ namespace trevolo {
 QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement);
 
 // The page's answer (the XML text of a document whose root element is "content") as a document holding one
-// xhtml:body (through the HTML-to-XHTML template). Raises EXmlLoadError when the answer is not well-formed or has
+// xhtml:body (through the HTML-to-XHTML template), without what the editor put in for its own use (its cursor, the
+// U+FEFF it holds, inline elements left empty). Raises EXmlLoadError when the answer is not well-formed or has
 // another root, ETransformError when the transformation fails.
 DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer);
 

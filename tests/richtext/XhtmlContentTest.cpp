@@ -236,3 +236,53 @@ TEST(XhtmlContent, WhatEmbedsAnAddressIsRemovedFromTheAnswer) {
         EXPECT_EQ(left.remove(QStringLiteral(" xmlns=\"") + ns::Xhtml + u'"'), QString::fromUtf8(c.left));
     }
 }
+
+// The editor marks a pending format (bold switched on, nothing typed yet) with a span of its own around U+FEFF, and
+// hands it over with the content; a text that had stored one comes back with a bare U+FEFF. What is stored is what the
+// modeller wrote: without the editor's cursor, the character it holds, or the inline elements left empty around it.
+TEST(XhtmlContent, TheEditorsOwnCursorMarkupIsNotStored) {
+    const struct {
+        const char* name;
+        const char* page;   // what the page answers with, inside its body
+        const char* stored; // inside xhtml:body, prefix xhtml
+    } cases[] = {
+        {"italic switched off after typing", "<p><em>schuin</em><span class=\"ql-cursor\">\xEF\xBB\xBF</span></p>",
+         "<xhtml:p><xhtml:em>schuin</xhtml:em></xhtml:p>"},
+        {"bold switched on, nothing typed",
+         "<p>tekst<strong><span class=\"ql-cursor\">\xEF\xBB\xBF</span></strong></p>", "<xhtml:p>tekst</xhtml:p>"},
+        {"text typed into the cursor",
+         "<p>a<em><span class=\"ql-cursor\">\xEF\xBB\xBF"
+         "bc</span></em></p>",
+         "<xhtml:p>a<xhtml:em>bc</xhtml:em></xhtml:p>"},
+        {"a cursor stored before, come back as text",
+         "<p>\xEF\xBB\xBF"
+         "Bestaande tekst.</p>",
+         "<xhtml:p>Bestaande tekst.</xhtml:p>"},
+        {"empty inline elements, nested", "<p>a<strong></strong>b<em><u><s></s></u></em></p><p><span></span>c</p>",
+         "<xhtml:p>ab</xhtml:p><xhtml:p>c</xhtml:p>"},
+        // What the modeller wrote stays: an empty line, a bold blank, a line break, the editor's formats as classes,
+        // and joiners inside text.
+        {"empty paragraph and list item", "<p>a</p><p></p><ul><li></li><li>b</li></ul>",
+         "<xhtml:p>a</xhtml:p><xhtml:p/><xhtml:ul><xhtml:li/><xhtml:li>b</xhtml:li></xhtml:ul>"},
+        {"a bold blank and a line break", "<p>a<strong> </strong>b<br/>c</p>",
+         "<xhtml:p>a<xhtml:strong> </xhtml:strong>b<xhtml:br/>c</xhtml:p>"},
+        {"formats as classes", "<p class=\"ql-align-center\">midden</p><p class=\"ql-indent-1\">in</p>",
+         "<xhtml:p class=\"ql-align-center\">midden</xhtml:p><xhtml:p class=\"ql-indent-1\">in</xhtml:p>"},
+        {"zero-width joiners in text",
+         "<p>\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB a\xE2\x80\x8B"
+         "b</p>",
+         "<xhtml:p>\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x92\xBB a\xE2\x80\x8B"
+         "b</xhtml:p>"},
+    };
+    for (const auto& c : cases) {
+        const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtml(), Answer(QString::fromUtf8(c.page)));
+        EXPECT_EQ(WithoutDeclarations(xhtml.documentElement().xml()), StoredBody(QString::fromUtf8(c.stored)))
+            << c.name;
+    }
+    // Only the cursor in a text: nothing is stored, as for an editor left empty.
+    const DomNode definitie = Definitie(QString());
+    const DomDocument cursorOnly = EditorAnswerToXhtml(
+        HtmlToXhtml(), Answer(QStringLiteral("<p><strong><span class=\"ql-cursor\">\uFEFF</span></strong></p>")));
+    EXPECT_FALSE(StoreXhtml(definitie, cursorOnly));
+    EXPECT_FALSE(definitie.hasChildNodes());
+}

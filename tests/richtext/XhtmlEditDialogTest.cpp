@@ -166,6 +166,37 @@ TEST_F(XhtmlEditDialogTest, ThePageFetchesNothingAndOkDropsWhatEmbedsAnAddress) 
     EXPECT_EQ(dialogs.entries[0].text, ExternalContentDroppedMessage);
 }
 
+// Italic switched on and off again, and bold switched on with nothing typed after it, leave the editor's cursor (a span
+// around U+FEFF) in its content, and its content as HTML holds the span or the bold element left empty. OK stores
+// what was typed and nothing of the cursor.
+TEST_F(XhtmlEditDialogTest, FormatsSwitchedOnAndOffStoreNoCursorMarkup) {
+    for (const bool boldAfter : {false, true}) {
+        SCOPED_TRACE(boldAfter ? "then bold on" : "italic on and off");
+        SetXhtml(definitie, QStringLiteral("<xhtml:p>Tekst</xhtml:p>"));
+        auto dialog = open();
+        QWindow* window = dialog->windowHandle();
+        QTest::keyClick(window, Qt::Key_End);
+        QTest::keyClick(window, Qt::Key_I, Qt::ControlModifier);
+        for (const char c : {' ', 's', 'c', 'h', 'u', 'i', 'n'}) {
+            QTest::keyClick(window, c);
+        }
+        QTest::keyClick(window, Qt::Key_I, Qt::ControlModifier);
+        if (boldAfter) {
+            QTest::keyClick(window, Qt::Key_B, Qt::ControlModifier);
+        }
+        ASSERT_TRUE(waitUntil([&] {
+            return script(*dialog, QStringLiteral("quill.root.innerHTML"))
+                .toString()
+                .contains(QStringLiteral("ql-cursor"));
+        })) << "the editor holds no cursor of its own";
+        ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
+        const QString stored = definitie.xml();
+        EXPECT_FALSE(stored.contains(QStringLiteral("ql-cursor"))) << stored.toStdString();
+        EXPECT_FALSE(stored.contains(QChar(0xFEFF))) << stored.toStdString();
+        EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Tekst<em> schuin</em></p></body>"));
+    }
+}
+
 // As root without the sandbox variable the browser engine would end the process when the dialog made its page: the
 // dialog says why instead, OK stays off and "Annuleren" leaves the element as it was.
 TEST_F(XhtmlEditDialogTest, WithoutABrowserEngineTheDialogSaysWhyAndChangesNothing) {
