@@ -12,7 +12,12 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QSet>
 #include <QStringListModel>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 namespace trevolo {
 
@@ -77,8 +82,10 @@ void TBaseMetadataEdit::Write(const std::function<bool()>& write) {
 
 namespace {
 
-// Holds back the user's input to one window while a dialog over it runs; a click there brings the dialog back to the
-// front.
+// Holds back the user's input to one window while a dialog over it runs. The window system may still send the
+// window keys: until it has made the dialog active, and after the user activated the window through its frame. Those
+// keys are the dialog's: they go to it, and none of the window's shortcuts and menus runs. A click in the window, or
+// its activation, brings the dialog back to the front.
 class TWindowInputGuard : public QObject {
 public:
     TWindowInputGuard(QWidget* window, QDialog* dialog) : FWindow(window), FDialog(dialog) {
@@ -90,36 +97,87 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (FWindow.isNull() || !OfWindow(watched)) {
+            return false;
+        }
         switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            ForwardToDialog(static_cast<QKeyEvent*>(event));
+            event->accept();
+            return true;
+        case QEvent::ShortcutOverride:
+            // Taken, as a text box takes the keys it types: no shortcut of the window is looked for.
+            event->accept();
+            return true;
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::WindowActivate:
+            if (watched == FWindow) {
+                BringDialogBack();
+            }
+            return false;
         case QEvent::MouseButtonPress:
+            BringDialogBack();
+            event->ignore();
+            return true;
         case QEvent::MouseButtonRelease:
         case QEvent::MouseButtonDblClick:
         case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
         case QEvent::ContextMenu:
-        case QEvent::Close: {
-            auto* widget = qobject_cast<QWidget*>(watched);
-            if (widget != nullptr && !FWindow.isNull() && widget->window() == FWindow) {
-                if (event->type() == QEvent::MouseButtonPress && !FDialog.isNull()) {
-                    FDialog->raise();
-                    FDialog->activateWindow();
-                }
-                event->ignore();
-                return true;
-            }
-            break;
-        }
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::Drop:
+        case QEvent::Close:
+            event->ignore();
+            return true;
         default:
-            break;
+            return false;
+        }
+    }
+
+private:
+    // The window itself, its window-system window, a widget in it, or an object of one of them (an action, a
+    // shortcut).
+    bool OfWindow(QObject* object) const {
+        if (object->isWindowType()) {
+            return object == FWindow->windowHandle();
+        }
+        for (; object != nullptr; object = object->parent()) {
+            if (object->isWidgetType()) {
+                return static_cast<QWidget*>(object)->window() == FWindow;
+            }
         }
         return false;
     }
 
-private:
+    void ForwardToDialog(const QKeyEvent* key) {
+        // The release of a key pressed before the dialog came (the one that opened it) is the window's.
+        if (key->type() == QEvent::KeyPress) {
+            FPressed.insert(key->key());
+        } else if (!FPressed.remove(key->key())) {
+            return;
+        }
+        QWindow* target = FDialog.isNull() ? nullptr : FDialog->windowHandle();
+        if (target == nullptr) {
+            return;
+        }
+        const std::unique_ptr<QEvent> copy(key->clone());
+        QCoreApplication::sendEvent(target, copy.get());
+    }
+
+    void BringDialogBack() {
+        QTimer::singleShot(0, FDialog, [dialog = FDialog] {
+            if (!dialog.isNull() && dialog->isVisible()) {
+                dialog->raise();
+                dialog->activateWindow();
+            }
+        });
+    }
+
     QPointer<QWidget> FWindow;
     QPointer<QDialog> FDialog;
+    QSet<int> FPressed;
 };
 
 } // namespace

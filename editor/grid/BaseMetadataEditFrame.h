@@ -68,9 +68,9 @@ protected:
     // Runs a write the user asked for: OnChange when the document changed, a failure in an error dialog.
     void Write(const std::function<bool()>& write);
     // Runs the frame's dialog, made with the frame's window as its parent, modally to that whole window: meanwhile
-    // the window takes no clicks, keys or close, also where the window system lost the dialog's modality, and the
-    // frame stays open under it. The caller holds the frame in a QPointer: code outside the user's reach might
-    // still remove the row while the dialog runs.
+    // the window takes no clicks, drops or close and runs no shortcut or menu, also where the window system lost the
+    // dialog's modality, keys sent to the window go to the dialog, and the frame stays open under it. The caller holds
+    // the frame in a QPointer: code outside the user's reach might still remove the row while the dialog runs.
     int RunDialog(QDialog& dialog);
 
     bool eventFilter(QObject* watched, QEvent* event) override;

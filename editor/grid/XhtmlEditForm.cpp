@@ -8,7 +8,9 @@
 #include "WebProfile.h"
 #include "XhtmlContent.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +18,9 @@
 #include <QWebEnginePage>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+#include <QWindow>
+
+#include <utility>
 
 namespace trevolo {
 
@@ -127,16 +132,50 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
     connect(FMessages, &TWebMessageChannel::WebMessageReceived, this, &TXhtmlEditDialog::WVBrowserWebMessageReceived);
     connect(FMessages, &TWebMessageChannel::WebMessageDelivered, this, [this](const QString& message) {
         if (!FContentPosted && message == FPostedContent && !FPostedContent.isNull()) {
-            FContentPosted = true;
-            OKButton->setEnabled(true);
-            // The page has put its cursor in the text; the keys go there too, Enter included, once the browser's
-            // own widget (made while the page loaded) has the focus rather than the dialog's buttons.
-            WVBrowser->setFocus();
+            ContentShown();
         }
     });
     connect(WVBrowser, &QWebEngineView::loadFinished, this, &TXhtmlEditDialog::WVBrowserNavigationCompleted);
     WVWindowParent->layout()->addWidget(WVBrowser);
+    // The user types as soon as the dialog is there; the page takes keys only once it shows the content. Watched for
+    // at the application: the browser makes the dialog's window system window anew on its way.
+    FHoldingKeys = true;
+    qApp->installEventFilter(this);
     WVBrowserAfterCreated();
+}
+
+bool TXhtmlEditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (!FHoldingKeys || watched != windowHandle() ||
+        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+        return QDialog::eventFilter(watched, event);
+    }
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Leaving needs no page.
+    if (key->type() == QEvent::KeyPress && key->matches(QKeySequence::Cancel)) {
+        reject();
+        return true;
+    }
+    FHeldKeys.emplace_back(static_cast<QKeyEvent*>(key->clone()));
+    return true;
+}
+
+void TXhtmlEditDialog::StopHoldingKeys() {
+    FHoldingKeys = false;
+    qApp->removeEventFilter(this);
+}
+
+void TXhtmlEditDialog::ContentShown() {
+    FContentPosted = true;
+    OKButton->setEnabled(true);
+    // The page has put its cursor in the text; the keys go there too, Enter included, once the browser's own widget
+    // (made while the page loaded) has the focus rather than the dialog's buttons. What was typed meanwhile goes
+    // first, before any key that comes later.
+    WVBrowser->setFocus();
+    StopHoldingKeys();
+    const auto held = std::exchange(FHeldKeys, {});
+    for (const auto& key : held) {
+        QCoreApplication::sendEvent(windowHandle(), key.get());
+    }
 }
 
 void TXhtmlEditDialog::WVBrowserAfterCreated() {
@@ -150,6 +189,9 @@ void TXhtmlEditDialog::WVBrowserNavigationCompleted(bool ok) {
         return;
     }
     if (!ok) {
+        // No page will take the keys: from here they go where they would without one.
+        StopHoldingKeys();
+        FHeldKeys.clear();
         ShowError(QStringLiteral("De editor kon niet worden geladen."));
         return;
     }
@@ -176,10 +218,19 @@ void TXhtmlEditDialog::accept() {
 void TXhtmlEditDialog::reject() {
     FClosed = true;
     FAwaitingAnswer = false;
+    StopHoldingKeys();
+    FHeldKeys.clear();
     QDialog::reject();
 }
 
 void TXhtmlEditDialog::WVBrowserWebMessageReceived(const QString& message) {
+    // The page passes on an Escape it did not use itself.
+    if (message == QLatin1String("cancel")) {
+        if (!FClosed) {
+            reject();
+        }
+        return;
+    }
     // Only an answer to OK is stored, and none after the dialog was left.
     if (FClosed || !FAwaitingAnswer) {
         return;

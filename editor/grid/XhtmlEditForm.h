@@ -4,6 +4,10 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <vector>
+
+class QKeyEvent;
 class QPushButton;
 class QWebEngineView;
 
@@ -13,7 +17,8 @@ class TWebMessageChannel;
 
 // "Rich Text Editor": the editor page in a browser, given the metadatum's XHTML as HTML once it has loaded. OK asks
 // the page for its content and writes the answer, as XHTML, into the metadata element before the dialog closes;
-// "Annuleren" and the close box write nothing.
+// "Annuleren", Escape and the close box write nothing. Keys typed before the page shows the content are held and
+// typed into it once it does.
 class TXhtmlEditDialog : public QDialog {
     Q_OBJECT
 public:
@@ -47,16 +52,22 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void WVBrowserAfterCreated();
     void WVBrowserNavigationCompleted(bool ok);
     void WVBrowserWebMessageReceived(const QString& message);
+    void ContentShown();
+    void StopHoldingKeys();
 
     DomNode FXHTMLParentElem;
     QWebEngineView* WVBrowser = nullptr;
     TWebMessageChannel* FMessages = nullptr;
     QString FPostedContent;
+    // Keys for the page that came before it showed the content, in the order they came.
+    std::vector<std::unique_ptr<QKeyEvent>> FHeldKeys;
+    bool FHoldingKeys = false;
     bool FContentPosted = false;
     bool FAwaitingAnswer = false;
     bool FIsReady = false;

@@ -12,7 +12,7 @@
 
 namespace trevolo {
 
-// What the page sees as channel.objects.webview: a signal that carries the program's messages and two calls.
+// What the page sees as channel.objects.webview: a signal that carries the program's messages and three calls.
 class TWebMessageEndpoint : public QObject {
     Q_OBJECT
 public:
@@ -20,12 +20,15 @@ public:
 
     Q_INVOKABLE void receive(const QString& message) { emit Received(message); }
     Q_INVOKABLE void listening() { emit Listening(); }
+    // The page's listeners have handled the oldest message not yet reported.
+    Q_INVOKABLE void delivered() { emit Delivered(); }
 
 signals:
     void message(const QString& data);
     // To the program.
     void Received(const QString& message);
     void Listening();
+    void Delivered();
 };
 
 namespace {
@@ -59,10 +62,17 @@ TWebMessageChannel::TWebMessageChannel(QWebEnginePage* page) : QObject(page) {
 
     connect(FEndpoint, &TWebMessageEndpoint::Received, this, &TWebMessageChannel::WebMessageReceived);
     connect(FEndpoint, &TWebMessageEndpoint::Listening, this, &TWebMessageChannel::PageListening);
+    // The channel keeps the order of the messages both ways: the page reports them handled in the order they went.
+    connect(FEndpoint, &TWebMessageEndpoint::Delivered, this, [this] {
+        if (!FInFlight.isEmpty()) {
+            emit WebMessageDelivered(FInFlight.takeFirst());
+        }
+    });
     // A new document listens anew; what was posted to the old one is gone with it.
     connect(page, &QWebEnginePage::loadStarted, this, [this] {
         FListening = false;
         FOutbox.clear();
+        FInFlight.clear();
     });
 }
 
@@ -85,8 +95,8 @@ void TWebMessageChannel::PageListening() {
 }
 
 void TWebMessageChannel::Deliver(const QString& message) {
+    FInFlight.append(message);
     emit FEndpoint->message(message);
-    emit WebMessageDelivered(message);
 }
 
 } // namespace trevolo

@@ -31,7 +31,7 @@ public:
 signals:
     // The page posted a string.
     void WebMessageReceived(const QString& message);
-    // A message reached the page's listeners.
+    // The page's listeners have handled the message: what they do with it is done.
     void WebMessageDelivered(const QString& message);
 
 private:
@@ -41,6 +41,8 @@ private:
     QWebChannel* FChannel = nullptr;
     TWebMessageEndpoint* FEndpoint = nullptr;
     QStringList FOutbox;
+    // Sent, not yet reported handled by the page.
+    QStringList FInFlight;
     bool FListening = false;
 };
 

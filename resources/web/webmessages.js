@@ -1,7 +1,8 @@
 // Web messages between a page and the program: window.chrome.webview with addEventListener('message', ...),
 // removeEventListener and postMessage, the functions the editor page is written against. They travel over the web
 // channel's object "webview". A message the page posts before the channel is up waits for it; the program posts
-// only after the page has said it is listening, so nothing is lost in either direction.
+// only after the page has said it is listening, so nothing is lost in either direction. The program hears when the
+// page's listeners have handled each of its messages.
 (function () {
   'use strict';
   const listeners = [];
@@ -39,6 +40,7 @@
         console.error(error);
       }
     }
+    host.delivered();
   }
 
   window.chrome = window.chrome || {};

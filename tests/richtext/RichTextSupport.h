@@ -81,6 +81,32 @@ inline void SetXhtml(const DomNode& element, const QString& bodyContent) {
     ReplaceContent(element, {owner.importNode(fragment.documentElement(), true)});
 }
 
+// Runs the step the moment the next rich-text dialog is shown, before its page has loaded; once.
+inline void WhenEditorShown(std::function<void(TXhtmlEditDialog&)> step) {
+    class Watcher : public QObject {
+    public:
+        explicit Watcher(std::function<void(TXhtmlEditDialog&)> step) : FStep(std::move(step)) {
+            qApp->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show) {
+                if (auto* dialog = qobject_cast<TXhtmlEditDialog*>(watched)) {
+                    qApp->removeEventFilter(this);
+                    FStep(*dialog);
+                    deleteLater();
+                }
+            }
+            return false;
+        }
+
+    private:
+        std::function<void(TXhtmlEditDialog&)> FStep;
+    };
+    new Watcher(std::move(step));
+}
+
 inline const QString RichFixture = QStringLiteral(
     "<xhtml:p>Een <xhtml:strong>fiets</xhtml:strong> <xhtml:em>met</xhtml:em> trappers.</xhtml:p>"
     "<xhtml:ul><xhtml:li>wiel</xhtml:li><xhtml:li>stuur</xhtml:li></xhtml:ul>"

@@ -2,6 +2,7 @@
 // and a broken answer leave alone.
 
 #include "GridFixtures.h"
+#include "GridTestSupport.h"
 #include "RecordingDialogs.h"
 #include "RichTextSupport.h"
 #include "StartUp.h"
@@ -195,6 +196,37 @@ TEST_F(XhtmlEditDialogTest, FormatsSwitchedOnAndOffStoreNoCursorMarkup) {
         EXPECT_FALSE(stored.contains(QChar(0xFEFF))) << stored.toStdString();
         EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Tekst<em> schuin</em></p></body>"));
     }
+}
+
+// Escape leaves the editor as it leaves every dialog of the program, also before its page is there, and stores
+// nothing. In the editor's own link box it closes that box first.
+TEST_F(XhtmlEditDialogTest, EscapeCancels) {
+    SetXhtml(definitie, RichFixture);
+    const QString before = doc.xml();
+    {
+        TXhtmlEditDialog dialog(nullptr);
+        dialog.SetXHTMLParentElem(definitie);
+        dialog.show();
+        QueuedInput(dialog).key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([&] { return !dialog.isVisible(); })) << "Escape while the page loads";
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+    }
+    auto dialog = open();
+    QWindow* window = dialog->windowHandle();
+    QTest::keyClick(window, 'x');
+    ASSERT_TRUE(
+        waitUntil([&] { return script(*dialog, QStringLiteral("quill.getText()")).toString().startsWith(u'x'); }));
+    const QString linkBoxShown = QStringLiteral("!quill.theme.tooltip.root.classList.contains('ql-hidden')");
+    script(*dialog, QStringLiteral("quill.theme.tooltip.edit('link', ''); true"));
+    ASSERT_TRUE(waitUntil([&] { return script(*dialog, linkBoxShown).toBool(); }));
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !script(*dialog, linkBoxShown).toBool(); }));
+    EXPECT_TRUE(dialog->isVisible()) << "Escape in the link box left the editor";
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !dialog->isVisible(); })) << "Escape in the text";
+    EXPECT_EQ(dialog->result(), int(QDialog::Rejected));
+    EXPECT_EQ(doc.xml(), before);
+    EXPECT_TRUE(dialogs.entries.isEmpty());
 }
 
 // As root without the sandbox variable the browser engine would end the process when the dialog made its page: the

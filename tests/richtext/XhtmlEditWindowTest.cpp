@@ -12,8 +12,10 @@
 #include "RichTextSupport.h"
 #include "StartUp.h"
 #include "TestSupport.h"
+#include "XhtmlContent.h"
 #include "XhtmlEditFrame.h"
 
+#include <QAction>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
@@ -169,6 +171,64 @@ TEST_F(XhtmlEditWindow, TheWindowWaitsWhileTheEditorIsOpen) {
     Settle();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(grid().ModelElement(), fiets);
+}
+
+// Keys typed right after Alt+Down, all of them queued before the first is handled: the window system sends them to
+// the window under the editor until the editor is active, and to the editor from then on. Each lands in the text, in
+// order, at the start where the editor puts its cursor, however long the page takes to load.
+TEST_F(XhtmlEditWindow, KeysTypedAtOnceLandInTheTextInOrder) {
+    const DomNode winkel = objecttype(QStringLiteral("Winkel"));
+    ASSERT_FALSE(winkel.isNull());
+    const DomNode definitie = winkel.selectSingleNode(QStringLiteral("mim:definitie"));
+    ASSERT_FALSE(definitie.isNull());
+    const struct {
+        const char* name;
+        const char* content; // xhtml:body content of the definition; empty: none
+        bool toTheEditor;    // where the keys go: the editor once shown, or the window under it
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {"empty, to the window", "", false, "NIEUW tekst", "NIEUW tekst"},
+        {"filled, to the window", "<xhtml:p>Bestaande tekst.</xhtml:p>", false, "NIEUW ", "NIEUW Bestaande tekst."},
+        {"empty, to the editor", "", true, "NIEUW tekst", "NIEUW tekst"},
+        {"filled, to the editor", "<xhtml:p>Bestaande tekst.</xhtml:p>", true, "NIEUW ", "NIEUW Bestaande tekst."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (*c.content != '\0') {
+            SetXhtml(definitie, QString::fromUtf8(c.content));
+        } else {
+            ReplaceContent(definitie, {});
+        }
+        TXhtmlEdit* edit = openDefinitie(winkel);
+        ASSERT_NE(edit, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        edit->SetFocusToEdit();
+        const QString typed = QString::fromUtf8(c.typed);
+        const QString stored = QString::fromUtf8(c.stored);
+
+        QString shown;
+        WhenDialogOpens([&](QDialog& opened) {
+            auto& dialog = static_cast<TXhtmlEditDialog&>(opened);
+            EXPECT_TRUE(waitUntil([&] { return dialog.IsContentPosted(); }));
+            waitUntil([&] { return script(dialog, QStringLiteral("quill.getText()")).toString() == stored + u'\n'; });
+            shown = script(dialog, QStringLiteral("quill.getText()")).toString();
+            dialog.OKButton->click();
+        });
+        QueuedInput input(*window);
+        input.key(Qt::Key_Down, Qt::AltModifier);
+        if (c.toTheEditor) {
+            WhenEditorShown([typed](TXhtmlEditDialog& dialog) { QueuedInput(dialog).text(typed); });
+        } else {
+            input.text(typed);
+        }
+        ASSERT_TRUE(waitUntil([&] { return !shown.isNull(); }));
+        Settle();
+        EXPECT_EQ(shown, stored + u'\n');
+        EXPECT_EQ(XhtmlPlainText(definitie), stored);
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    }
 }
 
 } // namespace

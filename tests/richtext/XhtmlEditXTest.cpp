@@ -1,0 +1,283 @@
+// The "Rich Text Editor" in the main window on a real X server with a window manager, typed at with xdotool the way a
+// modeller types: the keys go to whatever window the window system has made active, and the window manager lets a
+// click on the main window's title bar make that window active while the editor is open. Offscreen neither happens.
+// The test starts an X server (Xvfb) and a window manager (openbox) of its own and runs itself again on them; without
+// those programs it is skipped.
+
+#include "Application.h"
+#include "FakeFileChooser.h"
+#include "GridTestSupport.h"
+#include "GuiTestSupport.h"
+#include "MainFrm.h"
+#include "MetadataGridFrame.h"
+#include "ModelTreeFrame.h"
+#include "RecordingDialogs.h"
+#include "RichTextSupport.h"
+#include "StartUp.h"
+#include "TestSupport.h"
+#include "XhtmlContent.h"
+#include "XhtmlEditFrame.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace trevolo;
+using namespace trevolo::test;
+
+namespace {
+
+// Set in the run on the test's own X server.
+constexpr char OnOwnXServer[] = "TREVOLO_TEST_ON_OWN_X_SERVER";
+
+// The X server and the window manager of one test, ended with it.
+class TOwnXServer {
+public:
+    ~TOwnXServer() {
+        for (QProcess* process : {&FManager, &FServer}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000)) {
+                    process->kill();
+                    process->waitForFinished(5000);
+                }
+            }
+        }
+    }
+
+    // Empty when both run; otherwise why they don't.
+    QString Start() {
+        for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
+                return QStringLiteral("%1 not found").arg(QString::fromLatin1(program));
+            }
+        }
+        // The server picks a free display and writes its number once it takes connections.
+        FServer.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        QDeadlineTimer deadline(20000);
+        while (!FServer.canReadLine() && FServer.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            FServer.waitForReadyRead(100);
+        }
+        const QByteArray number = FServer.readLine().trimmed();
+        if (number.isEmpty()) {
+            return QStringLiteral("Xvfb did not start");
+        }
+        FDisplay = u':' + QString::fromLatin1(number);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+        FManager.setProcessEnvironment(environment);
+        FManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        // The manager has taken the screen once it names itself on the root window.
+        while (!deadline.hasExpired()) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(environment);
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            xprop.waitForFinished(5000);
+            if (xprop.exitCode() == 0 && xprop.readAllStandardOutput().contains("window id")) {
+                return {};
+            }
+            QTest::qWait(100);
+        }
+        return QStringLiteral("openbox did not start");
+    }
+
+    const QString& Display() const { return FDisplay; }
+
+private:
+    QProcess FServer;
+    QProcess FManager;
+    QString FDisplay;
+};
+
+// Runs the current test again, in a process of its own on its own X server, and reports its outcome here. Empty when
+// it ran; otherwise why it could not.
+QString RunOnOwnXServer() {
+    TOwnXServer server;
+    if (const QString problem = server.Start(); !problem.isEmpty()) {
+        return problem;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server.Display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(OnOwnXServer), QStringLiteral("1"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=%1.%2")
+                   .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    const bool ended = run.waitForFinished(300000);
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return {};
+}
+
+// What a modeller does with the keyboard and the mouse, through the X server; it lands once the program reads it.
+void Xdotool(const QStringList& arguments) {
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
+}
+
+void ClickAt(const QPoint& global) {
+    Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// Runs the step in the next rich-text dialog once it runs. (The browser makes the dialog's window system window anew,
+// after which Qt no longer counts the dialog as its active modal widget.)
+void WhenEditorRuns(std::function<void(TXhtmlEditDialog&)> step) {
+    WhenEditorShown([step = std::move(step)](TXhtmlEditDialog& dialog) {
+        QTimer::singleShot(0, &dialog, [shown = &dialog, step] { step(*shown); });
+    });
+}
+
+QString EditorText(const TXhtmlEditDialog& dialog) {
+    return script(dialog, QStringLiteral("quill.getText()")).toString();
+}
+
+} // namespace
+
+// Alt+Down on the definition and "NIEUW " typed at once, one millisecond apart: every key lands, in order, at the
+// start of the text. Then the main window's title bar is clicked and Ctrl+N, Ctrl+O, Ctrl+S and Alt+M are pressed:
+// nothing of the window runs (no question, no file dialog, no write, no menu), and what is typed next still goes into
+// the editor. OK stores the typed text in the model that was open all along. At last Escape leaves the editor, also
+// when it is pressed at once after Alt+Down, and stores nothing.
+TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
+    const QString source = RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml"));
+    SKIP_WITHOUT_REAL_DATA(source);
+    if (!qEnvironmentVariableIsSet(OnOwnXServer)) {
+        if (const QString problem = RunOnOwnXServer(); !problem.isEmpty()) {
+            GTEST_SKIP() << "no X server of its own: " << problem.toStdString();
+        }
+        return;
+    }
+
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    TemporaryHome home;
+    RecordingDialogs dialogs;
+    FakeFileChooser chooser;
+    QTemporaryDir dir;
+    ResetResourceState();
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
+    const QString path = dir.filePath(QStringLiteral("Fietsenwinkel.xml"));
+    ASSERT_TRUE(QFile::copy(source, path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    std::unique_ptr<TMainForm> window = StartMainWindow();
+    window->OpenModel(path, mtXML);
+    const DomDocument model = window->ModelDoc();
+    const QByteArray fileBefore = ReadBytes(path);
+    const QDateTime writtenBefore = QFileInfo(path).lastModified();
+    chooser.answers = {{path}};
+
+    const DomNode winkel = model.selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Winkel']"));
+    ASSERT_FALSE(winkel.isNull());
+    const DomNode definitie = winkel.selectSingleNode(QStringLiteral("mim:definitie"));
+    SetXhtml(definitie, QStringLiteral("<xhtml:p>Bestaande tekst.</xhtml:p>"));
+    auto& tree = *FindChild<TModelTreeFram>(*window, QStringLiteral("ModelTree"));
+    auto& grid = *FindChild<TMetadataGrid>(*window, QStringLiteral("MetadataGrid"));
+    tree.SelectElement(winkel, false);
+    Settle();
+    const int row = RowOf(grid, QStringLiteral("Definitie"));
+    ASSERT_GE(row, 0);
+    // Alt+Down in the definition's box, as the user opens the editor.
+    const auto openEditor = [&](const QStringList& typedAtOnce) {
+        grid.MetadataTree->selectionModel()->setCurrentIndex(
+            grid.GridModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Settle();
+        auto* edit = qobject_cast<TXhtmlEdit*>(grid.ActiveEdit());
+        ASSERT_NE(edit, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit->SetFocusToEdit();
+        Settle();
+        Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("alt+Down")} + typedAtOnce);
+    };
+
+    bool ran = false;
+    int result = -1;
+    WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
+        QObject::connect(&dialog, &QDialog::finished, [&](int code) { result = code; });
+        ran = true;
+        EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == QStringLiteral("NIEUW Bestaande tekst.\n"); }))
+            << EditorText(dialog).toStdString();
+
+        const QRect frame = window->frameGeometry();
+        ClickAt({frame.left() + 80, frame.top() + (window->geometry().top() - frame.top()) / 2});
+        Xdotool({QStringLiteral("key"), QStringLiteral("ctrl+n"), QStringLiteral("ctrl+o"), QStringLiteral("ctrl+s"),
+                 QStringLiteral("alt+m")});
+        // Typed after the rest: once it is in the editor, the keys before it have been handled.
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("nog ")});
+        EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == QStringLiteral("NIEUW nog Bestaande tekst.\n"); }))
+            << EditorText(dialog).toStdString();
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
+        if (QWidget* menu = QApplication::activePopupWidget()) {
+            menu->close();
+        }
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_TRUE(chooser.requests.isEmpty()) << "a file dialog was asked for";
+        EXPECT_EQ(window->ModelDoc(), model);
+        EXPECT_TRUE(dialog.isVisible());
+
+        ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
+    });
+    openEditor({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("NIEUW ")});
+    ASSERT_TRUE(waitUntil([&] { return ran && result >= 0; }));
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    Settle();
+    EXPECT_EQ(window->ModelDoc(), model);
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("NIEUW nog Bestaande tekst."));
+    EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>NIEUW nog Bestaande tekst.</p></body>"));
+    EXPECT_EQ(ReadBytes(path), fileBefore) << "the model was written";
+    EXPECT_EQ(QFileInfo(path).lastModified(), writtenBefore) << "the model was written";
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_TRUE(chooser.requests.isEmpty()) << "a file dialog was asked for";
+
+    // Escape: in the editor once it shows the text, and at once after Alt+Down.
+    const QString stored = model.xml();
+    for (const bool atOnce : {false, true}) {
+        SCOPED_TRACE(atOnce ? "at once" : "in the text");
+        int result = -1;
+        bool endedByTheTest = false;
+        WhenEditorShown([&](TXhtmlEditDialog& dialog) {
+            QObject::connect(&dialog, &QDialog::finished, [&](int code) { result = code; });
+            // Should Escape not end it, the test goes on all the same.
+            QTimer::singleShot(60000, &dialog, [&endedByTheTest, shown = &dialog] {
+                endedByTheTest = true;
+                shown->reject();
+            });
+        });
+        if (!atOnce) {
+            WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
+                EXPECT_TRUE(waitUntil([&] { return dialog.IsContentPosted(); }));
+                Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("x")});
+                EXPECT_TRUE(waitUntil([&] { return EditorText(dialog).startsWith(u'x'); }));
+                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+            });
+        }
+        openEditor(atOnce ? QStringList{QStringLiteral("Escape")} : QStringList());
+        ASSERT_TRUE(waitUntil([&] { return result >= 0; }));
+        EXPECT_FALSE(endedByTheTest) << "Escape did not leave the editor";
+        EXPECT_EQ(result, int(QDialog::Rejected));
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_EQ(model.xml(), stored);
+    }
+
+    window->CloseModel();
+    window.reset();
+    ResetResourceState();
+}
