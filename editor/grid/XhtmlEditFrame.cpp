@@ -2,6 +2,7 @@
 
 #include "Dialogs.h"
 #include "Errors.h"
+#include "ModelChanges.h"
 #include "XhtmlContent.h"
 #include "XhtmlEditForm.h"
 
@@ -55,6 +56,8 @@ void TXhtmlEdit::ButtonClick() {
     bool changed = false;
     // The dialog belongs to the window, not to the frame: it never goes with the row under it.
     QPointer<TXhtmlEditDialog> dialog;
+    // Until OK has stored the text, the model stays open whatever asks for another.
+    const TModelHold hold(element.ownerDocument());
     try {
         dialog = new TXhtmlEditDialog(window());
         dialog->setWindowTitle(GetEditorAttribute(element, QStringLiteral("title")));

@@ -17,6 +17,12 @@ QHash<const void*, TModelAnswers*>& Registry() {
     return registry;
 }
 
+// The documents held, each with the number of its holds.
+QHash<const void*, int>& Holds() {
+    static QHash<const void*, int> holds;
+    return holds;
+}
+
 bool IsAttached(const DomNode& node) {
     DomNode step = node;
     while (!step.isNull() && step.nodeType() != DomNodeType::Document) {
@@ -232,6 +238,22 @@ void TModelAnswers::ChildrenChanged(const DomNode& child) {
 
 TModelAnswers* KeptAnswers(const DomDocument& doc) {
     return doc.isNull() ? nullptr : Registry().value(doc.raw(), nullptr);
+}
+
+TModelHold::TModelHold(DomDocument modelDoc) : FModelDoc(std::move(modelDoc)) {
+    if (!FModelDoc.isNull()) {
+        ++Holds()[FModelDoc.raw()];
+    }
+}
+
+TModelHold::~TModelHold() {
+    if (!FModelDoc.isNull() && --Holds()[FModelDoc.raw()] == 0) {
+        Holds().remove(FModelDoc.raw());
+    }
+}
+
+bool IsModelHeld(const DomDocument& modelDoc) {
+    return !modelDoc.isNull() && Holds().contains(modelDoc.raw());
 }
 
 DomNodeList SelectModelElements(const DomDocument& doc, const QList<ElementName>& kinds, const QStringList& ids,

@@ -87,6 +87,21 @@ template <typename T, typename Build> T KeptAnswer(const DomDocument& doc, const
 DomNodeList SelectModelElements(const DomDocument& doc, const QList<ElementName>& kinds, const QStringList& ids,
                                 DomNodeList& elementsById);
 
+// An editor that works on an element of a model for longer than one call (the rich-text editor, while the modeller
+// types and until OK has stored the text) holds the model's document for that long: the open model is not let go
+// while it is held, so the element cannot go from under the editor.
+class TModelHold {
+public:
+    explicit TModelHold(DomDocument modelDoc);
+    ~TModelHold();
+    TModelHold(const TModelHold&) = delete;
+    TModelHold& operator=(const TModelHold&) = delete;
+
+private:
+    DomDocument FModelDoc;
+};
+bool IsModelHeld(const DomDocument& modelDoc);
+
 class TModelChanges : public QObject {
     Q_OBJECT
 public:

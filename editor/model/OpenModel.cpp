@@ -108,6 +108,10 @@ bool TOpenModel::ConfirmClose() const {
     if (!IsOpen()) {
         return true;
     }
+    // An editor is still at work on it: it stays, and nobody is asked.
+    if (IsModelHeld(FModelDoc)) {
+        return false;
+    }
     bool critical = false;
     bool nonCritical = false;
     try {

@@ -53,7 +53,7 @@ public:
     bool New(const QString& naam, const QString& relatiemodelleringstype, TMIMSerializationType type);
     // Before a close: asks about validation findings and unsaved changes; false as soon as the user keeps the model.
     // A validation that cannot run is told, and only the question about unsaved changes follows. True without a
-    // question when no model is open.
+    // question when no model is open, false without one while an editor holds the model (TModelHold).
     bool ConfirmClose() const;
     // No model and no file name any more.
     void Close();

@@ -123,6 +123,30 @@ TEST_F(OpenModelTest, OpenedModelIsUnchangedUntilItsTextChanges) {
     EXPECT_TRUE(dialogs.entries.isEmpty());
 }
 
+// An editor that works on an element for longer than one call (the rich-text editor, while the modeller types) holds
+// the model's document: meanwhile the model is not let go, and nobody is asked. The model is held until the last hold
+// is gone; a hold on another document is no hold on the model.
+TEST_F(OpenModelTest, AHeldModelIsNotLetGo) {
+    ASSERT_TRUE(model.Open(Minimal, mtXML));
+    model.ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Anders"));
+    dialogs.answers = QList<bool>(6, true);
+    {
+        const TModelHold hold(model.ModelDoc());
+        {
+            const TModelHold again(model.ModelDoc());
+            EXPECT_FALSE(model.ConfirmClose());
+        }
+        EXPECT_TRUE(IsModelHeld(model.ModelDoc()));
+        EXPECT_FALSE(model.ConfirmClose());
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    }
+    EXPECT_FALSE(IsModelHeld(model.ModelDoc()));
+    const DomDocument other = CreateDomDocument();
+    const TModelHold elsewhere(other);
+    EXPECT_TRUE(IsModelHeld(other));
+    EXPECT_FALSE(IsModelHeld(model.ModelDoc()));
+}
+
 TEST_F(OpenModelTest, NewModelHasNoFileAndCountsAsChanged) {
     ASSERT_TRUE(model.Open(Minimal, mtXML));
     int busy = 0;

@@ -231,4 +231,60 @@ TEST_F(XhtmlEditWindow, KeysTypedAtOnceLandInTheTextInOrder) {
     }
 }
 
+// While the editor is open, whatever would let go of the model asks nothing and changes nothing: a recent file, the
+// open that follows the file dialog, a new model, closing the model or the window. The model and the element the
+// editor edits stay, and OK then stores what was typed. (The window's keys and menus: XhtmlEditXTest, on a real X
+// server.)
+TEST_F(XhtmlEditWindow, WhileTheEditorIsOpenTheModelIsNotLetGo) {
+    const DomNode winkel = objecttype(QStringLiteral("Winkel"));
+    ASSERT_FALSE(winkel.isNull());
+    const DomNode definitie = winkel.selectSingleNode(QStringLiteral("mim:definitie"));
+    SetXhtml(definitie, QStringLiteral("<xhtml:p>Bestaande tekst.</xhtml:p>"));
+    TXhtmlEdit* edit = openDefinitie(winkel);
+    ASSERT_NE(edit, nullptr);
+    const QString other = dir->filePath(QStringLiteral("Ander.xml"));
+    QFile::remove(other);
+    ASSERT_TRUE(QFile::copy(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel-relatiesoort.xml")), other));
+    const DomDocument model = window->ModelDoc();
+    const QString fileName = window->FileName();
+    // Any question about letting go of the model would be answered yes.
+    dialogs.answers = QList<bool>(8, true);
+
+    bool stayed = false;
+    WhenDialogOpens([&](QDialog& opened) {
+        auto& dialog = static_cast<TXhtmlEditDialog&>(opened);
+        EXPECT_TRUE(waitUntil([&] { return dialog.IsContentPosted(); }));
+        QTest::keyClick(dialog.windowHandle(), 'N', Qt::ShiftModifier);
+        QTest::keyClick(dialog.windowHandle(), 'u');
+        QTest::keyClick(dialog.windowHandle(), ' ');
+        EXPECT_TRUE(waitUntil([&] {
+            return script(dialog, QStringLiteral("quill.getText()")).toString().startsWith(QStringLiteral("Nu B"));
+        }));
+
+        window->MRUItemClick(other);
+        window->FileOpenActionAccept(other, 0);
+        FindChild<QAction>(*window, QStringLiteral("FileNewAction"))->trigger();
+        EXPECT_FALSE(window->CloseModel());
+        FindChild<QAction>(*window, QStringLiteral("FileExitAction"))->trigger();
+        Settle();
+        stayed =
+            dialog.isVisible() && window->isVisible() && window->ModelDoc() == model && window->FileName() == fileName;
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        dialog.OKButton->click();
+    });
+    openDialog(edit);
+    Settle();
+    EXPECT_TRUE(stayed);
+    EXPECT_EQ(window->ModelDoc(), model);
+    EXPECT_TRUE(definitie.isSameOrDescendantOf(window->ModelDoc().documentElement()));
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("Nu Bestaande tekst."));
+    EXPECT_TRUE(window->IsModelChanged());
+
+    // Should a road have got through, the next tests still find the model they expect.
+    if (window->ModelDoc() != model) {
+        dialogs.answers = QList<bool>(8, false);
+        window->OpenModel(fileName, mtXML);
+    }
+}
+
 } // namespace
