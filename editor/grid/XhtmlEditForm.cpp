@@ -137,31 +137,36 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
     });
     connect(WVBrowser, &QWebEngineView::loadFinished, this, &TXhtmlEditDialog::WVBrowserNavigationCompleted);
     WVWindowParent->layout()->addWidget(WVBrowser);
-    // The user types as soon as the dialog is there; the page takes keys only once it shows the content. Watched for
-    // at the application: the browser makes the dialog's window system window anew on its way.
+    // The user types as soon as the dialog is there; the page takes keys only once it shows the content. The keys are
+    // watched for at the application: the browser makes the dialog's window system window anew on its way.
     FHoldingKeys = true;
     qApp->installEventFilter(this);
     WVBrowserAfterCreated();
 }
 
 bool TXhtmlEditDialog::eventFilter(QObject* watched, QEvent* event) {
-    if (!FHoldingKeys || watched != windowHandle() ||
-        (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
+    if (watched != windowHandle() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
         return QDialog::eventFilter(watched, event);
     }
     const auto* key = static_cast<QKeyEvent*>(event);
-    // Leaving needs no page.
-    if (key->type() == QEvent::KeyPress && key->matches(QKeySequence::Cancel)) {
-        reject();
+    if (FHoldingKeys) {
+        // Leaving needs no page.
+        if (key->type() == QEvent::KeyPress && key->matches(QKeySequence::Cancel)) {
+            reject();
+        } else {
+            FHeldKeys.emplace_back(static_cast<QKeyEvent*>(key->clone()));
+        }
         return true;
     }
-    FHeldKeys.emplace_back(static_cast<QKeyEvent*>(key->clone()));
-    return true;
-}
-
-void TXhtmlEditDialog::StopHoldingKeys() {
-    FHoldingKeys = false;
-    qApp->removeEventFilter(this);
+    // Alt with a letter is a menu's key; the browser would type the letter into the text.
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    if (modifiers.testFlag(Qt::AltModifier) && !modifiers.testFlag(Qt::ControlModifier) && !key->text().isEmpty()) {
+        QKeyEvent withoutText(key->type(), key->key(), modifiers, key->nativeScanCode(), key->nativeVirtualKey(),
+                              key->nativeModifiers(), QString(), key->isAutoRepeat(), key->count());
+        QCoreApplication::sendEvent(watched, &withoutText);
+        return true;
+    }
+    return false;
 }
 
 void TXhtmlEditDialog::ContentShown() {
@@ -171,7 +176,7 @@ void TXhtmlEditDialog::ContentShown() {
     // (made while the page loaded) has the focus rather than the dialog's buttons. What was typed meanwhile goes
     // first, before any key that comes later.
     WVBrowser->setFocus();
-    StopHoldingKeys();
+    FHoldingKeys = false;
     const auto held = std::exchange(FHeldKeys, {});
     for (const auto& key : held) {
         QCoreApplication::sendEvent(windowHandle(), key.get());
@@ -190,7 +195,7 @@ void TXhtmlEditDialog::WVBrowserNavigationCompleted(bool ok) {
     }
     if (!ok) {
         // No page will take the keys: from here they go where they would without one.
-        StopHoldingKeys();
+        FHoldingKeys = false;
         FHeldKeys.clear();
         ShowError(QStringLiteral("De editor kon niet worden geladen."));
         return;
@@ -218,7 +223,7 @@ void TXhtmlEditDialog::accept() {
 void TXhtmlEditDialog::reject() {
     FClosed = true;
     FAwaitingAnswer = false;
-    StopHoldingKeys();
+    FHoldingKeys = false;
     FHeldKeys.clear();
     QDialog::reject();
 }

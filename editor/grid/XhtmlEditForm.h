@@ -18,7 +18,7 @@ class TWebMessageChannel;
 // "Rich Text Editor": the editor page in a browser, given the metadatum's XHTML as HTML once it has loaded. OK asks
 // the page for its content and writes the answer, as XHTML, into the metadata element before the dialog closes;
 // "Annuleren", Escape and the close box write nothing. Keys typed before the page shows the content are held and
-// typed into it once it does.
+// typed into it once it does; Alt with a letter types nothing.
 class TXhtmlEditDialog : public QDialog {
     Q_OBJECT
 public:
@@ -59,7 +59,6 @@ private:
     void WVBrowserNavigationCompleted(bool ok);
     void WVBrowserWebMessageReceived(const QString& message);
     void ContentShown();
-    void StopHoldingKeys();
 
     DomNode FXHTMLParentElem;
     QWebEngineView* WVBrowser = nullptr;

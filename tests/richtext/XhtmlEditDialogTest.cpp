@@ -229,6 +229,20 @@ TEST_F(XhtmlEditDialogTest, EscapeCancels) {
     EXPECT_TRUE(dialogs.entries.isEmpty());
 }
 
+// Alt with a letter is a menu's key, in the editor as in the rest of the program; the modeller who presses it (say
+// Alt+M after bringing the main window to the front) finds no letter of it in the text.
+TEST_F(XhtmlEditDialogTest, AltWithALetterTypesNothing) {
+    SetXhtml(definitie, QStringLiteral("<xhtml:p>Tekst</xhtml:p>"));
+    auto dialog = open();
+    QWindow* window = dialog->windowHandle();
+    QTest::keyClick(window, Qt::Key_M, Qt::AltModifier);
+    QTest::keyClick(window, Qt::Key_B, Qt::AltModifier | Qt::ShiftModifier);
+    QTest::keyClick(window, 'x');
+    ASSERT_TRUE(
+        waitUntil([&] { return script(*dialog, QStringLiteral("quill.getText()")).toString().contains(u'x'); }));
+    EXPECT_EQ(script(*dialog, QStringLiteral("quill.getText()")).toString(), QStringLiteral("xTekst\n"));
+}
+
 // As root without the sandbox variable the browser engine would end the process when the dialog made its page: the
 // dialog says why instead, OK stays off and "Annuleren" leaves the element as it was.
 TEST_F(XhtmlEditDialogTest, WithoutABrowserEngineTheDialogSaysWhyAndChangesNothing) {
