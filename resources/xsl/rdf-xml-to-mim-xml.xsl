@@ -2,9 +2,9 @@
 <!--
   RDF/XML in the MIM RDF vocabulary to MIM 1.2 XML.
 
-  Reads the form that the program's own RDF writer produces: one rdf:Description per resource, with rdf:about,
-  its class in an rdf:type child with rdf:resource, and its properties as child elements holding an rdf:resource
-  or text. Typed node elements and nodes without rdf:about are not recognised.
+  Reads the form that the program's own RDF writer produces: one rdf:Description per resource, with rdf:about (or,
+  for a blank node, rdf:nodeID), its class in an rdf:type child with rdf:resource, and its properties as child
+  elements holding an rdf:resource (or rdf:nodeID) or text. Typed node elements are not recognised.
 
   The run first makes a validation copy of the input (warnings for what is left out, terminating messages for what
   cannot be left out), then builds the model element by element, starting at the one Informatiemodel description
@@ -37,6 +37,8 @@
   <xsl:variable name="mim-ext-namespace" as="xs:string" select="'http://www.geostandaarden.nl/mim/mim-ext/1.0'"/>
   <xsl:variable name="mim-ref-namespace" as="xs:string" select="'http://www.geostandaarden.nl/mim/mim-ref/1.0'"/>
   <xsl:variable name="xhtml-namespace" as="xs:string" select="'http://www.w3.org/1999/xhtml'"/>
+  <!-- The IRIs that blank nodes get here: a modeller never saw them. -->
+  <xsl:variable name="blank-node-namespace" as="xs:string" select="'urn:x-trevolo:blank#'"/>
 
   <xsl:variable name="datatype-kinds" as="xs:string+"
                 select="('GestructureerdDatatype', 'PrimitiefDatatype', 'Enumeratie', 'Codelijst', 'Referentielijst')"/>
@@ -86,7 +88,34 @@
       'Gedeeld'    : 'Gedeeld',
       'Geen'       : 'Geen' } }"/>
 
-  <xsl:variable name="input" as="document-node()" select="/"/>
+  <!-- The input, in which every blank node (rdf:nodeID, as the RDF side writes one) is a resource with an IRI of its
+       own: without it, every blank node would be the one description whose rdf:about is empty. -->
+  <xsl:variable name="input" as="document-node()">
+    <xsl:choose>
+      <xsl:when test="exists(//@rdf:nodeID)">
+        <xsl:document>
+          <xsl:apply-templates select="/node()" mode="name-blank-nodes"/>
+        </xsl:document>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:sequence select="/"/>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:variable>
+
+  <xsl:template match="rdf:Description/@rdf:nodeID" mode="name-blank-nodes">
+    <xsl:attribute name="rdf:about" select="concat($blank-node-namespace, .)"/>
+  </xsl:template>
+
+  <xsl:template match="@rdf:nodeID" mode="name-blank-nodes">
+    <xsl:attribute name="rdf:resource" select="concat($blank-node-namespace, .)"/>
+  </xsl:template>
+
+  <xsl:template match="@* | node()" mode="name-blank-nodes">
+    <xsl:copy>
+      <xsl:apply-templates select="@* | node()" mode="name-blank-nodes"/>
+    </xsl:copy>
+  </xsl:template>
 
   <!-- ============================================================================================================
        Lookups

@@ -5,9 +5,12 @@ import java.io.IOException;
 import java.io.StringReader;
 import java.io.StringWriter;
 import java.util.ArrayList;
+import java.util.HashSet;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Map;
+import java.util.Objects;
+import java.util.Set;
 
 import com.fasterxml.jackson.core.JsonFactory;
 import com.fasterxml.jackson.core.JsonParser;
@@ -92,7 +95,9 @@ public class RDF4JAPI {
         if (source == RDFFormat.JSONLD) {
             requireJson(input);
         }
-        return write(parse(parser -> parser.parse(new StringReader(input), ""), source), toFormat);
+        // Every syntax resolves relative IRIs against the one base that RDF/XML uses, so that "<#m>" means the same
+        // resource in Turtle as rdf:about="#m" does in RDF/XML.
+        return write(parse(parser -> parser.parse(new StringReader(input), DOCUMENT_BASE), source), toFormat);
     }
 
     /**
@@ -293,10 +298,18 @@ public class RDF4JAPI {
      * The statements grouped by subject (within each graph, when the target keeps graphs), each group in the order
      * of its subject's first statement and each statement in source order. The writers describe a subject once per
      * run of consecutive statements, and the RDF/XML reader of the program needs exactly one description per subject.
+     * A target without graphs gets their union as a set: a triple that several graphs hold is written once, not once
+     * per graph, where it would read as a resource with two values for a property that has one.
      */
     private static List<Statement> grouped(Model model, boolean byGraphFirst) {
         Map<Resource, Map<Resource, List<Statement>>> graphs = new LinkedHashMap<>();
+        boolean union = !byGraphFirst && model.contexts().stream().anyMatch(Objects::nonNull);
+        Set<List<Value>> triples = new HashSet<>();
         for (Statement statement : model) {
+            if (union && !triples.add(List.of(statement.getSubject(), statement.getPredicate(),
+                    statement.getObject()))) {
+                continue;
+            }
             Resource graph = byGraphFirst ? statement.getContext() : null;
             graphs.computeIfAbsent(graph, g -> new LinkedHashMap<>())
                     .computeIfAbsent(statement.getSubject(), s -> new ArrayList<>())

@@ -1,0 +1,156 @@
+// RDF that is legal but not shaped like the program's own export: an import keeps every MIM element of the file, or
+// names in the conversion report each one it leaves out, or refuses the file with a sentence that names it. And an
+// RDF export that cannot be written says which element stops it, and writes nothing broken. All through the test
+// tool, which opens and exports as the window does.
+
+#include "Helpers.h"
+#include "JavaAPI.h"
+#include "RecordingDialogs.h"
+#include "TestSupport.h"
+#include "XmlHelpers.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace trevolo;
+
+namespace {
+
+// What an import gave, without the ids: each element as its path of kinds (with the name of every named step, so an
+// element under the wrong owner shows), its text when it holds no elements, and for a reference the kind and name of
+// its target. UUIDs in texts (the identifications) are left out; sorted, because RDF keeps no order of elements.
+QStringList modelContent(const DomDocument& doc) {
+    static const QRegularExpression uuid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
+    QStringList lines;
+    for (const DomNode& element : doc.selectNodes("//*")) {
+        QString path;
+        for (DomNode step = element; !step.isNull() && step.nodeType() == DomNodeType::Element;
+             step = step.parentNode()) {
+            const QString name = step == element ? QString() : SelectNodeText(step, "mim:naam");
+            path.prepend(u'/' + step.localName() + (name.isEmpty() ? QString() : '[' + name + ']'));
+        }
+        QString line = path;
+        if (CountChildElements(element) == 0) {
+            line += " = " + CollapseWhitespace(element.text()).replace(uuid, "UUID");
+        }
+        const DomNode target = ResolveHref(element);
+        if (!target.isNull()) {
+            line += " -> " + target.localName() + ":" + SelectNodeText(target, "mim:naam");
+        }
+        lines.append(line);
+    }
+    lines.sort();
+    return lines;
+}
+
+// The ids that more than one element of the document carries.
+QStringList repeatedIds(const DomDocument& doc) {
+    QSet<QString> seen;
+    QStringList repeated;
+    for (const DomNode& id : doc.selectNodes("//@id")) {
+        if (seen.contains(id.text())) {
+            repeated.append(id.text());
+        }
+        seen.insert(id.text());
+    }
+    return repeated;
+}
+
+// The conversion messages that modelpipe printed ("CODE<TAB>line<TAB>column<TAB>text"), as "CODE text".
+QStringList reportLines(const QString& errors) {
+    QStringList lines;
+    for (const QString& line : errors.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList fields = line.split(u'\t');
+        if (fields.size() == 4) {
+            lines.append(fields.at(0) + u' ' + fields.at(3));
+        }
+    }
+    return lines;
+}
+
+class RdfImport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+
+    QString fixture(const QString& name) { return test::FixturePath("rdf/import/" + name); }
+    QString written(const QString& name, const QString& content) {
+        test::WriteTextFile(dir.filePath(name), content);
+        return dir.filePath(name);
+    }
+    // Imports the file as File > Open reads that format; the model, and what the tool printed.
+    DomDocument imported(const QString& file, const char* format, test::TPipeRun* run = nullptr) {
+        static int count = 0;
+        const QString target = dir.filePath(QStringLiteral("import-%1.xml").arg(++count));
+        const test::TPipeRun result = test::RunModelpipe({"import", file, format, target});
+        if (run) {
+            *run = result;
+        }
+        EXPECT_EQ(result.exitCode, 0) << file.toStdString() << ": " << result.errors.toStdString();
+        return result.exitCode == 0 ? LoadDocumentFromFile(target) : DomDocument();
+    }
+};
+
+// Roles and attribute types named by blank nodes, in Turtle and in the nested RDF/XML that other tools write: each
+// blank node is an element of its own, and the model is the one that the same graph with IRIs gives.
+TEST_F(RdfImport, BlankNodesBecomeElementsOfTheirOwn) {
+    const QStringList expected = modelContent(imported(fixture("winkel.ttl"), "turtle"));
+    ASSERT_TRUE(
+        expected.contains("/Informatiemodel[Winkel]/packages/Domein[Verkoop]/objecttypen/Objecttype[Klant]/"
+                          "relatiesoorten/Relatiesoort[bestelt]/relatierollen/Bron[besteller]/naam = besteller"))
+        << expected.join('\n').toStdString();
+    const struct {
+        const char* file;
+        const char* format;
+    } cases[] = {
+        {"winkel-rollen-blank.ttl", "turtle"},
+        {"winkel-rollen-blank.rdf", "rdf-xml"},
+        {"winkel-attributen-blank.ttl", "turtle"},
+        {"winkel-attributen-blank.rdf", "rdf-xml"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        test::TPipeRun run;
+        const DomDocument doc = imported(fixture(c.file), c.format, &run);
+        EXPECT_EQ(modelContent(doc).join('\n').toStdString(), expected.join('\n').toStdString());
+        EXPECT_EQ(repeatedIds(doc), QStringList());
+        EXPECT_EQ(reportLines(run.errors), QStringList());
+    }
+}
+
+// Relative IRIs in Turtle resolve as they do in RDF/XML; a graph that two named graphs hold is read once.
+TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
+    const QStringList relative = modelContent(imported(fixture("relatief.rdf"), "rdf-xml"));
+    ASSERT_TRUE(relative.contains("/Informatiemodel[Relatief]/packages/Domein[Kern]/objecttypen/Objecttype[Ding]/"
+                                  "attribuutsoorten/Attribuutsoort[nummer]/type/Datatype = Integer"))
+        << relative.join('\n').toStdString();
+    EXPECT_EQ(modelContent(imported(fixture("relatief.ttl"), "turtle")), relative);
+
+    test::RecordingDialogs dialogs;
+    const QString triples = GetJavaAPI().ConvertRDF(test::ReadTextFile(fixture("winkel.ttl")), "turtle", "n-triples");
+    ASSERT_FALSE(triples.isEmpty());
+    QString quads;
+    QString trig;
+    for (const QString& graph : {"urn:x-test:eerste", "urn:x-test:tweede"}) {
+        trig += '<' + graph + "> {\n";
+        for (QString triple : triples.split(u'\n', Qt::SkipEmptyParts)) {
+            triple.chop(1); // the full stop
+            quads += triple + '<' + graph + "> .\n";
+            trig += triple + ".\n";
+        }
+        trig += "}\n";
+    }
+    const QStringList expected = modelContent(imported(fixture("winkel.ttl"), "turtle"));
+    for (const auto& [file, format] :
+         {std::pair{written("twee.nq", quads), "n-quads"}, std::pair{written("twee.trig", trig), "trig"}}) {
+        SCOPED_TRACE(format);
+        const DomDocument doc = imported(file, format);
+        EXPECT_EQ(modelContent(doc), expected);
+        EXPECT_EQ(repeatedIds(doc), QStringList());
+    }
+}
+
+} // namespace
