@@ -138,11 +138,34 @@
     <xsl:sequence select="string(substring-after(string($description/rdf:type[1]/@rdf:resource), '#'))"/>
   </xsl:function>
 
-  <xsl:function name="local:id" as="xs:string">
+  <!-- The id that the text of a URI gives: the rest after "urn:uuid:", else the rest after "#", else the whole. -->
+  <xsl:function name="local:id-of-uri" as="xs:string">
     <xsl:param name="uri" as="xs:string"/>
     <xsl:sequence select="if (starts-with($uri, 'urn:uuid:')) then substring-after($uri, 'urn:uuid:')
                           else if (contains($uri, '#')) then substring-after($uri, '#')
                           else $uri"/>
+  </xsl:function>
+
+  <!-- The id of every description. Two URIs may give one id (ot:order and role:order), or one URI's id may be another
+       URI whole; each of those keeps its whole URI as its id instead, so that two elements never share one. -->
+  <xsl:variable name="ids" as="map(xs:string, xs:string)">
+    <xsl:map>
+      <xsl:for-each-group select="distinct-values($input/rdf:RDF/rdf:Description/@rdf:about/string())"
+                          group-by="local:id-of-uri(.)">
+        <xsl:variable name="id" select="current-grouping-key()"/>
+        <xsl:variable name="uris" select="current-group()"/>
+        <xsl:for-each select="$uris">
+          <xsl:map-entry key="." select="if (count($uris) eq 1
+                                             and ($id eq . or empty(key('description-by-about', $id, $input))))
+                                         then $id else ."/>
+        </xsl:for-each>
+      </xsl:for-each-group>
+    </xsl:map>
+  </xsl:variable>
+
+  <xsl:function name="local:id" as="xs:string">
+    <xsl:param name="uri" as="xs:string"/>
+    <xsl:sequence select="if (map:contains($ids, $uri)) then $ids($uri) else local:id-of-uri($uri)"/>
   </xsl:function>
 
   <xsl:function name="local:quoted" as="xs:string">

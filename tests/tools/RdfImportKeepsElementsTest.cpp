@@ -121,6 +121,17 @@ TEST_F(RdfImport, BlankNodesBecomeElementsOfTheirOwn) {
     }
 }
 
+// ot:order and role:order are two elements: two ids, and the relation points at the object type, not at itself.
+TEST_F(RdfImport, TwoIrisWithOneLocalNameGiveTwoIds) {
+    const DomDocument doc = imported(fixture("een-lokale-naam.ttl"), "turtle");
+    EXPECT_EQ(repeatedIds(doc), QStringList());
+    const QStringList content = modelContent(doc);
+    EXPECT_TRUE(
+        content.contains("/Informatiemodel[Orders]/packages/Domein[Orders]/objecttypen/Objecttype[Orderregel]/"
+                         "relatiesoorten/Relatiesoort[hoort bij]/doel/ObjecttypeRef = Order -> Objecttype:Order"))
+        << content.join('\n').toStdString();
+}
+
 // Relative IRIs in Turtle resolve as they do in RDF/XML; a graph that two named graphs hold is read once.
 TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
     const QStringList relative = modelContent(imported(fixture("relatief.rdf"), "rdf-xml"));
