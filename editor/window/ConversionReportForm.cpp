@@ -54,9 +54,11 @@ TConversionReportFrm::TConversionReportFrm(QWidget* owner, const QList<TConversi
 
 void TConversionReportFrm::ShowMessages() {
     MessagesListView->setUpdatesEnabled(false);
+    // A message that has no place (0) shows none, rather than a line 0 that no file has.
+    const auto place = [](int number) { return number > 0 ? QString::number(number) : QString(); };
     for (const TConversionMessage& message : FMessages) {
-        new QTreeWidgetItem(MessagesListView, {message.ErrorCode, QString::number(message.Line),
-                                               QString::number(message.Column), message.Text});
+        new QTreeWidgetItem(MessagesListView,
+                            {message.ErrorCode, place(message.Line), place(message.Column), message.Text});
     }
     MessagesListView->setUpdatesEnabled(true);
 }

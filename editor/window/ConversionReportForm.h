@@ -8,7 +8,7 @@
 
 namespace trevolo {
 
-// One message of an XSLT 3.0 run, as the conversion report lists it.
+// One message of an XSLT 3.0 run, as the conversion report lists it; a line or column of 0 is no place.
 struct TConversionMessage {
     QString ErrorCode;
     int Line = 0;

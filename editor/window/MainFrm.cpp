@@ -342,8 +342,10 @@ void TMainForm::ShowConversionReport() {
         return;
     }
     QList<TConversionMessage> messages;
+    // The line and column of a message are those of its xsl:message in the program's own stylesheet: no place in
+    // the modeller's file, which the message names by its elements instead.
     for (const auto& message : taken) {
-        messages.append({message->getErrorCode(), message->getLine(), message->getColumn(), message->getText()});
+        messages.append({message->getErrorCode(), 0, 0, message->getText()});
     }
     TConversionReportFrm report(this, messages);
     report.setAttribute(Qt::WA_DeleteOnClose, false);

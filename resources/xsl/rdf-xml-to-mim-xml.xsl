@@ -12,6 +12,7 @@
   metamodel, so the order of the result is the model definition's order.
 
   Messages carry the error code "WARN" (the run goes on) or "FATAL" (the run ends); they reach the conversion report.
+  Every element of the file that the result does not hold is named there, so that nothing is left out unsaid.
 -->
 <xsl:stylesheet version="3.0"
                 xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -26,6 +27,7 @@
                 xmlns:xhtml="http://www.w3.org/1999/xhtml"
                 xmlns:xlink="http://www.w3.org/1999/xlink"
                 xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"
+                xmlns:rdfs="http://www.w3.org/2000/01/rdf-schema#"
                 xmlns:mimv="http://modellen.mim-standaard.nl/def/mim#"
                 exclude-result-prefixes="#all">
 
@@ -173,36 +175,33 @@
     <xsl:sequence select="concat('&quot;', $text, '&quot;')"/>
   </xsl:function>
 
+  <!-- A description as the modeller knows it: its name (mim:naam, else rdfs:label) and its IRI. -->
+  <xsl:function name="local:named" as="xs:string">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:variable name="name" select="string(($description/mimv:naam, $description/rdfs:label)[1])"/>
+    <xsl:variable name="about" select="string($description/@rdf:about)"/>
+    <xsl:sequence select="concat(if ($name) then local:quoted($name) else 'zonder naam', ' (',
+                                 if (starts-with($about, $blank-node-namespace)) then 'zonder IRI'
+                                 else local:quoted($about), ')')"/>
+  </xsl:function>
+
+  <!-- The kind the file gives a description, as the file writes it: mim:Objecttype. -->
+  <xsl:function name="local:kind-as-written" as="xs:string">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:variable name="class" select="string($description/rdf:type[1]/@rdf:resource)"/>
+    <xsl:sequence select="if (starts-with($class, $vocabulary)) then concat('mim:', substring-after($class, '#'))
+                          else local:quoted($class)"/>
+  </xsl:function>
+
   <!-- ============================================================================================================
        Validation copy
        ============================================================================================================ -->
 
   <xsl:variable name="validated" as="document-node()">
     <xsl:document>
-      <xsl:call-template name="report-unpackaged-elements"/>
       <xsl:apply-templates select="$input/node()" mode="validate"/>
     </xsl:document>
   </xsl:variable>
-
-  <!-- Package elements that no package contains: they are not part of the model read back. Datatypes that a
-       modelling tool names by its own identifiers, and constructions owned by an object type, are not meant to be. -->
-  <xsl:template name="report-unpackaged-elements">
-    <xsl:variable name="contained" as="xs:string*"
-                  select="/rdf:RDF/rdf:Description[local:kind(.) = ('Domein', 'View', 'Extern')]
-                            /mimv:bevatModelelement/@rdf:resource/string()"/>
-    <xsl:variable name="candidates"
-                  select="/rdf:RDF/rdf:Description
-                            [local:kind(.) = ('Objecttype', $datatype-kinds, 'Gegevensgroeptype', 'Constructie')]
-                            [not(string(@rdf:about) = $contained)]
-                            [not(map:contains($datatype-identifiers, lower-case(@rdf:about)))]
-                            [not(local:kind(.) = 'Constructie' and exists(key('descriptions-by-constructie', string(@rdf:about))))]"/>
-    <xsl:for-each-group select="$candidates" group-by="string(@rdf:about)">
-      <xsl:message error-code="WARN"
-                   select="concat(local:kind(.), ' ', local:quoted(string(mimv:naam[1])), ' (',
-                                  local:quoted(current-grouping-key()), ') is not referred to by a package property ',
-                                  local:quoted('bevatModelelement'), '.')"/>
-    </xsl:for-each-group>
-  </xsl:template>
 
   <xsl:template match="rdf:Description[empty(rdf:type)]" mode="validate">
     <xsl:choose>
@@ -214,9 +213,7 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:message error-code="WARN"
-                     select="concat('Node element ', local:quoted(@rdf:about),
-                                    ' will be ignored because it does not contain a property ',
-                                    local:quoted('rdf:type'))"/>
+                     select="concat('Het element ', local:named(.), ' is niet ingelezen: het heeft geen rdf:type.')"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
@@ -232,9 +229,8 @@
                 mode="validate" priority="1">
     <xsl:if test="not(map:contains($datatype-identifiers, lower-case(../@rdf:about)))">
       <xsl:message error-code="WARN"
-                   select="concat('Node element ', local:quoted(../@rdf:about), ' has multiple properties ',
-                                  local:quoted('mim:type'), '; the property ', local:quoted('mim:type'),
-                                  ' with object resource attribute ', local:quoted(@rdf:resource), ' will be ignored')"/>
+                   select="concat('Het element ', local:named(..), ' heeft meer dan één mim:type; alleen ',
+                                  'het datatype van MIM wordt ingelezen, niet ', local:quoted(@rdf:resource), '.')"/>
     </xsl:if>
   </xsl:template>
 
@@ -336,7 +332,50 @@
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
                                   local:unknown-relatiemodelleringstype($model))"/>
     </xsl:if>
-    <xsl:apply-templates select="$model" mode="element"/>
+    <xsl:variable name="result" as="element()">
+      <xsl:apply-templates select="$model" mode="element"/>
+    </xsl:variable>
+    <xsl:call-template name="report-left-out">
+      <xsl:with-param name="read" select="$result/descendant-or-self::*/@source-description/string()"/>
+    </xsl:call-template>
+    <xsl:apply-templates select="$result" mode="unmark"/>
+  </xsl:template>
+
+  <!-- Every description of a MIM element that the result does not hold, named with the kind the file gave it. Not
+       counted: the vocabulary's own terms and the datatypes a modelling tool names by identifiers, which the result
+       holds as datatype names. -->
+  <xsl:template name="report-left-out">
+    <xsl:param name="read" as="xs:string*"/>
+    <xsl:variable name="kept" as="map(xs:string, xs:boolean)"
+                  select="map:merge(for $about in $read return map:entry($about, true()))"/>
+    <xsl:variable name="known-kinds" select="(map:keys($to-xml), 'Generalisatie', 'Kenmerk')"/>
+    <xsl:for-each select="$validated/rdf:RDF/rdf:Description
+                            [starts-with(string(rdf:type[1]/@rdf:resource), $vocabulary)]
+                            [not(map:contains($kept, string(@rdf:about)))]
+                            [not(starts-with(@rdf:about, $vocabulary))]
+                            [not(map:contains($datatype-identifiers, lower-case(@rdf:about)))]">
+      <xsl:message error-code="WARN"
+                   select="concat('Het element ', local:named(.), ' van soort ', local:kind-as-written(.),
+                                  ' is niet ingelezen: ',
+                                  if (local:kind(.) = $known-kinds) then 'het hoort bij geen element dat is ingelezen.'
+                                  else 'MIM kent die soort niet.')"/>
+    </xsl:for-each>
+  </xsl:template>
+
+  <!-- The result as it is written: without the marks that said which description each element of the model came
+       from. The rich text inside it keeps every attribute it has. -->
+  <xsl:template match="mim:* | mim-ext:*" mode="unmark">
+    <xsl:copy>
+      <xsl:apply-templates select="@* except @source-description, node()" mode="unmark"/>
+    </xsl:copy>
+  </xsl:template>
+
+  <xsl:template match="*" mode="unmark">
+    <xsl:copy-of select="."/>
+  </xsl:template>
+
+  <xsl:template match="@* | text() | comment() | processing-instruction()" mode="unmark">
+    <xsl:copy-of select="."/>
   </xsl:template>
 
   <!-- ============================================================================================================
@@ -390,8 +429,8 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownKind'),
-                                    concat('Het element ', local:quoted($description/@rdf:about),
-                                           ' is van een soort die MIM XML niet kent: ', local:quoted($kind), '.'))"/>
+                                    concat('Het element ', local:named($description), ' is van soort ',
+                                           local:kind-as-written($description), ', die MIM niet kent.'))"/>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:function>
@@ -399,7 +438,7 @@
   <xsl:template match="rdf:Description[empty(rdf:type)]" mode="element" priority="2"/>
 
   <xsl:template match="rdf:Description[local:kind(.) = 'Kenmerk']" mode="element" priority="1">
-    <mim-ext:Kenmerk naam="{mimv:naam[1]}">
+    <mim-ext:Kenmerk naam="{mimv:naam[1]}" source-description="{@rdf:about}">
       <xsl:value-of select="mimv:waarde[1]"/>
     </mim-ext:Kenmerk>
   </xsl:template>
@@ -432,6 +471,7 @@
         <xsl:namespace name="xhtml" select="$xhtml-namespace"/>
         <xsl:namespace name="xlink" select="'http://www.w3.org/1999/xlink'"/>
       </xsl:if>
+      <xsl:attribute name="source-description" select="$about"/>
       <!-- Kinds without an id in MIM XML (a Constraint) get none; their URI was made up for the RDF alone. -->
       <xsl:if test="$template/@mm:hasIdAttr = 'true'">
         <xsl:attribute name="id" select="local:id($about)"/>
@@ -684,10 +724,9 @@
         <xsl:if test="$relations[1] is $D">
           <xsl:if test="count($relations) gt 1">
             <xsl:message error-code="WARN"
-                         select="concat('Node element ', local:quoted(@rdf:about), ' of kind ',
-                                        local:quoted('Relatieklasse'), ' matches more than one relation by its properties ',
-                                        local:quoted('mim:bron'), ' and ', local:quoted('mim:doel'),
-                                        '; it is placed with the relation ', local:quoted($D/@rdf:about), ' only')"/>
+                         select="concat('De relatieklasse ', local:named(.), ' past bij meer dan één relatiesoort ',
+                                        'met dezelfde mim:bron en mim:doel; ze is alleen ingelezen bij de relatiesoort ',
+                                        local:named($D), '.')"/>
           </xsl:if>
           <xsl:sequence select="."/>
         </xsl:if>
@@ -769,9 +808,8 @@
                                                   else concat('&lt;body&gt;', $V, '&lt;/body&gt;'))"/>
                   <xsl:catch>
                     <xsl:message error-code="WARN"
-                                 select="concat('Node element ', local:quoted($D/@rdf:about), ' has a property ',
-                                                local:quoted(concat('mim:', local-name())),
-                                                ' whose value is not well-formed XML; the value is kept as text')"/>
+                                 select="concat('De mim:', local-name(), ' van het element ', local:named($D),
+                                                ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
                   </xsl:catch>
                 </xsl:try>
               </xsl:if>
@@ -859,10 +897,10 @@
                                             else ''"/>
           <xsl:if test="$name = ''">
             <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownReferenceKind'),
-                                        concat('Het element ', local:quoted($property/../@rdf:about), ' verwijst met ',
-                                               local:quoted(name($property)), ' naar ', local:quoted($resource),
-                                               ' van soort ', local:quoted($kind),
-                                               ', waarnaar niet kan worden verwezen.'))"/>
+                                        concat('Het element ', local:named($property/..), ' verwijst met mim:',
+                                               local-name($property), ' naar het element ', local:named($target),
+                                               ' van soort ', local:kind-as-written($target),
+                                               ', waarnaar in MIM niet kan worden verwezen.'))"/>
           </xsl:if>
           <xsl:variable name="naam" select="string($target/mimv:naam[1])"/>
           <xsl:element name="{$name}"

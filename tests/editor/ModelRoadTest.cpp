@@ -2,6 +2,7 @@
 // save as and export, with the dialogs, file choosers and modal windows answered by the test.
 
 #include "CombinedValidator.h"
+#include "ConversionReportForm.h"
 #include "Helpers.h"
 #include "JavaAPI.h"
 #include "MRU.h"
@@ -473,6 +474,30 @@ TEST_F(RoadTest, NewModelFromTheTemplate) {
     dialogs.answers = {true, false};
     EXPECT_FALSE(window->CloseModel());
     EXPECT_EQ(takeDialogTexts().last(), CloseUnsavedQuestion);
+}
+
+// RDF that holds an element the model cannot take opens with the conversion report, which names the element in a
+// Dutch sentence; its rows give no line or column, which would be places in the program's stylesheet, not the file.
+TEST_F(RoadTest, ConversionReportNamesWhatWasLeftOut) {
+    QString turtle = TextFileOf(FixturePath("rdf/import/winkel.ttl"));
+    turtle.replace("w:klantnaam a mim:Attribuutsoort", "w:klantnaam a mim:Attribuutsort");
+    const QString file = out("winkel.ttl");
+    WriteTextFile(file, turtle);
+    auto window = start();
+    QStringList rows;
+    modal = [&rows](QDialog& dialog) {
+        auto* report = qobject_cast<TConversionReportFrm*>(&dialog);
+        EXPECT_NE(report, nullptr);
+        for (int i = 0; report != nullptr && i < report->MessagesListView->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* item = report->MessagesListView->topLevelItem(i);
+            rows.append(QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(u'|'));
+        }
+        return int(QDialog::Accepted);
+    };
+    openThroughDialog(*window, file);
+    ASSERT_TRUE(window->IsModelOpen());
+    EXPECT_EQ(rows, QStringList{"WARN|||Het element \"naam\" (\"http://example.org/winkel#klantnaam\") van soort "
+                                "mim:Attribuutsort is niet ingelezen: MIM kent die soort niet."});
 }
 
 // "Ga naar locatie": the finding's model element (or wrapper) is selected in the tree; without a row a notice.

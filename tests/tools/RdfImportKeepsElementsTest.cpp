@@ -132,6 +132,88 @@ TEST_F(RdfImport, TwoIrisWithOneLocalNameGiveTwoIds) {
         << content.join('\n').toStdString();
 }
 
+// An element of a kind that MIM does not know is left out, and so is everything it holds: each is named in the report
+// with its name, IRI and the kind the file gave it. Every other element is read as before.
+TEST_F(RdfImport, AnElementLeftOutIsNamedInTheReport) {
+    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
+    const QString w = QStringLiteral("http://example.org/winkel#");
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        int leftOut; // elements of winkel.ttl that the import no longer holds
+        QStringList report;
+    } cases[] = {
+        {"typo in a kind",
+         "w:klantnaam a mim:Attribuutsoort",
+         "w:klantnaam a mim:Attribuutsort",
+         1,
+         {"WARN Het element \"naam\" (\"" + w +
+          "klantnaam\") van soort mim:Attribuutsort is niet ingelezen: MIM kent die soort niet."}},
+        {"relation of an unknown kind",
+         "w:geleverdAan a mim:Relatiesoort",
+         "w:geleverdAan a mim:RelatieSoort",
+         3,
+         {"WARN Het element \"geleverd aan\" (\"" + w +
+              "geleverdAan\") van soort mim:RelatieSoort is niet ingelezen: MIM kent die soort niet.",
+          "WARN Het element \"levering\" (\"" + w +
+              "levering\") van soort mim:RelatierolBron is niet ingelezen: het hoort bij geen element dat is "
+              "ingelezen.",
+          "WARN Het element \"ontvanger\" (\"" + w +
+              "ontvanger\") van soort mim:RelatierolDoel is niet ingelezen: het hoort bij geen element dat is "
+              "ingelezen."}},
+        // A blank node has no IRI to name; the role it replaced is now in no relation.
+        {"blank node of an unknown kind",
+         "mim:relatierol w:besteller, w:bestelling .",
+         "mim:relatierol [ a mim:RelatierolBronn ; mim:naam \"koper\" ], w:bestelling .",
+         1,
+         {"WARN Het element \"koper\" (zonder IRI) van soort mim:RelatierolBronn is niet ingelezen: MIM kent die soort "
+          "niet.",
+          "WARN Het element \"besteller\" (\"" + w +
+              "besteller\") van soort mim:RelatierolBron is niet ingelezen: het hoort bij geen element dat is "
+              "ingelezen."}},
+        // Its attribute type is Klant's as well, and stays there.
+        {"object type of an unknown kind",
+         "w:klantnummer a mim:Attribuutsoort",
+         "w:leverancier a mim:ObjectType ; mim:naam \"Leverancier\" ; mim:attribuut w:klantnummer .\n"
+         "w:verkoop mim:bevatModelelement w:leverancier .\n"
+         "w:klantnummer a mim:Attribuutsoort",
+         0,
+         {"WARN Het element \"Leverancier\" (\"" + w +
+          "leverancier\") van soort mim:ObjectType is niet ingelezen: MIM kent die soort niet."}},
+    };
+    const qsizetype elements = imported(fixture("winkel.ttl"), "turtle").selectNodes("//*[@id]").size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = winkel;
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(c.from, c.to);
+        test::TPipeRun run;
+        const DomDocument doc = imported(written("variant.ttl", text), "turtle", &run);
+        EXPECT_EQ(reportLines(run.errors), c.report);
+        EXPECT_EQ(doc.selectNodes("//*[@id]").size(), elements - c.leftOut);
+    }
+}
+
+// A package of a kind MIM does not know takes with it all it holds; the report names every element that is not read,
+// in Dutch, and none of its lines is a position in a stylesheet.
+TEST_F(RdfImport, EveryElementOfAnUnknownPackageIsNamed) {
+    QString text = test::ReadTextFile(fixture("winkel.ttl"));
+    text.replace("w:verkoop a mim:Domein", "w:verkoop a mim:Domain");
+    test::TPipeRun run;
+    const DomDocument doc = imported(written("domain.ttl", text), "turtle", &run);
+    const QStringList report = reportLines(run.errors);
+    EXPECT_TRUE(report.contains("WARN Het element \"Verkoop\" (\"http://example.org/winkel#verkoop\") van soort "
+                                "mim:Domain is niet ingelezen: MIM kent die soort niet."))
+        << report.join('\n').toStdString();
+    for (const char* name : {"Klant", "Order", "klantnummer", "naam", "ordernummer", "besteldatum", "bestelt",
+                             "besteller", "bestelling", "geleverd aan", "levering", "ontvanger"}) {
+        EXPECT_EQ(report.filter(QStringLiteral("\"%1\" (\"http://example.org/winkel#").arg(name)).size(), 1) << name;
+    }
+    EXPECT_EQ(report.size(), 13);
+    EXPECT_EQ(doc.selectNodes("//*[@id]").size(), 1) << "the information model alone";
+}
+
 // Relative IRIs in Turtle resolve as they do in RDF/XML; a graph that two named graphs hold is read once.
 TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
     const QStringList relative = modelContent(imported(fixture("relatief.rdf"), "rdf-xml"));
