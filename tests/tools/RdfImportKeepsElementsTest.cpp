@@ -246,4 +246,50 @@ TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
     }
 }
 
+// The published order system, which names its roles and two of its attributes by blank nodes and has two elements
+// with the local name "order", opens with every role and attribute once when a model and a package hold it.
+TEST(RdfImportRealData, OrderSystemOpensWithEveryRoleAndAttributeOnce) {
+    const QString path = test::RealDataPath("rdf/models/ordersysteem-mim.ttl");
+    SKIP_WITHOUT_REAL_DATA(path);
+    QTemporaryDir dir;
+    QString text = test::ReadTextFile(path);
+    text += "\n<http://example.org/model> a mim:Informatiemodel ; mim:naam \"Ordersysteem\" ;\n"
+            "    mim:relatiemodelleringstype mim:RelatiesoortLeidend ;\n"
+            "    mim:bevatModelelement <http://example.org/model#orders> .\n"
+            "<http://example.org/model#orders> a mim:Domein ; mim:naam \"Orders\" ;\n"
+            "    mim:bevatModelelement ot:order, ot:orderregel, ot:klant, vt:onummer, vt:knummer, vt:regelnummer .\n";
+    test::WriteTextFile(dir.filePath("ordersysteem.ttl"), text);
+    const QString target = dir.filePath("ordersysteem.xml");
+    const test::TPipeRun run = test::RunModelpipe({"import", dir.filePath("ordersysteem.ttl"), "turtle", target});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    EXPECT_EQ(reportLines(run.errors), QStringList());
+    const DomDocument doc = LoadDocumentFromFile(target);
+    EXPECT_EQ(repeatedIds(doc), QStringList());
+    // The file names its elements with rdfs:label, which is no MIM name: they are counted by kind and owner.
+    const struct {
+        const char* xpath;
+        int count;
+    } expected[] = {
+        {"//mim:Objecttype", 3},
+        {"//mim:PrimitiefDatatype", 3},
+        {"//mim:Attribuutsoort", 3},
+        {"//mim:Objecttype/mim:attribuutsoorten/mim:Attribuutsoort", 3},
+        {"//mim:Relatiesoort", 2},
+        {"//mim:Relatiesoort/mim:relatierollen/mim:Bron", 2},
+        {"//mim:Relatiesoort/mim:relatierollen/mim:Doel", 2},
+        {"//mim:Attribuutsoort/mim:type/mim-ref:DatatypeRef", 3},
+        {"//mim:Relatiesoort/mim:doel/mim-ref:ObjecttypeRef", 2},
+    };
+    for (const auto& e : expected) {
+        EXPECT_EQ(doc.selectNodes(e.xpath).size(), e.count) << e.xpath;
+    }
+    // Every reference points at an element of the model, and at one of the right kind.
+    for (const DomNode& reference :
+         doc.selectNodes("//mim:doel/mim-ref:ObjecttypeRef | //mim:type/mim-ref:DatatypeRef")) {
+        const DomNode target = ResolveHref(reference);
+        ASSERT_FALSE(target.isNull()) << reference.attribute("xlink:href").toStdString();
+        EXPECT_EQ(target.localName(), reference.localName() == "ObjecttypeRef" ? "Objecttype" : "PrimitiefDatatype");
+    }
+}
+
 } // namespace
