@@ -125,17 +125,62 @@ bool writtenWithByteOrderMark(TMIMSerializationType type) {
     }
 }
 
-// A datatype name becomes part of a URI in RDF; one with white space in it would make RDF that no reader accepts,
-// so the export stops with the element to mend instead.
-void requireRdfDatatypeNames(const DomDocument& modelDoc) {
+const QString NotWritableAsRdf = QStringLiteral("Het model kan niet als RDF worden geschreven: ");
+
+// The nearest element at or above the node that the editor shows with a title of this node type.
+DomNode nearest(const DomNode& node, const QString& nodeType) {
+    for (DomNode step = node; !step.isNull() && step.nodeType() == DomNodeType::Element; step = step.parentNode()) {
+        if (GetEditorAttribute(step, QStringLiteral("nodeType")) == nodeType) {
+            return step;
+        }
+    }
+    return {};
+}
+
+// A model element as the modeller knows it: its kind (the title the editor shows) and its name.
+QString kindAndName(const DomNode& element) {
+    const QString kind = GetEditorAttribute(element, QStringLiteral("title")).toLower();
+    const QString name = SelectNodeText(element, QStringLiteral("mim:naam"));
+    return name.isEmpty() ? kind : QStringLiteral("%1 \"%2\"").arg(kind, name);
+}
+
+// What RDF cannot express, told before the conversion starts with the element to mend, its kind and name, and its
+// place as the validation list gives it: the stylesheet would stop on it with ids the modeller never sees, or write
+// an IRI made of nothing that no reader accepts.
+void requireWritableAsRdf(const DomDocument& modelDoc) {
+    // A datatype name becomes part of a URI; one with white space in it would make RDF that no reader accepts.
     static const QRegularExpression unusable(QStringLiteral("[\\s<>\"{}|^`\\\\]"));
     for (const DomNode& datatype : modelDoc.selectNodes(QStringLiteral("//mim:Datatype"))) {
         const QString name = CollapseWhitespace(datatype.text());
         if (name.contains(unusable)) {
-            throw EModelError(QStringLiteral("Het model kan niet als RDF worden geschreven: de datatypenaam \"%1\" bij "
-                                             "%2 bevat een spatie of een ander teken dat niet in een URI past.")
-                                  .arg(name, GetElementLocation(datatype.parentNode())));
+            throw EModelError(NotWritableAsRdf + QStringLiteral("de datatypenaam \"%1\" bij %2 bevat een spatie of een "
+                                                                "ander teken dat niet in een URI past.")
+                                                     .arg(name, GetElementLocation(datatype.parentNode())));
         }
+    }
+    for (const DomNode& supertype : modelDoc.selectNodes(QStringLiteral(
+             "(//mim:GeneralisatieObjecttypen | //mim:GeneralisatieGegevensgroeptypen | //mim:GeneralisatieDatatypen)"
+             "/mim:supertype[not(mim:Datatype | mim-ref:*)]"))) {
+        throw EModelError(NotWritableAsRdf + QStringLiteral("de generalisatie van %1 heeft geen supertype (%2).")
+                                                 .arg(kindAndName(nearest(supertype.parentNode().parentNode(),
+                                                                          QStringLiteral("modelelement"))),
+                                                      GetElementLocation(supertype)));
+    }
+    IdCache ids;
+    CollectIds(modelDoc.documentElement(), ids);
+    for (const DomNode& reference : modelDoc.selectNodes(QStringLiteral("//*[@xlink:href]"))) {
+        if (!ResolveHref(reference, &ids).isNull()) {
+            continue;
+        }
+        const DomNode metadata = nearest(reference, QStringLiteral("metadata"));
+        const DomNode place = metadata.isNull() ? reference.parentNode() : metadata;
+        const QString text = CollapseWhitespace(reference.text());
+        throw EModelError(NotWritableAsRdf + QStringLiteral("de verwijzing %1in %2 van %3 wijst naar geen element van "
+                                                            "het model (%4).")
+                                                 .arg(text.isEmpty() ? QString() : u'"' + text + QStringLiteral("\" "),
+                                                      GetEditorAttribute(place, QStringLiteral("title")),
+                                                      kindAndName(nearest(place, QStringLiteral("modelelement"))),
+                                                      GetElementLocation(place)));
     }
 }
 
@@ -322,7 +367,7 @@ QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedEl
 
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type) {
     if (type != mtXML && type != mtXMLorRDFXML) {
-        requireRdfDatatypeNames(modelDoc);
+        requireWritableAsRdf(modelDoc);
     }
     const QString mimXml = MakeSaveStructure(modelDoc);
     if (type == mtXML || type == mtXMLorRDFXML) {

@@ -41,8 +41,9 @@ QString TransformResource(int mode, const QString& input, const QString& key, co
                           const QString& failureMessage);
 
 // The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises EJavaFailure when a step on
-// the Java side failed and ETransformError when one gave nothing, so that nothing empty is ever written, and
-// EModelError for a datatype name that can't be part of an RDF URI.
+// the Java side failed and ETransformError when one gave nothing, so that nothing empty is ever written, and, for RDF,
+// EModelError naming the element of what RDF cannot express: a datatype name that can't be part of a URI, a
+// generalisation without supertype, a reference whose target is not in the model.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
 // The model document written by libxml2 piece by piece into a temporary file of its own, for the Java side to read
 // (mode 2); removed with the object, and by an end of the process that does not wait for the object (the file is a

@@ -156,12 +156,6 @@
     <xsl:sequence select="local:uri-of-id(if ($element/@id) then string($element/@id) else generate-id($element))"/>
   </xsl:function>
 
-  <!-- Reference URI: formed from the text of the xlink:href alone, whether or not the target exists. -->
-  <xsl:function name="local:reference-uri" as="xs:string">
-    <xsl:param name="reference" as="element()"/>
-    <xsl:sequence select="local:uri-of-id(substring(string($reference/@xlink:href), 2))"/>
-  </xsl:function>
-
   <!-- Resolved target of a reference: the element whose id is the xlink:href without its first character. -->
   <xsl:function name="local:resolved-uri" as="xs:string">
     <xsl:param name="reference" as="element()?"/>
@@ -216,11 +210,13 @@
                                       [not(@mm:rmtVariant) or @mm:rmtVariant = $relatiemodelleringstype][1]"/>
   </xsl:function>
 
-  <!-- Datatype or reference inside a type-like metagegeven: vocabulary + datatype name, else the reference URI. -->
+  <!-- Datatype or reference inside a type-like metagegeven: vocabulary + datatype name, else the URI of the element
+       it refers to. A reference whose target is missing ends the run, as for every other reference: its URI would be
+       made of nothing ("urn:uuid:"), which is no element and which no reader takes back. -->
   <xsl:function name="local:type-uri" as="xs:string?">
     <xsl:param name="child" as="element()"/>
     <xsl:sequence select="if ($child/self::mim:Datatype) then concat($vocabulary, normalize-space($child))
-                          else local:reference-uri($child)"/>
+                          else local:resolved-uri($child)"/>
   </xsl:function>
 
   <!-- ============================================================================================================
@@ -428,9 +424,11 @@
     <xsl:call-template name="constraint-links"/>
   </xsl:template>
 
+  <!-- A type not chosen yet gives no triple: an empty rdf:resource would be the document's own URI, and no element. -->
   <xsl:template match="mim:Attribuutsoort | mim:ReferentieElement | mim:DataElement" mode="links">
-    <xsl:variable name="type-child" select="(mim:type/mim:Datatype, mim:type/*)[1]"/>
-    <xsl:sequence select="local:resource-property('type', if ($type-child) then local:type-uri($type-child) else '')"/>
+    <xsl:for-each select="(mim:type/mim:Datatype, mim:type/*)[1]">
+      <xsl:sequence select="local:resource-property('type', local:type-uri(.))"/>
+    </xsl:for-each>
   </xsl:template>
 
   <xsl:template match="mim:GestructureerdDatatype" mode="links">

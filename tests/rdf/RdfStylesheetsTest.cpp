@@ -119,7 +119,7 @@ TEST_F(RdfStylesheets, ErrorsEndTheRunWithoutOutput) {
         EXPECT_TRUE(outcome.output.isEmpty()) << name.toStdString();
         ++cases;
     }
-    EXPECT_EQ(cases, 8);
+    EXPECT_EQ(cases, 9);
     EXPECT_EQ(dialogs.entries.size(), cases) << "each failure is reported once";
 }
 

@@ -246,6 +246,83 @@ TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
     }
 }
 
+class RdfExport : public ::testing::Test {
+protected:
+    QTemporaryDir dir;
+    // The example model with one change.
+    QString variant(const QString& from, const QString& to) {
+        QString model = test::ReadTextFile(test::SourcePath("voorbeelden/fietsenstalling-relatiesoort.xml"));
+        EXPECT_TRUE(model.contains(from)) << from.toStdString();
+        model.replace(from, to);
+        const QString path = dir.filePath("model.xml");
+        test::WriteTextFile(path, model);
+        return path;
+    }
+};
+
+const char* const RdfFormats[] = {"rdf-xml", "turtle", "n-triples", "json-ld", "n-quads", "trig", "trix"};
+
+// A model that RDF cannot express as it stands stops every RDF export with one sentence that names the element, its
+// kind and its place as the validation list does; nothing is written.
+TEST_F(RdfExport, AModelThatCannotBeWrittenNamesTheElement) {
+    const QString typeRef = "xlink:href=\"#5c0e7a52-1f0b-4d3e-9a61-0b7a3c2d1e03\">Fietstype";
+    const QString unresolved = "Het model kan niet als RDF worden geschreven: de verwijzing \"Fietstype\" in Type van "
+                               "attribuutsoort \"type\" wijst naar geen element van het model "
+                               "(/Domein:Stallingen/Objecttype:Fiets/Attribuutsoort:type/Type).";
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        QString message;
+    } cases[] = {
+        {"generalisation without supertype", "<mim:naam>Fiets</mim:naam>",
+         "<mim:naam>Fiets</mim:naam><mim:supertypen><mim:GeneralisatieObjecttypen id=\"g1\"><mim:supertype/>"
+         "</mim:GeneralisatieObjecttypen></mim:supertypen>",
+         "Het model kan niet als RDF worden geschreven: de generalisatie van objecttype \"Fiets\" heeft geen "
+         "supertype (/Domein:Stallingen/Objecttype:Fiets/Generalisatie/Supertype)."},
+        {"reference without target", typeRef, "xlink:href=\"\">Fietstype", unresolved},
+        {"reference to nothing", typeRef, "xlink:href=\"#bestaat-niet\">Fietstype", unresolved},
+        {"relation to nothing", "xlink:href=\"#5c0e7a52-1f0b-4d3e-9a61-0b7a3c2d1e30\">Stalling",
+         "xlink:href=\"#weg\">Stalling",
+         "Het model kan niet als RDF worden geschreven: de verwijzing \"Stalling\" in Doel van relatiesoort "
+         "\"staatIn\" wijst naar geen element van het model (/Domein:Stallingen/Objecttype:Fiets/"
+         "Relatiesoort:staatIn/Doel)."},
+    };
+    for (const auto& c : cases) {
+        const QString model = variant(c.from, c.to);
+        for (const char* format : RdfFormats) {
+            SCOPED_TRACE(std::string(c.name) + " as " + format);
+            const QString target = dir.filePath(QStringLiteral("export.%1").arg(format));
+            const test::TPipeRun run = test::RunModelpipe({"export", model, format, target});
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_EQ(run.errors.trimmed(), c.message);
+            EXPECT_FALSE(QFile::exists(target));
+        }
+    }
+}
+
+// An attribute type whose type is not chosen yet is written without one: no IRI made of nothing, so the export opens
+// again and the type comes back empty, in every syntax.
+TEST_F(RdfExport, AnEmptyTypeIsNoIri) {
+    const QString model = variant(
+        "<mim-ref:DatatypeRef xlink:href=\"#5c0e7a52-1f0b-4d3e-9a61-0b7a3c2d1e03\">Fietstype</mim-ref:DatatypeRef>",
+        QString());
+    for (const char* format : RdfFormats) {
+        SCOPED_TRACE(format);
+        const QString target = dir.filePath(QStringLiteral("export.%1").arg(format));
+        const test::TPipeRun run = test::RunModelpipe({"export", model, format, target});
+        ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+        const QByteArray written = test::ReadBytes(target);
+        EXPECT_FALSE(written.contains("urn:uuid:>") || written.contains("urn:uuid:\"") ||
+                     written.contains("rdf:resource=\"\"") || written.contains("<>"));
+        const QString back = dir.filePath(QStringLiteral("back-%1.xml").arg(format));
+        const test::TPipeRun read = test::RunModelpipe({"import", target, format, back});
+        ASSERT_EQ(read.exitCode, 0) << read.errors.toStdString();
+        const DomDocument doc = LoadDocumentFromFile(back);
+        EXPECT_EQ(doc.selectNodes("//mim:Attribuutsoort[mim:naam = 'type']/mim:type[not(*)]").size(), 1);
+    }
+}
+
 // The published order system, which names its roles and two of its attributes by blank nodes and has two elements
 // with the local name "order", opens with every role and attribute once when a model and a package hold it.
 TEST(RdfImportRealData, OrderSystemOpensWithEveryRoleAndAttributeOnce) {
