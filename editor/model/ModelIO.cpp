@@ -6,6 +6,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QTemporaryFile>
 #include <QXmlStreamReader>
 
@@ -93,6 +94,38 @@ QByteArray withOneByteOrderMark(QByteArray bytes) {
         }
     }
     return bytes;
+}
+
+// A file with nothing in it, or that is no text at all, is told so in those words on every road, before a parser
+// answers in its own ("Premature end of file", "Could not parse JSONLD", "Content is not allowed in prolog"). No text
+// holds a NUL character; UTF-16 (with its mark, or an XML file starting "<" without one) is read as such, and UTF-32
+// is left to the parsers.
+void requireText(const QString& fileName, const QByteArray& bytes) {
+    static const QByteArray utf32[] = {QByteArray("\x00\x00\xFE\xFF", 4), QByteArray("\xFF\xFE\x00\x00", 4)};
+    if (bytes.startsWith(utf32[0]) || bytes.startsWith(utf32[1]) || bytes.startsWith(QByteArray("<\x00", 2)) ||
+        bytes.startsWith(QByteArray("\x00<", 2))) {
+        return;
+    }
+    bool empty = true;
+    bool binary = false;
+    const bool utf16le = bytes.startsWith("\xFF\xFE");
+    if (utf16le || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder decode(utf16le ? QStringConverter::Utf16LE : QStringConverter::Utf16BE);
+        const QString text = decode(bytes.mid(2));
+        empty = text.trimmed().isEmpty();
+        binary = text.contains(QChar(0));
+    } else {
+        const QByteArray body = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+        empty = body.trimmed().isEmpty();
+        binary = body.contains('\0');
+    }
+    if (empty) {
+        throw EModelError(QStringLiteral("Het bestand %1 is leeg: er staat geen model in.").arg(fileName));
+    }
+    if (binary) {
+        throw EModelError(QStringLiteral("Het bestand %1 is geen tekst (het bevat binaire gegevens) en dus geen model.")
+                              .arg(fileName));
+    }
 }
 
 // The RDF formats other than RDF/XML and TriX are UTF-8 by definition; bytes that are not are refused, as the XML
@@ -269,6 +302,7 @@ DomDocument readModelFile(const QString& fileName, TMIMSerializationType& type, 
     // below reads: these bytes. Opening the path a second time, on the Java side, could meet another file (a FIFO
     // that blocks) put there in between.
     const QByteArray bytes = withOneByteOrderMark(ReadUserFile(fileName));
+    requireText(fileName, bytes);
     // A file the Java side refuses, or a Java side that fails, is told once and ends the open.
     const TRaiseJavaFailures javaFailuresRaised;
     DomDocument doc;

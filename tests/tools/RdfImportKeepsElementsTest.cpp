@@ -246,6 +246,41 @@ TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
     }
 }
 
+// Files that hold nothing, or no text, are told so in Dutch on every road, before any parser has its say.
+TEST_F(RdfImport, EmptyAndBinaryFilesAreToldSo) {
+    QByteArray binary("\x7f"
+                      "ELF\x02\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x03\x00>\x00",
+                      20);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char* sentence;
+    } files[] = {
+        {"leeg", QByteArray(), "is leeg"},
+        {"bom", QByteArray("\xEF\xBB\xBF"), "is leeg"},
+        {"witruimte", QByteArray(" \n\t\r\n"), "is leeg"},
+        {"utf16-bom", QByteArray("\xFF\xFE \x00\n\x00", 6), "is leeg"},
+        {"binair", binary, "is geen tekst"},
+    };
+    for (const auto& f : files) {
+        QFile file(dir.filePath(f.name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(f.bytes);
+        file.close();
+        for (const char* format : {"xml", "rdf-xml", "turtle", "n-triples", "json-ld", "n-quads", "trig", "trix"}) {
+            SCOPED_TRACE(std::string(f.name) + " as " + format);
+            const test::TPipeRun run = test::RunModelpipe({"import", file.fileName(), format, dir.filePath("x.xml")});
+            EXPECT_NE(run.exitCode, 0);
+            EXPECT_TRUE(run.errors.startsWith(QStringLiteral("Het bestand %1 %2").arg(file.fileName(), f.sentence)))
+                << run.errors.toStdString();
+        }
+        // Open, where the document element decides between MIM XML and RDF/XML.
+        const test::TPipeRun run = test::RunModelpipe({"validate", file.fileName()});
+        EXPECT_TRUE(run.errors.startsWith(QStringLiteral("Het bestand %1 %2").arg(file.fileName(), f.sentence)))
+            << run.errors.toStdString();
+    }
+}
+
 class RdfExport : public ::testing::Test {
 protected:
     QTemporaryDir dir;

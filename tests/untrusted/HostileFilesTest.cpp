@@ -192,7 +192,7 @@ TEST_F(HostileFiles, EveryReadRoadStaysInsideTheFile) {
         {bomJsonLd, "json-ld", "", "Winkel"},
         // Known failures in the modeller's words.
         {prepared("malformed.jsonld"), "json-ld", "Het bestand is geen geldige JSON (regel 4)"},
-        {prepared("empty.ttl"), "turtle", "Het bestand bevat geen MIM informatiemodel."},
+        {prepared("empty.ttl"), "turtle", "empty.ttl is leeg: er staat geen model in."},
         // XML that is no RDF/XML: the RDF parser says where.
         {prepared("not-rdf.rdf"), "rdf-xml",
          "Het bestand is geen geldige RDF in het gekozen formaat (regel 2): unqualified property element <naam> not "
