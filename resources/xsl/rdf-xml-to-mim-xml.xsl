@@ -295,6 +295,9 @@
     </xsl:map>
   </xsl:variable>
 
+  <!-- The kinds of element that MIM knows, by the names the vocabulary gives them. -->
+  <xsl:variable name="kinds" as="xs:string+" select="(map:keys($to-xml), 'Generalisatie', 'Kenmerk')"/>
+
   <xsl:variable name="to-xml" as="map(xs:string, xs:string)">
     <xsl:map>
       <xsl:for-each-group select="$model-definition/elementen/*[not(@mm:rdfName = 'Generalisatie')]"
@@ -348,7 +351,6 @@
     <xsl:param name="read" as="xs:string*"/>
     <xsl:variable name="kept" as="map(xs:string, xs:boolean)"
                   select="map:merge(for $about in $read return map:entry($about, true()))"/>
-    <xsl:variable name="known-kinds" select="(map:keys($to-xml), 'Generalisatie', 'Kenmerk')"/>
     <xsl:for-each select="$validated/rdf:RDF/rdf:Description
                             [starts-with(string(rdf:type[1]/@rdf:resource), $vocabulary)]
                             [not(map:contains($kept, string(@rdf:about)))]
@@ -357,7 +359,7 @@
       <xsl:message error-code="WARN"
                    select="concat('Het element ', local:named(.), ' van soort ', local:kind-as-written(.),
                                   ' is niet ingelezen: ',
-                                  if (local:kind(.) = $known-kinds) then 'het hoort bij geen element dat is ingelezen.'
+                                  if (local:kind(.) = $kinds) then 'het hoort bij geen element dat is ingelezen.'
                                   else 'MIM kent die soort niet.')"/>
     </xsl:for-each>
   </xsl:template>
@@ -900,7 +902,8 @@
                                         concat('Het element ', local:named($property/..), ' verwijst met mim:',
                                                local-name($property), ' naar het element ', local:named($target),
                                                ' van soort ', local:kind-as-written($target),
-                                               ', waarnaar in MIM niet kan worden verwezen.'))"/>
+                                               if ($kind = $kinds) then ', waarnaar in MIM niet kan worden verwezen.'
+                                               else ', die MIM niet kent.'))"/>
           </xsl:if>
           <xsl:variable name="naam" select="string($target/mimv:naam[1])"/>
           <xsl:element name="{$name}"

@@ -77,6 +77,18 @@ TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
          "turtle",
          "Het model heeft geen bekend relatiemodelleringstype: \"http://modellen.mim-standaard.nl/def/mim#Iets\" is "
          "geen mim:RelatiesoortLeidend of mim:RelatierolLeidend."},
+        // What a relation points at cannot be left out: the refusal names both, with the kind the file gave.
+        {written("doel-onbekend.ttl",
+                 Prefixes + "<urn:uuid:1> a mim:Informatiemodel; mim:relatiemodelleringstype mim:RelatiesoortLeidend;\n"
+                            "  mim:bevatModelelement <urn:uuid:2> .\n"
+                            "<urn:uuid:2> a mim:Domein; mim:bevatModelelement <urn:uuid:3> .\n"
+                            "<urn:uuid:3> a mim:Objecttype; mim:naam \"Fiets\" .\n"
+                            "<urn:uuid:4> a mim:Relatiesoort; mim:naam \"staat in\"; mim:bron <urn:uuid:3>;\n"
+                            "  mim:doel <urn:uuid:5> .\n"
+                            "<urn:uuid:5> a mim:ObjectType; mim:naam \"Stalling\" .\n"),
+         "turtle",
+         "Het element \"staat in\" (\"urn:uuid:4\") verwijst met mim:doel naar het element \"Stalling\" "
+         "(\"urn:uuid:5\") van soort mim:ObjectType, die MIM niet kent."},
         {fixtures + "error-cycle.rdf", "rdf-xml", "Het element \"urn:uuid:k\" bevat zichzelf."},
         {fixtures + "error-untyped-linked.rdf", "rdf-xml",
          "Het element \"urn:uuid:30000000-0000-4000-8000-000000000002\" heeft geen rdf:type, terwijl andere elementen "
