@@ -5,12 +5,12 @@
 
 #include "Helpers.h"
 #include "JavaAPI.h"
+#include "ModelContent.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
 #include "XmlHelpers.h"
 
 #include <QFile>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -19,33 +19,6 @@
 using namespace trevolo;
 
 namespace {
-
-// What an import gave, without the ids: each element as its path of kinds (with the name of every named step, so an
-// element under the wrong owner shows), its text when it holds no elements, and for a reference the kind and name of
-// its target. UUIDs in texts (the identifications) are left out; sorted, because RDF keeps no order of elements.
-QStringList modelContent(const DomDocument& doc) {
-    static const QRegularExpression uuid("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
-    QStringList lines;
-    for (const DomNode& element : doc.selectNodes("//*")) {
-        QString path;
-        for (DomNode step = element; !step.isNull() && step.nodeType() == DomNodeType::Element;
-             step = step.parentNode()) {
-            const QString name = step == element ? QString() : SelectNodeText(step, "mim:naam");
-            path.prepend(u'/' + step.localName() + (name.isEmpty() ? QString() : '[' + name + ']'));
-        }
-        QString line = path;
-        if (CountChildElements(element) == 0) {
-            line += " = " + CollapseWhitespace(element.text()).replace(uuid, "UUID");
-        }
-        const DomNode target = ResolveHref(element);
-        if (!target.isNull()) {
-            line += " -> " + target.localName() + ":" + SelectNodeText(target, "mim:naam");
-        }
-        lines.append(line);
-    }
-    lines.sort();
-    return lines;
-}
 
 // The ids that more than one element of the document carries.
 QStringList repeatedIds(const DomDocument& doc) {
@@ -97,7 +70,7 @@ protected:
 // Roles and attribute types named by blank nodes, in Turtle and in the nested RDF/XML that other tools write: each
 // blank node is an element of its own, and the model is the one that the same graph with IRIs gives.
 TEST_F(RdfImport, BlankNodesBecomeElementsOfTheirOwn) {
-    const QStringList expected = modelContent(imported(fixture("winkel.ttl"), "turtle"));
+    const QStringList expected = test::ModelContent(imported(fixture("winkel.ttl"), "turtle"), true);
     ASSERT_TRUE(
         expected.contains("/Informatiemodel[Winkel]/packages/Domein[Verkoop]/objecttypen/Objecttype[Klant]/"
                           "relatiesoorten/Relatiesoort[bestelt]/relatierollen/Bron[besteller]/naam = besteller"))
@@ -115,7 +88,7 @@ TEST_F(RdfImport, BlankNodesBecomeElementsOfTheirOwn) {
         SCOPED_TRACE(c.file);
         test::TPipeRun run;
         const DomDocument doc = imported(fixture(c.file), c.format, &run);
-        EXPECT_EQ(modelContent(doc).join('\n').toStdString(), expected.join('\n').toStdString());
+        EXPECT_EQ(test::ModelContent(doc, true).join('\n').toStdString(), expected.join('\n').toStdString());
         EXPECT_EQ(repeatedIds(doc), QStringList());
         EXPECT_EQ(reportLines(run.errors), QStringList());
     }
@@ -125,7 +98,7 @@ TEST_F(RdfImport, BlankNodesBecomeElementsOfTheirOwn) {
 TEST_F(RdfImport, TwoIrisWithOneLocalNameGiveTwoIds) {
     const DomDocument doc = imported(fixture("een-lokale-naam.ttl"), "turtle");
     EXPECT_EQ(repeatedIds(doc), QStringList());
-    const QStringList content = modelContent(doc);
+    const QStringList content = test::ModelContent(doc, true);
     EXPECT_TRUE(
         content.contains("/Informatiemodel[Orders]/packages/Domein[Orders]/objecttypen/Objecttype[Orderregel]/"
                          "relatiesoorten/Relatiesoort[hoort bij]/doel/ObjecttypeRef = Order -> Objecttype:Order"))
@@ -216,18 +189,18 @@ TEST_F(RdfImport, EveryElementOfAnUnknownPackageIsNamed) {
 
 // Relative IRIs in Turtle resolve as they do in RDF/XML; a graph that two named graphs hold is read once.
 TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
-    const QStringList relative = modelContent(imported(fixture("relatief.rdf"), "rdf-xml"));
+    const QStringList relative = test::ModelContent(imported(fixture("relatief.rdf"), "rdf-xml"), true);
     ASSERT_TRUE(relative.contains("/Informatiemodel[Relatief]/packages/Domein[Kern]/objecttypen/Objecttype[Ding]/"
                                   "attribuutsoorten/Attribuutsoort[nummer]/type/Datatype = Integer"))
         << relative.join('\n').toStdString();
-    EXPECT_EQ(modelContent(imported(fixture("relatief.ttl"), "turtle")), relative);
+    EXPECT_EQ(test::ModelContent(imported(fixture("relatief.ttl"), "turtle"), true), relative);
 
     test::RecordingDialogs dialogs;
     const QString triples = GetJavaAPI().ConvertRDF(test::ReadTextFile(fixture("winkel.ttl")), "turtle", "n-triples");
     ASSERT_FALSE(triples.isEmpty());
     QString quads;
     QString trig;
-    for (const QString& graph : {"urn:x-test:eerste", "urn:x-test:tweede"}) {
+    for (const QString graph : {"urn:x-test:eerste", "urn:x-test:tweede"}) {
         trig += '<' + graph + "> {\n";
         for (QString triple : triples.split(u'\n', Qt::SkipEmptyParts)) {
             triple.chop(1); // the full stop
@@ -236,12 +209,12 @@ TEST_F(RdfImport, OtherSyntaxesReadTheGraphAsRdfXmlDoes) {
         }
         trig += "}\n";
     }
-    const QStringList expected = modelContent(imported(fixture("winkel.ttl"), "turtle"));
+    const QStringList expected = test::ModelContent(imported(fixture("winkel.ttl"), "turtle"), true);
     for (const auto& [file, format] :
          {std::pair{written("twee.nq", quads), "n-quads"}, std::pair{written("twee.trig", trig), "trig"}}) {
         SCOPED_TRACE(format);
         const DomDocument doc = imported(file, format);
-        EXPECT_EQ(modelContent(doc), expected);
+        EXPECT_EQ(test::ModelContent(doc, true), expected);
         EXPECT_EQ(repeatedIds(doc), QStringList());
     }
 }

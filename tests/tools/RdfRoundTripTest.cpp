@@ -4,6 +4,7 @@
 #include "Constants.h"
 #include "Helpers.h"
 #include "JavaAPI.h"
+#include "ModelContent.h"
 #include "RecordingDialogs.h"
 #include "TestSupport.h"
 #include "XmlHelpers.h"
@@ -17,31 +18,6 @@
 using namespace trevolo;
 
 namespace {
-
-// What a modeller entered, without the ids: every element as its path of kinds, its text with white space collapsed
-// when it holds text, and for a reference the kind and name of what it points at. Sorted, because RDF keeps no
-// order.
-QStringList modelContent(const DomDocument& doc) {
-    QStringList lines;
-    for (const DomNode& element : doc.selectNodes("//*")) {
-        QString path;
-        for (DomNode step = element; !step.isNull() && step.nodeType() == DomNodeType::Element;
-             step = step.parentNode()) {
-            path.prepend(u'/' + step.localName());
-        }
-        QString line = path;
-        if (CountChildElements(element) == 0) {
-            line += " = " + CollapseWhitespace(element.text());
-        }
-        const DomNode target = ResolveHref(element);
-        if (!target.isNull()) {
-            line += " -> " + target.localName() + ":" + SelectNodeText(target, "mim:naam");
-        }
-        lines.append(line);
-    }
-    lines.sort();
-    return lines;
-}
 
 // The lines only one of two sorted lists has, marked "-" (only in the expected) or "+" (only in the actual).
 QString difference(const QStringList& actual, const QStringList& expected) {
@@ -75,7 +51,7 @@ TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
         ASSERT_EQ(test::Modelpipe({"save", test::RealDataPath(QStringLiteral("models/mim-1.2/") + name), saved}), 0);
         // The RDF export writes the vocabulary's default for an empty mandatory "authentiek" (it has no empty
         // value); everything else comes back as it was.
-        QStringList reference = modelContent(LoadDocumentFromFile(saved));
+        QStringList reference = test::ModelContent(LoadDocumentFromFile(saved));
         reference.replaceInStrings(QRegularExpression("/authentiek = $"), "/authentiek = Overig");
         reference.sort();
         const QString savedText = test::ReadTextFile(saved);
@@ -86,7 +62,7 @@ TEST(RdfRoundTrip, RealModelsThroughEverySerialisation) {
             QString errors;
             ASSERT_EQ(test::Modelpipe({"export", saved, format, rdf}, &errors), 0) << errors.toStdString();
             ASSERT_EQ(test::Modelpipe({"import", rdf, format, back}, &errors), 0) << errors.toStdString();
-            EXPECT_EQ(difference(modelContent(LoadDocumentFromFile(back)), reference).toStdString(), "");
+            EXPECT_EQ(difference(test::ModelContent(LoadDocumentFromFile(back)), reference).toStdString(), "");
 
             // The reimported model exports to the same graph.
             const QString again = dir.filePath(QStringLiteral("%1.again.%2").arg(name, format));
