@@ -185,6 +185,12 @@
                                  else local:quoted($about), ')')"/>
   </xsl:function>
 
+  <!-- A class of this MIM vocabulary or of another one: a namespace that ends in "/mim#". -->
+  <xsl:function name="local:is-mim-class" as="xs:boolean">
+    <xsl:param name="class" as="xs:string"/>
+    <xsl:sequence select="starts-with($class, $vocabulary) or matches($class, '/mim#[^/#]+$')"/>
+  </xsl:function>
+
   <!-- The kind the file gives a description, as the file writes it: mim:Objecttype. -->
   <xsl:function name="local:kind-as-written" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
@@ -344,17 +350,20 @@
     <xsl:apply-templates select="$result" mode="unmark"/>
   </xsl:template>
 
-  <!-- Every description of a MIM element that the result does not hold, named with the kind the file gave it. Not
-       counted: the vocabulary's own terms and the datatypes a modelling tool names by identifiers, which the result
-       holds as datatype names. -->
+  <!-- Every description of a MIM element that the result does not hold, named with the kind the file gave it: a kind
+       of this vocabulary, or of another MIM vocabulary (an older namespace), whose elements are read by the kind's
+       name where an element of the model holds them. Not counted: the vocabulary's own terms and the datatypes a
+       modelling tool names by identifiers, which the result holds as datatype names. -->
   <xsl:template name="report-left-out">
     <xsl:param name="read" as="xs:string*"/>
     <xsl:variable name="kept" as="map(xs:string, xs:boolean)"
                   select="map:merge(for $about in $read return map:entry($about, true()))"/>
     <xsl:for-each select="$validated/rdf:RDF/rdf:Description
-                            [starts-with(string(rdf:type[1]/@rdf:resource), $vocabulary)]
+                            [local:is-mim-class(string(rdf:type[1]/@rdf:resource))]
                             [not(map:contains($kept, string(@rdf:about)))]
                             [not(starts-with(@rdf:about, $vocabulary))]
+                            [not(starts-with(@rdf:about,
+                                             concat(substring-before(string(rdf:type[1]/@rdf:resource), '#'), '#')))]
                             [not(map:contains($datatype-identifiers, lower-case(@rdf:about)))]">
       <xsl:message error-code="WARN"
                    select="concat('Het element ', local:named(.), ' van soort ', local:kind-as-written(.),

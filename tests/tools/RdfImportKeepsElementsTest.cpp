@@ -145,6 +145,16 @@ TEST_F(RdfImport, AnElementLeftOutIsNamedInTheReport) {
           "WARN Het element \"besteller\" (\"" + w +
               "besteller\") van soort mim:RelatierolBron is niet ingelezen: het hoort bij geen element dat is "
               "ingelezen."}},
+        // A kind of an older MIM vocabulary is read by its name where an element holds it; one that no element holds
+        // is named as well.
+        {"kind of another MIM vocabulary in no package",
+         "w:klantnummer a mim:Attribuutsoort",
+         "w:leverancier a <http://bp4mc2.org/def/mim#Objecttype> ; mim:naam \"Leverancier\" .\n"
+         "w:klantnummer a mim:Attribuutsoort",
+         0,
+         {"WARN Het element \"Leverancier\" (\"" + w +
+          "leverancier\") van soort \"http://bp4mc2.org/def/mim#Objecttype\" is niet ingelezen: het hoort bij geen "
+          "element dat is ingelezen."}},
         // Its attribute type is Klant's as well, and stays there.
         {"object type of an unknown kind",
          "w:klantnummer a mim:Attribuutsoort",
