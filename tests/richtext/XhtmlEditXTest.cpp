@@ -67,7 +67,8 @@ public:
                       {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                        QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
                        QStringLiteral("tcp")});
-        QDeadlineTimer deadline(20000);
+        // Generous: on a loaded machine the first start of the window manager has been seen to take over 20 s.
+        QDeadlineTimer deadline(60000);
         while (!FServer.canReadLine() && FServer.state() != QProcess::NotRunning && !deadline.hasExpired()) {
             FServer.waitForReadyRead(100);
         }
