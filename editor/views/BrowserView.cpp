@@ -345,8 +345,13 @@ void TBrowserView::CopyAllText() {
 void TBrowserView::CopyShownText() {
     // The browser's own select-all and copy act on the frame that has the keyboard focus, so they copied nothing
     // while the page had never been clicked into. The page's text is asked for instead and put on the clipboard
-    // here; no script of the page is given access to the clipboard.
-    FBrowser->page()->toPlainText([](const QString& text) { QGuiApplication::clipboard()->setText(text); });
+    // here; no script of the page is given access to the clipboard. A page without text copies nothing, as the
+    // browser's copy of an empty selection does: what the modeller had on the clipboard stays there.
+    FBrowser->page()->toPlainText([](const QString& text) {
+        if (!text.isEmpty()) {
+            QGuiApplication::clipboard()->setText(text);
+        }
+    });
     FBrowser->page()->runJavaScript(QStringLiteral("window.getSelection().removeAllRanges();"),
                                     QWebEngineScript::ApplicationWorld);
 }

@@ -240,6 +240,30 @@ TEST_F(BrowserPagesWithoutModel, SourcePagesGetTheirBrowserButShowNothing) {
     EXPECT_TRUE(takeDialogTexts().isEmpty());
 }
 
+// "Kopieer alle tekst" on a page that shows nothing (no model open) copies nothing: what the clipboard held stays, as
+// a copy of an empty selection leaves it.
+TEST_F(BrowserPagesWithoutModel, CopyAllOfAnEmptyPageLeavesTheClipboardAsItWas) {
+    std::unique_ptr<TMainForm> window = start();
+    ASSERT_NE(window, nullptr);
+    auto* pages = window->findChild<QTabWidget*>(QStringLiteral("ViewPageControl"));
+    for (const auto& [name, copyAll] :
+         {std::pair{"XMLView", "CopyAllTextFromXMLView"}, {"RDFView", "CopyAllTextRDFView"}}) {
+        SCOPED_TRACE(name);
+        auto* view = window->findChild<TSourceView*>(QString::fromLatin1(name));
+        ASSERT_NE(view, nullptr);
+        pages->setCurrentWidget(view->parentWidget());
+        QWebEngineView* browser = view->BrowserView->Browser();
+        ASSERT_NE(browser, nullptr);
+        QGuiApplication::clipboard()->setText(QStringLiteral("wat de modelleur kopieerde"));
+        window->findChild<QAction*>(QString::fromLatin1(copyAll))->trigger();
+        // The page answers its requests for text in turn: once this one is answered, the copy's has been.
+        EXPECT_EQ(plainText(browser), QString());
+        QCoreApplication::processEvents();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("wat de modelleur kopieerde"));
+    }
+    EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
 // A page of many parts, with what could break out of the page or of a part: shown and highlighted as the text it is.
 TEST_F(BrowserPagesWithoutModel, CodePageShowsEveryLineOfHostileTextLiterally) {
     const TemporaryFolder temp;
