@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <semaphore.h>
+#include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
@@ -337,7 +338,22 @@ void EndBySignal(int signal) {
     _exit(128 + signal);
 }
 
+QString AddressSpaceShortage() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_AS, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY ||
+        limit.rlim_cur >= MinimumAddressSpaceMB << 20) {
+        return {};
+    }
+    return AddressSpaceMessage.arg(limit.rlim_cur >> 20).arg(MinimumAddressSpaceMB);
+}
+
 int RunTrevolo(int argc, char** argv, const TRunHooks& hooks) {
+    // Asked before anything starts: under a smaller limit the page browser's engine dies while it makes its threads
+    // (by a signal, not an exception anyone could catch) and the Java runtime cannot start.
+    if (const QString shortage = AddressSpaceShortage(); !shortage.isEmpty()) {
+        std::fputs(qPrintable(StartFailedMessage.arg(shortage) + u'\n'), stderr);
+        return 1;
+    }
     PrepareApplicationAttributes(argc, argv);
     TApplication app(argc, argv);
     try {

@@ -102,6 +102,15 @@ struct TRunHooks {
 int RunTrevolo(int argc, char** argv, const TRunHooks& hooks = TRunHooks());
 
 inline const QString StartFailedMessage = QStringLiteral("Trevolo kan niet starten: %1");
+inline const QString AddressSpaceMessage = QStringLiteral(
+    "het proces mag maar %1 MB geheugen adresseren (ulimit -v), en het programma heeft er minstens %2 MB "
+    "nodig.");
+// The address space a run needs: measured, the page browser's engine died at its start under limits up to 2.8 GB, and
+// the Java runtime did not start under 4 GB.
+constexpr unsigned long long MinimumAddressSpaceMB = 4096;
+// Why the process's address-space limit is too small for a run, as the end of StartFailedMessage; empty when it is
+// large enough or there is none.
+QString AddressSpaceShortage();
 inline const QString NoThreadMessage =
     QStringLiteral("het systeem kan geen thread maken (te weinig geheugen of te veel processen).");
 

@@ -3,7 +3,7 @@
 // opens a model as File > Open does and --pages visits every view page. "ready" is printed when that is done, or,
 // with --boxes, from the loop of the first dialog that stays open; "run ended" when the run came back, the window
 // destroyed. --no-threads makes every thread the process would start impossible to make, as a small address space
-// does.
+// does; --address-space-mb N limits the address space as `ulimit -v` does.
 
 #include "Application.h"
 #include "Dialogs.h"
@@ -15,8 +15,10 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <pthread.h>
+#include <sys/resource.h>
 
 using namespace trevolo;
 
@@ -54,6 +56,12 @@ int main(int argc, char** argv) {
             pthread_attr_setstacksize(&attributes, std::size_t(1) << 48);
             pthread_setattr_default_np(&attributes);
             pthread_attr_destroy(&attributes);
+        } else if (std::strcmp(argv[i], "--address-space-mb") == 0 && i + 1 < argc) {
+            // What `ulimit -v` gives a program it starts, set on the running child.
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            limit.rlim_cur = static_cast<rlim_t>(std::strtoull(argv[++i], nullptr, 10)) << 20;
+            setrlimit(RLIMIT_AS, &limit);
         } else if (std::strcmp(argv[i], "--open") == 0 && i + 1 < argc) {
             file = QString::fromLocal8Bit(argv[++i]);
         }

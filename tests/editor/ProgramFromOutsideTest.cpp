@@ -335,4 +335,28 @@ TEST(ProgramStart, WithoutThreadsTheStartSaysWhyAndEndsWithAStatus) {
     EXPECT_EQ(CrashLogsIn(folder.path(), child.pid()), QStringList());
 }
 
+// Under an address-space limit the browser engine would die at its start, by a signal: such a start is refused at
+// once, saying why. The limit of 800 MB is the one that aborted the program; 2400 MB ended it by SIGTRAP.
+TEST(ProgramStart, UnderASmallAddressSpaceTheStartSaysWhyAndEndsWithAStatus) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer itself needs an address space without limit";
+#endif
+    for (const int megabytes : {800, 2400}) {
+        SCOPED_TRACE(megabytes);
+        QTemporaryDir folder;
+        TChild child({"--address-space-mb", QString::number(megabytes)}, folder.path(), {}, true);
+        ASSERT_GT(child.pid(), 0);
+        const std::optional<int> status = child.waitForEnd();
+        ASSERT_TRUE(status.has_value()) << "the program did not end";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 1) << DescribeStatus(*status).toStdString() << "\n"
+                                                                     << child.printed().toStdString();
+        EXPECT_TRUE(child.printed().split(u'\n').contains(
+            QStringLiteral("Trevolo kan niet starten: het proces mag maar %1 MB geheugen adresseren (ulimit -v), en "
+                           "het programma heeft er minstens 4096 MB nodig.")
+                .arg(megabytes)))
+            << child.printed().toStdString();
+        EXPECT_EQ(CrashLogsIn(folder.path(), child.pid()), QStringList());
+    }
+}
+
 } // namespace
