@@ -1,12 +1,35 @@
 #include "ConversionReportForm.h"
 
+#include "Dialogs.h"
+
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QScreen>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 namespace trevolo {
+
+namespace {
+
+// The tree view asks a row's height without the width of the column, so a wrapped text would get one line.
+class TWrappingDelegate : public QStyledItemDelegate {
+public:
+    explicit TWrappingDelegate(QTreeView* view) : QStyledItemDelegate(view), FView(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QStyleOptionViewItem wrapped(option);
+        // Any height: the style wraps only within a valid rectangle.
+        wrapped.rect = QRect(0, 0, FView->columnWidth(index.column()), 1);
+        return QStyledItemDelegate::sizeHint(wrapped, index);
+    }
+
+private:
+    QTreeView* FView;
+};
+
+} // namespace
 
 TConversionReportFrm::TConversionReportFrm(QWidget* owner, const QList<TConversionMessage>& messages)
     : QDialog(owner), FMessages(messages) {
@@ -32,6 +55,15 @@ TConversionReportFrm::TConversionReportFrm(QWidget* owner, const QList<TConversi
     MessagesListView->setHeaderLabels(
         {QStringLiteral("Code"), QStringLiteral("Regel"), QStringLiteral("Kolom"), QStringLiteral("Melding")});
     MessagesListView->header()->setStretchLastSection(true);
+    // A message says what is wrong at its end: it wraps within its column instead of being cut off at the edge.
+    MessagesListView->setWordWrap(true);
+    MessagesListView->setUniformRowHeights(false);
+    // A row may be taller than the list: scrolling by rows would never show its end.
+    MessagesListView->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    MessagesListView->setItemDelegate(new TWrappingDelegate(MessagesListView));
+    // The view lays its rows out once; the heights of wrapped messages follow the column's width as it changes.
+    connect(MessagesListView->header(), &QHeaderView::sectionResized, MessagesListView,
+            [list = MessagesListView] { list->doItemsLayout(); });
     layout->addWidget(MessagesListView);
 
     auto* bottomPanel = new QWidget(this);
@@ -57,8 +89,9 @@ void TConversionReportFrm::ShowMessages() {
     // A message that has no place (0) shows none, rather than a line 0 that no file has.
     const auto place = [](int number) { return number > 0 ? QString::number(number) : QString(); };
     for (const TConversionMessage& message : FMessages) {
-        new QTreeWidgetItem(MessagesListView,
-                            {message.ErrorCode, place(message.Line), place(message.Column), message.Text});
+        // A message names elements by their names, which may be of any length; it is cut as a message box cuts it.
+        new QTreeWidgetItem(MessagesListView, {message.ErrorCode, place(message.Line), place(message.Column),
+                                               MessageBoxText(message.Text)});
     }
     MessagesListView->setUpdatesEnabled(true);
 }

@@ -504,6 +504,35 @@ TEST_F(MainForm, SmallWindowTexts) {
     EXPECT_EQ(report.windowTitle(), QStringLiteral("Conversie meldingen"));
 }
 
+// A message of the conversion report is read whole in its column, also when it names an element with a very long
+// name: it wraps within the column, and a name of any length keeps the message to a readable size, its end (what is
+// wrong) included.
+TEST_F(MainForm, ConversionReportShowsEveryMessageWholeInItsColumn) {
+    const QString end = QStringLiteral(") van soort mim:Attribuutsort is niet ingelezen: MIM kent die soort niet.");
+    const QString shortMessage = QStringLiteral("Het element \"geboortedatum\" (\"http://example.org/winkel#"
+                                                "geboortedatum\"") +
+                                 end;
+    const QString longMessage =
+        QStringLiteral("Het element \"") + QString(1000000, u'q') + QStringLiteral("\" (\"x\"") + end;
+    TConversionReportFrm report(nullptr, {{"WARN", 0, 0, shortMessage}, {"WARN", 0, 0, longMessage}});
+    report.setAttribute(Qt::WA_DeleteOnClose, false);
+    report.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&report));
+    QTreeWidget* list = report.MessagesListView;
+    const int column = list->columnWidth(3);
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        const QTreeWidgetItem* item = list->topLevelItem(row);
+        const QString shown = item->text(3);
+        EXPECT_TRUE(shown.endsWith(end));
+        EXPECT_LT(shown.size(), 2000);
+        // Laid out in the column's width, the message takes no more height than its row has.
+        const QRect rect = list->visualItemRect(item);
+        const QRect needed = list->fontMetrics().boundingRect(QRect(0, 0, column, 1000000), Qt::TextWordWrap, shown);
+        EXPECT_LE(needed.height(), rect.height() + 2) << "row " << rect.height() << " px, text " << needed.height();
+    }
+}
+
 // Each label of the new-model dialog stands clear of its input, however wide the font draws it.
 TEST_F(MainForm, NewModelLabelsStandClearOfTheirInputs) {
     const QFont previous = QApplication::font();
