@@ -4,14 +4,19 @@
 
 #include "Dialogs.h"
 #include "FileChooser.h"
+#include "OwnXServer.h"
 #include "RoadSupport.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 
 using namespace trevolo;
@@ -173,4 +178,60 @@ TEST_F(FileDialog, SaveAsAsksAboutAnExistingFileItself) {
     EXPECT_EQ(takeDialogTexts(), QStringList());
     EXPECT_EQ(window->FileName(), out(QStringLiteral("nieuw.xml")));
     EXPECT_TRUE(QFile::exists(out(QStringLiteral("nieuw.xml"))));
+}
+
+// A path typed into the open dialog at once, a millisecond a key as xdotool types, is the path chosen. The dialog's
+// completion list took the keys while it showed, and the dialog then put the name of the file it had selected in the
+// list in the name field, without its folder: a file of that name in the folder the dialog showed first was opened
+// instead. Typed six times, as the completion list does not come up at the same key each time.
+TEST(FileDialogOnX, APathTypedAtOnceIsThePathChosen) {
+    RUN_ON_OWN_X_SERVER();
+    QTemporaryDir shown;
+    QTemporaryDir elsewhere;
+    const QString wrong = shown.filePath(QStringLiteral("model.ttl"));
+    const QString chosen = elsewhere.filePath(QStringLiteral("map/model.ttl"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(chosen).path()));
+    for (const QString& path : {wrong, chosen}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    for (int attempt = 1; attempt <= 6; ++attempt) {
+        SCOPED_TRACE(attempt);
+        TFileDialogRequest request;
+        request.Title = QStringLiteral("Openen");
+        request.Filter = QStringLiteral("MIM modellen|*.xml;*.ttl");
+        request.InitialDir = shown.path();
+        // Typed once the dialog is active and its name field has the focus, as the user sees it.
+        QProcess typist;
+        QProcess enter;
+        QObject::connect(&typist, &QProcess::finished, [&] {
+            enter.start(QStringLiteral("xdotool"), {QStringLiteral("key"), QStringLiteral("Return")});
+        });
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            auto* edit = dialog == nullptr ? nullptr : dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (edit == nullptr || !dialog->isActiveWindow() || !edit->hasFocus()) {
+                return;
+            }
+            poll.stop();
+            // The dialog goes on reading its events while the keys come, as it does for a modeller; Return
+            // follows the path as a second command (the type command takes every word after it as text).
+            typist.start(QStringLiteral("xdotool"),
+                         {QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("type"),
+                          QStringLiteral("--delay"), QStringLiteral("1"), chosen});
+        });
+        poll.start(50);
+        // The dialog is left by its own Cancel should the test not get as far as typing.
+        QTimer::singleShot(60000, [] {
+            if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+                dialog->reject();
+            }
+        });
+        ASSERT_TRUE(FileChooser().Execute(request, nullptr));
+        EXPECT_EQ(request.FileName, chosen);
+        typist.waitForFinished();
+        enter.waitForFinished();
+        EXPECT_EQ(typist.exitCode(), 0);
+    }
 }

@@ -11,6 +11,7 @@
 #include "MainFrm.h"
 #include "MetadataGridFrame.h"
 #include "ModelTreeFrame.h"
+#include "OwnXServer.h"
 #include "RecordingDialogs.h"
 #include "RichTextSupport.h"
 #include "StartUp.h"
@@ -36,103 +37,6 @@ using namespace trevolo;
 using namespace trevolo::test;
 
 namespace {
-
-// Set in the run on the test's own X server.
-constexpr char OnOwnXServer[] = "TREVOLO_TEST_ON_OWN_X_SERVER";
-
-// The X server and the window manager of one test, ended with it.
-class TOwnXServer {
-public:
-    ~TOwnXServer() {
-        for (QProcess* process : {&FManager, &FServer}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(5000)) {
-                    process->kill();
-                    process->waitForFinished(5000);
-                }
-            }
-        }
-    }
-
-    // Empty when both run; otherwise why they don't.
-    QString Start() {
-        for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"}) {
-            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
-                return QStringLiteral("%1 not found").arg(QString::fromLatin1(program));
-            }
-        }
-        // The server picks a free display and writes its number once it takes connections.
-        FServer.start(QStringLiteral("Xvfb"),
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
-                       QStringLiteral("tcp")});
-        // Generous: on a loaded machine the first start of the window manager has been seen to take over 20 s.
-        QDeadlineTimer deadline(60000);
-        while (!FServer.canReadLine() && FServer.state() != QProcess::NotRunning && !deadline.hasExpired()) {
-            FServer.waitForReadyRead(100);
-        }
-        const QByteArray number = FServer.readLine().trimmed();
-        if (number.isEmpty()) {
-            return QStringLiteral("Xvfb did not start");
-        }
-        FDisplay = u':' + QString::fromLatin1(number);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), FDisplay);
-        FManager.setProcessEnvironment(environment);
-        FManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        // The manager has taken the screen once it names itself on the root window.
-        while (!deadline.hasExpired()) {
-            QProcess xprop;
-            xprop.setProcessEnvironment(environment);
-            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
-            xprop.waitForFinished(5000);
-            if (xprop.exitCode() == 0 && xprop.readAllStandardOutput().contains("window id")) {
-                return {};
-            }
-            QTest::qWait(100);
-        }
-        return QStringLiteral("openbox did not start");
-    }
-
-    const QString& Display() const { return FDisplay; }
-
-private:
-    QProcess FServer;
-    QProcess FManager;
-    QString FDisplay;
-};
-
-// Runs the current test again, in a process of its own on its own X server, and reports its outcome here. Empty when
-// it ran; otherwise why it could not.
-QString RunOnOwnXServer() {
-    TOwnXServer server;
-    if (const QString problem = server.Start(); !problem.isEmpty()) {
-        return problem;
-    }
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("DISPLAY"), server.Display());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    environment.insert(QString::fromLatin1(OnOwnXServer), QStringLiteral("1"));
-    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    QProcess run;
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
-    run.start(QCoreApplication::applicationFilePath(),
-              {QStringLiteral("--gtest_filter=%1.%2")
-                   .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
-    const bool ended = run.waitForFinished(300000);
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << output.toStdString();
-    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
-    return {};
-}
-
-// What a modeller does with the keyboard and the mouse, through the X server; it lands once the program reads it.
-void Xdotool(const QStringList& arguments) {
-    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
-}
 
 void ClickAt(const QPoint& global) {
     Xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
@@ -161,12 +65,7 @@ QString EditorText(const TXhtmlEditDialog& dialog) {
 TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     const QString source = RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml"));
     SKIP_WITHOUT_REAL_DATA(source);
-    if (!qEnvironmentVariableIsSet(OnOwnXServer)) {
-        if (const QString problem = RunOnOwnXServer(); !problem.isEmpty()) {
-            GTEST_SKIP() << "no X server of its own: " << problem.toStdString();
-        }
-        return;
-    }
+    RUN_ON_OWN_X_SERVER();
 
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TemporaryHome home;

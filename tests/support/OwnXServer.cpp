@@ -1,0 +1,106 @@
+#include "OwnXServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QThread>
+
+namespace trevolo::test {
+
+namespace {
+
+// The X server and the window manager of one test, ended with it.
+class TOwnXServer {
+public:
+    ~TOwnXServer() {
+        for (QProcess* process : {&FManager, &FServer}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->terminate();
+                if (!process->waitForFinished(5000)) {
+                    process->kill();
+                    process->waitForFinished(5000);
+                }
+            }
+        }
+    }
+
+    // Empty when both run; otherwise why they don't.
+    QString Start() {
+        for (const char* program : {"Xvfb", "openbox", "xdotool", "xprop"}) {
+            if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
+                return QStringLiteral("%1 not found").arg(QString::fromLatin1(program));
+            }
+        }
+        // The server picks a free display and writes its number once it takes connections.
+        FServer.start(QStringLiteral("Xvfb"),
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1600x1000x24"), QStringLiteral("-nolisten"),
+                       QStringLiteral("tcp")});
+        // Generous: on a loaded machine the first start of the window manager has been seen to take over 20 s.
+        QDeadlineTimer deadline(60000);
+        while (!FServer.canReadLine() && FServer.state() != QProcess::NotRunning && !deadline.hasExpired()) {
+            FServer.waitForReadyRead(100);
+        }
+        const QByteArray number = FServer.readLine().trimmed();
+        if (number.isEmpty()) {
+            return QStringLiteral("Xvfb did not start");
+        }
+        FDisplay = u':' + QString::fromLatin1(number);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+        FManager.setProcessEnvironment(environment);
+        FManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        // The manager has taken the screen once it names itself on the root window.
+        while (!deadline.hasExpired()) {
+            QProcess xprop;
+            xprop.setProcessEnvironment(environment);
+            xprop.start(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_SUPPORTING_WM_CHECK")});
+            xprop.waitForFinished(5000);
+            if (xprop.exitCode() == 0 && xprop.readAllStandardOutput().contains("window id")) {
+                return {};
+            }
+            QThread::msleep(100);
+        }
+        return QStringLiteral("openbox did not start");
+    }
+
+    const QString& Display() const { return FDisplay; }
+
+private:
+    QProcess FServer;
+    QProcess FManager;
+    QString FDisplay;
+};
+
+} // namespace
+
+QString RunOnOwnXServer() {
+    TOwnXServer server;
+    if (const QString problem = server.Start(); !problem.isEmpty()) {
+        return problem;
+    }
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server.Display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.insert(QString::fromLatin1(OnOwnXServer), QStringLiteral("1"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    QProcess run;
+    run.setProcessEnvironment(environment);
+    run.setProcessChannelMode(QProcess::MergedChannels);
+    run.start(QCoreApplication::applicationFilePath(),
+              {QStringLiteral("--gtest_filter=%1.%2")
+                   .arg(QString::fromLatin1(test->test_suite_name()), QString::fromLatin1(test->name()))});
+    const bool ended = run.waitForFinished(300000);
+    const QString output = QString::fromLocal8Bit(run.readAll());
+    EXPECT_TRUE(ended && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0) << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return {};
+}
+
+void Xdotool(const QStringList& arguments) {
+    EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
+}
+
+} // namespace trevolo::test

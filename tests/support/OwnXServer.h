@@ -1,0 +1,35 @@
+#pragma once
+
+// A test that needs a real X server with a window manager (keys typed with xdotool go to whatever window the window
+// system made active, a window manager moves focus and activation): it runs itself again on an X server (Xvfb) and a
+// window manager (openbox) of its own. Without those programs it is skipped with one line.
+
+#include <QString>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+namespace trevolo::test {
+
+// Set in the run on the test's own X server.
+inline constexpr char OnOwnXServer[] = "TREVOLO_TEST_ON_OWN_X_SERVER";
+
+// Runs the current test again, in a process of its own on its own X server, and reports its outcome here. Empty when
+// it ran; otherwise why it could not.
+QString RunOnOwnXServer();
+
+// What a modeller does with the keyboard and the mouse, through the X server; it lands once the program reads it.
+void Xdotool(const QStringList& arguments);
+
+} // namespace trevolo::test
+
+// The first line of such a test: outside its own X server it runs the test there and ends; on it, the test goes on.
+#define RUN_ON_OWN_X_SERVER()                                                                                          \
+    do {                                                                                                               \
+        if (!qEnvironmentVariableIsSet(::trevolo::test::OnOwnXServer)) {                                               \
+            if (const QString problem_ = ::trevolo::test::RunOnOwnXServer(); !problem_.isEmpty()) {                    \
+                GTEST_SKIP() << "no X server of its own: " << problem_.toStdString();                                  \
+            }                                                                                                          \
+            return;                                                                                                    \
+        }                                                                                                              \
+    } while (false)
