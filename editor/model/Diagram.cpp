@@ -83,11 +83,6 @@ QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const
     return MakeDiagram(modelDoc, selection.PackageId, selection.SelectedElementId);
 }
 
-QString DiagramSvg(const QString& puml) {
-    const TRaiseJavaFailures javaFailuresRaised;
-    return GetJavaAPI().ConvertPUMLToSVG(puml);
-}
-
 TDiagramDrawing::TDiagramDrawing(QObject* parent) : QObject(parent) {
     // Often enough that the picture follows its drawing at once, rarely enough that asking costs nothing.
     FPoll.setInterval(20);

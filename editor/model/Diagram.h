@@ -37,10 +37,6 @@ TDiagramSelection DiagramSelectionOf(const DomNode& element);
 QString MakeScopeDiagram(const DomDocument& modelDoc, TDiagramScope scope, const DomNode& selected,
                          const DomNodeList& checked);
 
-// The diagram drawn as SVG text for the UML view. Raises EJavaFailure with the renderer's reason when it could not
-// be drawn.
-QString DiagramSvg(const QString& puml);
-
 // Draws a diagram's text as SVG while the event loop of the thread that made it keeps turning: PlantUML takes seconds
 // over a large model, and the window must answer meanwhile. The Java side draws on a thread of its own; this object
 // asks it every few milliseconds whether it is done, so that every call into Java stays on this object's thread (the

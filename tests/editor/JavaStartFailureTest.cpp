@@ -2,6 +2,7 @@
 // a process where a start failed, and it reads its options from the environment once, at the first start.
 
 #include "Diagram.h"
+#include "DiagramDrawing.h"
 #include "Errors.h"
 #include "ModelIO.h"
 #include "ModelLifecycle.h"
@@ -129,7 +130,7 @@ TEST_F(RoadTest, EachRoadTellsOnceThatTheJavaSideCannotStart) {
         {"XML", [&] { XmlViewText(doc, DomNode()); }},
         {"RDF", [&] { RdfViewText(doc, QStringLiteral("turtle")); }},
         {"UML", [&] { MakeScopeDiagram(doc, TDiagramScope::PackageOfSelection, DomNode(), {}); }},
-        {"UML picture", [&] { DiagramSvg(QStringLiteral("@startuml\nclass A\n@enduml\n")); }},
+        {"UML picture", [&] { DrawnForTheView(QStringLiteral("@startuml\nclass A\n@enduml\n")); }},
         {"UML export",
          [&] {
              ExportDiagram(QStringLiteral("@startuml\nclass A\n@enduml\n"), out(QStringLiteral("d.svg")),

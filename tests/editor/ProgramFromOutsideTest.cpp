@@ -221,31 +221,6 @@ TEST(ProgramEnd, TerminationSignalsEndTheProgramAtAnyMoment) {
     }
 }
 
-// Sets environment variables for the life of the object: a child started meanwhile gets them.
-class TEnvironment {
-public:
-    explicit TEnvironment(const QList<std::pair<const char*, QString>>& values) {
-        for (const auto& [name, value] : values) {
-            FOld.append({name, qEnvironmentVariableIsSet(name) ? std::optional(qgetenv(name)) : std::nullopt});
-            qputenv(name, value.toLocal8Bit());
-        }
-    }
-    ~TEnvironment() {
-        for (const auto& [name, value] : FOld) {
-            if (value) {
-                qputenv(name, *value);
-            } else {
-                qunsetenv(name);
-            }
-        }
-    }
-    TEnvironment(const TEnvironment&) = delete;
-    TEnvironment& operator=(const TEnvironment&) = delete;
-
-private:
-    QList<std::pair<const char*, std::optional<QByteArray>>> FOld;
-};
-
 // The save structure as the server's copy of it: a transformation that takes far longer than any test waits.
 const QByteArray EndlessSaveStructure = R"(<xsl:stylesheet version="3.0"
     xmlns:xsl="http://www.w3.org/1999/XSL/Transform">
@@ -266,7 +241,9 @@ TEST(ProgramEnd, SignalDuringValidationLeavesNoCopyOfTheModel) {
     QTemporaryDir folder;
     const QString temporary = folder.filePath(QStringLiteral("tmp"));
     ASSERT_TRUE(QDir().mkpath(temporary));
-    const TEnvironment environment({{"TMPDIR", temporary}, {"TREVOLO_SERVER_URL", server.baseUrl()}});
+    // The child started below gets them.
+    const ScopedEnv temporaryFolder("TMPDIR", QFile::encodeName(temporary));
+    const ScopedEnv serverUrl("TREVOLO_SERVER_URL", server.baseUrl().toLocal8Bit());
     TChild child({"--open", SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml"))}, folder.path());
     ASSERT_GT(child.pid(), 0);
     // Served until the validation has written its copy: the window fetches the server's copies when it is shown.

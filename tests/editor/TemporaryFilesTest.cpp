@@ -161,30 +161,16 @@ TEST(TemporaryFiles, StartRemovesTheModelCopyOfAKilledSave) {
     EXPECT_EQ(entriesOf(temporary.path()), QStringList{running});
 }
 
-// Sets the temporary folder and the working folder for the life of the object.
-class TFolders {
+// Sets the working folder for the life of the object.
+class TWorkingFolder {
 public:
-    TFolders(const QString& temporary, const QString& working)
-        : FTemporary(qgetenv("TMPDIR")), FHadTemporary(qEnvironmentVariableIsSet("TMPDIR")),
-          FWorking(QDir::currentPath()) {
-        qputenv("TMPDIR", QFile::encodeName(temporary));
-        QDir::setCurrent(working);
-    }
-    ~TFolders() {
-        QDir::setCurrent(FWorking);
-        if (FHadTemporary) {
-            qputenv("TMPDIR", FTemporary);
-        } else {
-            qunsetenv("TMPDIR");
-        }
-    }
-    TFolders(const TFolders&) = delete;
-    TFolders& operator=(const TFolders&) = delete;
+    explicit TWorkingFolder(const QString& folder) : FBefore(QDir::currentPath()) { QDir::setCurrent(folder); }
+    ~TWorkingFolder() { QDir::setCurrent(FBefore); }
+    TWorkingFolder(const TWorkingFolder&) = delete;
+    TWorkingFolder& operator=(const TWorkingFolder&) = delete;
 
 private:
-    QByteArray FTemporary;
-    bool FHadTemporary;
-    QString FWorking;
+    QString FBefore;
 };
 
 // A temporary folder that is not there is named as such; no temporary file is written in the working folder instead.
@@ -208,7 +194,8 @@ TEST(TemporaryFiles, MissingTemporaryFolderIsNamedAndNothingIsWrittenElsewhere) 
         {"new model", [] { TNewModelTemplateFile file; },
          "Het tijdelijke bestand voor het nieuwe model kon niet worden aangemaakt" + reason},
     };
-    const TFolders folders(missing, working.path());
+    const test::ScopedEnv temporaryFolder("TMPDIR", QFile::encodeName(missing));
+    const TWorkingFolder workingFolder(working.path());
     EXPECT_EQ(TemporaryFolder(), missing);
     for (const auto& file : files) {
         SCOPED_TRACE(file.name);

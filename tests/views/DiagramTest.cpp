@@ -3,6 +3,7 @@
 
 #include "Diagram.h"
 #include "Constants.h"
+#include "DiagramDrawing.h"
 #include "Errors.h"
 #include "JavaAPI.h"
 #include "ModelPipeline.h"
@@ -162,9 +163,11 @@ TEST(DiagramView, DrawingDeliversOnlyThePictureStartedLast) {
     EXPECT_TRUE(delivered[1].contains(u"Delta"));
 
     const QString refused = QStringLiteral("@startuml\nclass \"Alfa\nBeta -->\n@enduml\n");
+    // The renderer's reason, as an export of the same text gives it.
+    QTemporaryDir dir;
     QString expected;
     try {
-        DiagramSvg(refused);
+        ExportDiagram(refused, dir.filePath(QStringLiteral("d.svg")), TDiagramFormat::Svg);
     } catch (const EJavaFailure& failure) {
         expected = failure.message();
     }
@@ -217,7 +220,7 @@ TEST(DiagramView, ExportWritesAWholePictureOrNothing) {
         }
         // The page shows no picture either, for the same reason.
         try {
-            DiagramSvg(c.puml);
+            test::DrawnForTheView(c.puml);
             ADD_FAILURE() << "a broken diagram was drawn";
         } catch (const EJavaFailure& error) {
             EXPECT_TRUE(error.message().startsWith(c.reason)) << error.message().toStdString();
@@ -415,7 +418,7 @@ TEST(DiagramView, ARendererThatBreaksOffIsToldInDutch) {
         "Het UML diagram kon niet worden getekend: PlantUML meldde een fout bij het tekenen (status 503).");
     const QString target = dir.filePath(QStringLiteral("diagram.svg"));
     const std::pair<const char*, std::function<void()>> roads[] = {
-        {"view", [&] { DiagramSvg(puml); }},
+        {"view", [&] { test::DrawnForTheView(puml); }},
         {"export", [&] { ExportDiagram(puml, target, TDiagramFormat::Svg); }},
     };
     for (const auto& [name, road] : roads) {
