@@ -1,0 +1,21 @@
+# A program folder copied elsewhere runs on the libraries beside it, not on those of the folder it was built in: the
+# program and its add-in find the shared runtime in the copy (ldd says where each would be loaded from).
+#   cmake -DPROGRAM=... -DRUNTIME=... -DADDIN=... -DWORK_DIR=... -P CopiedProgramFolder.cmake
+file(REMOVE_RECURSE ${WORK_DIR})
+file(COPY ${PROGRAM} ${RUNTIME} DESTINATION ${WORK_DIR})
+file(COPY ${ADDIN} DESTINATION ${WORK_DIR}/addins)
+get_filename_component(program ${PROGRAM} NAME)
+get_filename_component(runtime ${RUNTIME} NAME)
+get_filename_component(addin ${ADDIN} NAME)
+foreach(binary ${WORK_DIR}/${program} ${WORK_DIR}/addins/${addin})
+    execute_process(COMMAND ldd ${binary} OUTPUT_VARIABLE loaded RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "ldd failed on ${binary}")
+    endif()
+    string(REGEX MATCH "${runtime} => [^ ]+" found "${loaded}")
+    string(REPLACE "${runtime} => " "" from "${found}")
+    get_filename_component(from "${from}" REALPATH)
+    if(NOT from STREQUAL "${WORK_DIR}/${runtime}")
+        message(FATAL_ERROR "${binary} loads ${runtime} from \"${from}\", not from the copy:\n${loaded}")
+    endif()
+endforeach()
