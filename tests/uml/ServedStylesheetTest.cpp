@@ -84,6 +84,8 @@ protected:
         test::WriteTextFile(dir.filePath("geheim.xml"), "<geheim>" + Secret + "</geheim>");
         test::WriteTextFile(dir.filePath("geheim.txt"), Secret);
         test::WriteTextFile(dir.filePath("geheim.json"), "{\"g\": \"" + Secret + "\"}");
+        test::WriteTextFile(dir.filePath("geheim.xq"),
+                            "module namespace g = \"urn:x-geheim\"; declare variable $g:v := \"" + Secret + "\";");
         // What PlantUML would draw of it: a class named after the secret.
         test::WriteTextFile(dir.filePath("geheim.puml"), "class " + PumlSecret);
         server.setAnswer("/geheim.xml", "<geheim>" + Secret.toUtf8() + "</geheim>");
@@ -272,6 +274,27 @@ TEST_F(ServedStylesheet, ReachesNothingOutsideTheModel) {
          QStringLiteral("<xsl:value-of select=\"available-environment-variables()\"/>"),
          Hidden,
          ""},
+        {"xsl:evaluate of doc()",
+         {},
+         QStringLiteral("<xsl:evaluate xpath=\"'doc(&quot;%1&quot;)'\"/>").arg(fileUrl("geheim.xml")),
+         Refused,
+         "xsl:evaluate"},
+        {"xsl:evaluate of environment-variable()",
+         {},
+         QStringLiteral("<xsl:evaluate xpath=\"'environment-variable(&quot;HOME&quot;)'\"/>"),
+         Refused,
+         "xsl:evaluate"},
+        {"load-xquery-module()",
+         {},
+         QStringLiteral("<xsl:value-of select=\"load-xquery-module('urn:x-geheim', map{'location-hints': '%1'})\"/>")
+             .arg(fileUrl("geheim.xq")),
+         Refused,
+         "load-xquery-module()"},
+        {"a Java method",
+         {},
+         QStringLiteral("<xsl:value-of xmlns:sys='java:java.lang.System' select=\"sys:getProperty('user.home')\"/>"),
+         Refused,
+         "Q{java:java.lang.System}getProperty()"},
         {"system-property() of Java",
          {},
          QStringLiteral("<xsl:value-of select=\"concat('[', system-property('user.home'), '][', "

@@ -15,6 +15,8 @@ import java.util.HashMap;
 import java.util.List;
 import java.util.Map;
 import java.util.UUID;
+import java.util.regex.Matcher;
+import java.util.regex.Pattern;
 
 import javax.xml.transform.ErrorListener;
 import javax.xml.transform.Source;
@@ -29,6 +31,7 @@ import net.sf.saxon.expr.XPathContext;
 import net.sf.saxon.lib.ExtensionFunctionCall;
 import net.sf.saxon.lib.ExtensionFunctionDefinition;
 import net.sf.saxon.lib.Feature;
+import net.sf.saxon.lib.NamespaceConstant;
 import net.sf.saxon.om.Sequence;
 import net.sf.saxon.om.StructuredQName;
 import net.sf.saxon.s9api.MessageListener2;
@@ -158,6 +161,43 @@ public class SaxonAPI {
             }
             if (t instanceof SecureXml.UnreadDocumentException) {
                 return new RefusedAccess(((SecureXml.UnreadDocumentException) t).getUri());
+            }
+            if (t instanceof XPathException) {
+                RefusedAccess closed = closedRoad((XPathException) t);
+                if (closed != null) {
+                    return closed;
+                }
+            }
+        }
+        return null;
+    }
+
+    /** "Cannot find a 2-argument function named Q{uri}local()", as the compiler words an unknown function. */
+    private static final Pattern UNKNOWN_FUNCTION = Pattern.compile("function named Q\\{([^}]*)\\}([^(\\s]+)\\(\\)");
+
+    /**
+     * A road that the closed configuration shuts by switching it off, which Saxon then reports as an error of its own:
+     * xsl:evaluate at run time, and at compile time a call to a function that Saxon-HE does not have here but another
+     * configuration would run (an XQuery module, a Java method). Any other unknown function is the stylesheet's own
+     * fault and stays one.
+     */
+    private static RefusedAccess closedRoad(XPathException e) {
+        String code = e.getErrorCodeLocalPart();
+        if ("XTDE3175".equals(code)) {
+            return new RefusedAccess("xsl:evaluate");
+        }
+        if ("XPST0017".equals(code) && e.getMessage() != null) {
+            Matcher function = UNKNOWN_FUNCTION.matcher(e.getMessage());
+            if (function.find()) {
+                String uri = function.group(1);
+                String local = function.group(2);
+                if (NamespaceConstant.FN.equals(uri)
+                        && (local.equals("load-xquery-module") || local.equals("transform"))) {
+                    return new RefusedAccess(local + "()");
+                }
+                if (uri.startsWith("java:") || uri.equals(NamespaceConstant.JAVA_TYPE)) {
+                    return new RefusedAccess("Q{" + uri + "}" + local + "()");
+                }
             }
         }
         return null;
