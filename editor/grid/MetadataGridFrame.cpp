@@ -29,6 +29,20 @@ namespace {
 constexpr int RowHeight = 29;
 constexpr int HeaderHeight = 29;
 const QList<double> DefaultColumnShares = {0.30, 0.35, 0.35};
+
+// A key that types a character, as opposed to one that moves, ends or asks for something (Shift only changes which
+// character).
+bool TypesText(const QKeyEvent& key) {
+    if ((key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0 || key.text().isEmpty()) {
+        return false;
+    }
+    for (const QChar c : key.text()) {
+        if (!c.isPrint()) {
+            return false;
+        }
+    }
+    return true;
+}
 } // namespace
 
 TBaseMetadataEdit* CreateMetadataEdit(TMetadataEditorKind kind) {
@@ -438,6 +452,25 @@ void TMetadataGrid::EndEdit(bool cancel) {
     MetadataTree->setFocus();
 }
 
+void TMetadataGrid::TypeIntoCurrentRow(const QKeyEvent& key) {
+    // The view's own answer to a typed character is to search its rows for it: another row became current, the key
+    // was lost and the ones after it went into that row.
+    const int row = MetadataTree->currentIndex().row();
+    UMStartEdit(row);
+    if (FActiveEdit == nullptr) {
+        return; // a row without an editor takes no typing
+    }
+    QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !FActiveEdit->isAncestorOf(focus)) {
+        FActiveEdit->setFocus();
+        focus = QApplication::focusWidget();
+    }
+    if (focus != nullptr && FActiveEdit->isAncestorOf(focus)) {
+        QKeyEvent typed(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
+        QCoreApplication::sendEvent(focus, &typed);
+    }
+}
+
 void TMetadataGrid::PostKeyToTree(int key, Qt::KeyboardModifiers modifiers) {
     QCoreApplication::postEvent(MetadataTree, new QKeyEvent(QEvent::KeyPress, key, modifiers));
 }
@@ -506,6 +539,10 @@ bool TMetadataGrid::eventFilter(QObject* watched, QEvent* event) {
         }
         if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && MetadataTree->currentIndex().isValid()) {
             UMStartEdit(MetadataTree->currentIndex().row());
+            return true;
+        }
+        if (TypesText(*key)) {
+            TypeIntoCurrentRow(*key);
             return true;
         }
     }

@@ -14,6 +14,7 @@
 
 #include <vector>
 
+class QKeyEvent;
 class QTableView;
 
 namespace trevolo {
@@ -85,6 +86,8 @@ private:
     void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void EditKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void PostKeyToTree(int key, Qt::KeyboardModifiers modifiers);
+    // A character typed on the grid goes into the current row's editor, opened for it when it was closed.
+    void TypeIntoCurrentRow(const QKeyEvent& key);
     // The previous (Up) or next (Down) row becomes current, and its editor opens.
     void MoveToRow(int upOrDown);
     void ApplyColumnShares();

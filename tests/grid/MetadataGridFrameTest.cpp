@@ -908,3 +908,44 @@ TEST(MetadataGridFrame, LeavingAClickedValueClosesItsEditorOnce) {
     EXPECT_EQ(g.text(alias), QStringLiteral("d"));
     EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
 }
+
+// Typing on the grid once Enter or Esc closed the editor goes into the current row, as after a click on it: the
+// row's editor opens with the first key, selected, so the keys replace its value. Before, the view searched the
+// rows for the first key's character, made the row it found current and lost the key; the rest went into that row.
+TEST(MetadataGridFrame, KeysTypedOnTheGridLandInTheCurrentRow) {
+    struct Case {
+        const char* row;
+        int closeKey;
+        const char* typed;
+    } cases[] = {
+        {"Naam", Qt::Key_Return, "Weg"},
+        {"Naam", Qt::Key_Escape, "weg"},
+        {"Kardinaliteit", Qt::Key_Return, "0..*"},
+        {"Kardinaliteit", Qt::Key_Escape, "1"},
+        {"Kardinaliteit relatie bron", Qt::Key_Return, "1..*"},
+    };
+    for (const Case& c : cases) {
+        const std::string name =
+            std::string(c.row) + (c.closeKey == Qt::Key_Return ? ", Enter, " : ", Esc, ") + c.typed;
+        Grid g;
+        const DomNode woont = Named(g.doc, "mim:Relatiesoort", "woont op");
+        g.show(woont);
+        const int row = g.row(QString::fromUtf8(c.row));
+        QStringList before;
+        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+            before.append(g.text(r));
+        }
+        QueuedInput input(g.grid);
+        g.click(input, row, TMetadataGridModel::ColWaarde);
+        input.key(c.closeKey);
+        input.text(QString::fromUtf8(c.typed));
+        input.key(Qt::Key_Return);
+        Settle();
+        Settle();
+        EXPECT_EQ(g.currentRow(), row) << name;
+        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+            EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.typed) : before.at(r)) << name << ", row " << r;
+        }
+        EXPECT_EQ(g.grid.ActiveEdit(), nullptr) << name;
+    }
+}
