@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <memory>
 
 namespace trevolo {
 
@@ -466,8 +467,8 @@ void TMetadataGrid::TypeIntoCurrentRow(const QKeyEvent& key) {
         focus = QApplication::focusWidget();
     }
     if (focus != nullptr && FActiveEdit->isAncestorOf(focus)) {
-        QKeyEvent typed(key.type(), key.key(), key.modifiers(), key.text(), key.isAutoRepeat(), key.count());
-        QCoreApplication::sendEvent(focus, &typed);
+        const std::unique_ptr<QEvent> typed(key.clone());
+        QCoreApplication::sendEvent(focus, typed.get());
     }
 }
 

@@ -21,13 +21,9 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -73,7 +69,6 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     FakeFileChooser chooser;
     QTemporaryDir dir;
     ResetResourceState();
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, home.path() + QStringLiteral("/.config"));
     const QString path = dir.filePath(QStringLiteral("Fietsenwinkel.xml"));
     ASSERT_TRUE(QFile::copy(source, path));
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);

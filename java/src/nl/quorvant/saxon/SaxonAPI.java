@@ -162,11 +162,9 @@ public class SaxonAPI {
             if (t instanceof SecureXml.UnreadDocumentException) {
                 return new RefusedAccess(((SecureXml.UnreadDocumentException) t).getUri());
             }
-            if (t instanceof XPathException) {
-                RefusedAccess closed = closedRoad((XPathException) t);
-                if (closed != null) {
-                    return closed;
-                }
+            RefusedAccess closed = closedRoad(t);
+            if (closed != null) {
+                return closed;
             }
         }
         return null;
@@ -175,19 +173,29 @@ public class SaxonAPI {
     /** "Cannot find a 2-argument function named Q{uri}local()", as the compiler words an unknown function. */
     private static final Pattern UNKNOWN_FUNCTION = Pattern.compile("function named Q\\{([^}]*)\\}([^(\\s]+)\\(\\)");
 
+    /** How the compiler words what the configuration disables with extension functions (xsl:result-document). */
+    private static final String DISABLED_WITH_EXTENSIONS = " is disabled when extension functions are disabled";
+
     /**
      * A road that the closed configuration shuts by switching it off, which Saxon then reports as an error of its own:
-     * xsl:evaluate at run time, and at compile time a call to a function that Saxon-HE does not have here but another
-     * configuration would run (an XQuery module, a Java method). Any other unknown function is the stylesheet's own
-     * fault and stays one.
+     * xsl:evaluate at run time, and at compile time what is disabled with extension functions and a call to a
+     * function that Saxon-HE does not have here but another configuration would run (an XQuery module, a Java
+     * method). Any other unknown function is the stylesheet's own fault and stays one.
      */
-    private static RefusedAccess closedRoad(XPathException e) {
-        String code = e.getErrorCodeLocalPart();
+    private static RefusedAccess closedRoad(Throwable failure) {
+        String message = failure.getMessage() == null ? "" : failure.getMessage();
+        if (message.contains(DISABLED_WITH_EXTENSIONS)) {
+            return new RefusedAccess(message.substring(0, message.indexOf(DISABLED_WITH_EXTENSIONS)).trim());
+        }
+        if (!(failure instanceof XPathException)) {
+            return null;
+        }
+        String code = ((XPathException) failure).getErrorCodeLocalPart();
         if ("XTDE3175".equals(code)) {
             return new RefusedAccess("xsl:evaluate");
         }
-        if ("XPST0017".equals(code) && e.getMessage() != null) {
-            Matcher function = UNKNOWN_FUNCTION.matcher(e.getMessage());
+        if ("XPST0017".equals(code)) {
+            Matcher function = UNKNOWN_FUNCTION.matcher(message);
             if (function.find()) {
                 String uri = function.group(1);
                 String local = function.group(2);
@@ -384,8 +392,6 @@ public class SaxonAPI {
         return text.append(e.getMessage()).toString();
     }
 
-    private static final String DISABLED_WITH_EXTENSIONS = " is disabled when extension functions are disabled";
-
     /** Keeps the compiler's errors, whose texts say far more than the exception that ends the compilation. */
     private static final class CollectingErrorListener implements ErrorListener {
         final List<String> errors = new ArrayList<>();
@@ -410,12 +416,6 @@ public class SaxonAPI {
             errors.add(describe(exception));
             if (refused == null) {
                 refused = refusal(exception);
-            }
-            // Saxon refuses what the closed configuration disables (xsl:result-document among it) while compiling,
-            // with an error of its own that says so.
-            String message = exception.getMessage() == null ? "" : exception.getMessage();
-            if (refused == null && message.contains(DISABLED_WITH_EXTENSIONS)) {
-                refused = new RefusedAccess(message.substring(0, message.indexOf(DISABLED_WITH_EXTENSIONS)).trim());
             }
         }
     }
