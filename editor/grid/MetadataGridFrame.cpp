@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScopedValueRollback>
@@ -31,10 +32,11 @@ constexpr int RowHeight = 29;
 constexpr int HeaderHeight = 29;
 const QList<double> DefaultColumnShares = {0.30, 0.35, 0.35};
 
-// A key that types a character, as opposed to one that moves, ends or asks for something (Shift only changes which
-// character).
+// A key that types a character, as opposed to one that moves, ends or asks for something. Shift, and AltGr (the
+// window system reports a layout's third level as a group switch), only change which character: "[" on a German
+// keyboard and "€" on US-International come with AltGr.
 bool TypesText(const QKeyEvent& key) {
-    if ((key.modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0 || key.text().isEmpty()) {
+    if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 || key.text().isEmpty()) {
         return false;
     }
     for (const QChar c : key.text()) {
@@ -159,6 +161,9 @@ protected:
         FGrid->EditClosing(editor);
         QTableView::closeEditor(editor, hint);
     }
+    // Typing on the grid goes into the current row (the grid's event filter). Searching the rows for what was typed
+    // would make another row current, and the keys after it would be written there.
+    void keyboardSearch(const QString&) override {}
 
 private:
     TMetadataGrid* FGrid;
@@ -453,7 +458,7 @@ void TMetadataGrid::EndEdit(bool cancel) {
     MetadataTree->setFocus();
 }
 
-void TMetadataGrid::TypeIntoCurrentRow(const QKeyEvent& key) {
+void TMetadataGrid::TypeIntoCurrentRow(const QEvent& typing) {
     // The view's own answer to a typed character is to search its rows for it: another row became current, the key
     // was lost and the ones after it went into that row.
     const int row = MetadataTree->currentIndex().row();
@@ -467,7 +472,7 @@ void TMetadataGrid::TypeIntoCurrentRow(const QKeyEvent& key) {
         focus = QApplication::focusWidget();
     }
     if (focus != nullptr && FActiveEdit->isAncestorOf(focus)) {
-        const std::unique_ptr<QEvent> typed(key.clone());
+        const std::unique_ptr<QEvent> typed(typing.clone());
         QCoreApplication::sendEvent(focus, typed.get());
     }
 }
@@ -544,6 +549,15 @@ bool TMetadataGrid::eventFilter(QObject* watched, QEvent* event) {
         }
         if (TypesText(*key)) {
             TypeIntoCurrentRow(*key);
+            return true;
+        }
+    }
+    if (watched == MetadataTree && event->type() == QEvent::InputMethod) {
+        // A character made with a dead key or a compose sequence ("é" on US-International) comes from the input
+        // method as finished text, not as a key.
+        const auto* composed = static_cast<QInputMethodEvent*>(event);
+        if (!composed->commitString().isEmpty() || !composed->preeditString().isEmpty()) {
+            TypeIntoCurrentRow(*composed);
             return true;
         }
     }

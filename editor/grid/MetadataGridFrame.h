@@ -14,7 +14,7 @@
 
 #include <vector>
 
-class QKeyEvent;
+class QEvent;
 class QTableView;
 
 namespace trevolo {
@@ -86,8 +86,9 @@ private:
     void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void EditKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void PostKeyToTree(int key, Qt::KeyboardModifiers modifiers);
-    // A character typed on the grid goes into the current row's editor, opened for it when it was closed.
-    void TypeIntoCurrentRow(const QKeyEvent& key);
+    // A character typed on the grid (a key, or an input method's text) goes into the current row's editor, opened for
+    // it when it was closed.
+    void TypeIntoCurrentRow(const QEvent& typing);
     // The previous (Up) or next (Down) row becomes current, and its editor opens.
     void MoveToRow(int upOrDown);
     void ApplyColumnShares();

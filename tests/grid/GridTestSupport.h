@@ -10,6 +10,8 @@
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QStringList>
@@ -69,6 +71,27 @@ struct QueuedInput {
         for (const QChar c : typed) {
             key(c.toUpper().unicode(), Qt::NoModifier, QString(c));
         }
+    }
+    // Characters of a layout's third level, typed with AltGr: the window system reports the level's modifier beside
+    // the character (German "[" and "{", "€" on US-International).
+    void altGr(const QString& typed) {
+        for (const QChar c : typed) {
+            key(c.toUpper().unicode(), Qt::GroupSwitchModifier, QString(c));
+        }
+    }
+    // A character made with a dead key or a compose sequence: the input method hands the finished text to whatever
+    // has the focus when it is done, as an input method event instead of a key.
+    void composed(const QString& text) {
+        QMetaObject::invokeMethod(
+            qApp,
+            [text] {
+                QInputMethodEvent done;
+                done.setCommitString(text);
+                if (QObject* focus = QGuiApplication::focusObject()) {
+                    QCoreApplication::sendEvent(focus, &done);
+                }
+            },
+            Qt::QueuedConnection);
     }
     // Shift+Tab as the window system names it.
     void backtab() { key(Qt::Key_Backtab, Qt::ShiftModifier); }

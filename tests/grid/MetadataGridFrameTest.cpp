@@ -12,6 +12,7 @@
 #include "KeuzeDatatypenEditFrame.h"
 #include "KeuzeRefAttribuutsoortenEditFrame.h"
 #include "KeuzeRelatiedoelenEditFrame.h"
+#include "OwnXServer.h"
 #include "RecordingDialogs.h"
 #include "RefEditFrame.h"
 #include "StringEditForm.h"
@@ -22,12 +23,15 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTest>
@@ -947,5 +951,129 @@ TEST(MetadataGridFrame, KeysTypedOnTheGridLandInTheCurrentRow) {
             EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.typed) : before.at(r)) << name << ", row " << r;
         }
         EXPECT_EQ(g.grid.ActiveEdit(), nullptr) << name;
+    }
+}
+
+// Whatever the keyboard layout: characters typed with AltGr and characters made with a dead key or a compose sequence
+// land in the current row after Enter or Esc, as plain ones do. The view's own answer was to search its rows for such
+// a character: another row became current, and the keys after it were written there.
+TEST(MetadataGridFrame, KeysOfEveryLayoutTypedOnTheGridLandInTheCurrentRow) {
+    enum Way { Plain, AltGr, Composed };
+    struct Case {
+        const char* name;
+        const char* row;
+        int closeKey;
+        std::vector<std::pair<Way, const char*>> typed;
+        const char* value;
+    } cases[] = {
+        {"German, Enter",
+         "Formeel patroon",
+         Qt::Key_Return,
+         {{AltGr, "["}, {Plain, "1-2"}, {AltGr, "]{"}, {Plain, "5"}, {AltGr, "}"}},
+         "[1-2]{5}"},
+        {"German, Esc", "Patroon", Qt::Key_Escape, {{AltGr, "@"}, {Plain, "ab"}}, "@ab"},
+        {"US-International, Enter", "Alias", Qt::Key_Return, {{AltGr, "€"}, {Plain, " 10"}}, "€ 10"},
+        {"US-International, Esc, dead keys",
+         "Alias",
+         Qt::Key_Escape,
+         {{Composed, "é"}, {Composed, "é"}, {Plain, "n"}},
+         "één"},
+        {"US-International, Enter, AltGr letters", "Naam", Qt::Key_Return, {{AltGr, "é"}, {Plain, "cru"}}, "écru"},
+    };
+    for (const Case& c : cases) {
+        Grid g;
+        g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
+        const int row = g.row(QString::fromUtf8(c.row));
+        QStringList before;
+        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+            before.append(g.text(r));
+        }
+        QueuedInput input(g.grid);
+        g.click(input, row, TMetadataGridModel::ColWaarde);
+        input.key(c.closeKey);
+        for (const auto& [way, text] : c.typed) {
+            const QString typed = QString::fromUtf8(text);
+            way == Plain ? input.text(typed) : way == AltGr ? input.altGr(typed) : input.composed(typed);
+        }
+        input.key(Qt::Key_Return);
+        Settle();
+        Settle();
+        EXPECT_EQ(g.currentRow(), row) << c.name;
+        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+            EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.value) : before.at(r)) << c.name << ", row " << r;
+        }
+    }
+}
+
+// The same through a real X server, with the layouts switched by setxkbmap and the keys typed by xdotool a
+// millisecond apart while the program reads them, as a modeller's keys come: the window system decides how AltGr and
+// dead keys reach the program.
+TEST(MetadataGridFrameOnX, KeysOfOtherLayoutsTypedOnTheGridLandInTheCurrentRow) {
+    RUN_ON_OWN_X_SERVER();
+    if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty()) {
+        GTEST_SKIP() << "setxkbmap not found";
+    }
+    const QStringList german = {QStringLiteral("de")};
+    const QStringList usInternational = {QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")};
+    const auto typed = [](const char* text) {
+        return QStringList{QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"),
+                           QString::fromUtf8(text)};
+    };
+    struct Case {
+        const char* name;
+        QStringList layout;
+        const char* row;
+        const char* closeKey;
+        QStringList typing; // xdotool's commands
+        const char* value;
+    } cases[] = {
+        {"German, Enter", german, "Formeel patroon", "Return", typed("[1-2]{5}"), "[1-2]{5}"},
+        {"German, Esc", german, "Patroon", "Escape", typed("@ab€"), "@ab€"},
+        {"US-International, Enter", usInternational, "Alias", "Return", typed("€ 10"), "€ 10"},
+        {"US-International, Esc, dead keys", usInternational, "Alias", "Escape",
+         QStringLiteral("key --delay 1 dead_acute e dead_acute e n").split(u' '), "één"},
+        {"US-International, Enter, dead keys", usInternational, "Naam", "Return",
+         QStringLiteral("key --delay 1 dead_diaeresis a p dead_grave e").split(u' '), "äpè"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), c.layout), 0) << c.name;
+        Grid g;
+        g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
+        const int row = g.row(QString::fromUtf8(c.row));
+        QStringList before;
+        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+            before.append(g.text(r));
+        }
+        QTableView* view = g.grid.MetadataTree;
+        const QPoint cell = view->visualRect(g.grid.GridModel()->index(row, TMetadataGridModel::ColWaarde)).center();
+        const QPoint global = view->viewport()->mapToGlobal(cell);
+        // Each command starts while the program goes on reading what the one before typed.
+        const QList<QStringList> commands = {{QStringLiteral("mousemove"), QString::number(global.x()),
+                                              QString::number(global.y()), QStringLiteral("click"),
+                                              QStringLiteral("1")},
+                                             {QStringLiteral("key"), QString::fromLatin1(c.closeKey)},
+                                             c.typing,
+                                             {QStringLiteral("key"), QStringLiteral("Return")}};
+        for (const QStringList& command : commands) {
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"), command);
+            ASSERT_TRUE(waitUntil([&] { return xdotool.state() == QProcess::NotRunning; })) << c.name;
+            EXPECT_EQ(xdotool.exitCode(), 0) << c.name << ": " << xdotool.readAllStandardError().toStdString();
+            if (command == commands.first()) {
+                // The modeller sees the row's editor open before pressing Enter or Esc on it.
+                ASSERT_TRUE(waitUntil([&] { return g.grid.ActiveEdit() == g.grid.EditAt(row); })) << c.name;
+            }
+        }
+        // The last key closes the row's editor once the ones before it were handled.
+        QDeadlineTimer deadline(10000);
+        while (!(g.text(row) == QString::fromUtf8(c.value) && g.grid.ActiveEdit() == nullptr) &&
+               !deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        Settle();
+        EXPECT_EQ(g.currentRow(), row) << c.name;
+        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+            EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.value) : before.at(r)) << c.name << ", row " << r;
+        }
     }
 }
