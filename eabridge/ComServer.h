@@ -16,11 +16,14 @@ QString AddinFolder();
 void SetAddinFolder(const QString& folder);
 
 HRESULT CoGetClassObject(const QUuid& clsid, const QUuid& iid, void** object);
-// REGDB_E_CLASSNOTREG when no registration and no plugin serves the class; CO_E_ERRORINDLL when the plugin that names
-// it cannot be loaded; E_FAIL, with AmbiguousClassMessage in the thread's error record, when more than one plugin
-// names it (none of them is loaded: which one the user meant cannot be told).
+// REGDB_E_CLASSNOTREG when no registration and no plugin serves the class, with the libraries of the add-in folder that
+// list no class named in the thread's error record, each with the reason; CO_E_ERRORINDLL, with the library and why
+// it cannot be loaded in the error record, when the plugin that names it cannot be loaded; E_FAIL, with
+// AmbiguousClassMessage in the error record, when more than one plugin names it (none of them is loaded: which one the
+// user meant cannot be told).
 HRESULT CoCreateInstance(const QUuid& clsid, IUnknown* outer, const QUuid& iid, void** object);
-// CO_E_CLASSSTRING when nothing serves the ProgID; E_FAIL as above when more than one plugin names it.
+// CO_E_CLASSSTRING when nothing serves the ProgID, with the libraries passed over as above; E_FAIL as above when more
+// than one plugin names it.
 HRESULT CLSIDFromProgID(const QString& progId, QUuid* clsid);
 
 // Filled with the add-in folder and the file names of the libraries.

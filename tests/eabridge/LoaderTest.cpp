@@ -8,9 +8,13 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <elf.h>
+#include <functional>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -36,6 +40,37 @@ public:
 
 QString loadError(const QString& reason) {
     return AddinLoadErrorMessage + "\n\n" + reason + "\n\n" + AddinLoadErrorQuestion;
+}
+
+// A copy of a library with some of its bytes replaced.
+void copyPatched(const QString& from, const QString& to, const std::function<void(QByteArray&)>& patch) {
+    QByteArray bytes = ReadBytes(from);
+    ASSERT_FALSE(bytes.isEmpty()) << from.toStdString();
+    patch(bytes);
+    QFile file(to);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The sample as a plugin built against a Qt of this major version five minor versions on, which this Qt cannot load:
+// the Qt version in the header of its metadata note is all that says so.
+void copyBuiltAgainstNewerQt(const QString& from, const QString& to) {
+    copyPatched(from, to, [](QByteArray& bytes) {
+        const QByteArray header =
+            QByteArray("qt-project!", 12) + char(1) + char(QT_VERSION_MAJOR) + char(QT_VERSION_MINOR);
+        const qsizetype at = bytes.indexOf(header);
+        ASSERT_GE(at, 0) << "no plugin metadata note";
+        bytes[at + header.size() - 1] = char(QT_VERSION_MINOR + 5);
+    });
+}
+
+// The sample as built for another processor: the machine in its ELF header.
+void copyForAnotherProcessor(const QString& from, const QString& to) {
+    copyPatched(from, to, [](QByteArray& bytes) {
+        ASSERT_GE(bytes.size(), qsizetype(sizeof(Elf64_Ehdr)));
+        auto* header = reinterpret_cast<Elf64_Ehdr*>(bytes.data());
+        header->e_machine = header->e_machine == EM_AARCH64 ? EM_X86_64 : EM_AARCH64;
+    });
 }
 
 QStringList callsOf(const ComPtr<IAddin>& addin) {
@@ -79,7 +114,10 @@ TEST_F(Loader, WithoutThePluginTellsTheUserEveryTimeAndGivesNothing) {
     QTemporaryDir folder;
     WriteTextFile(folder.filePath("kapot.so"), "geen bibliotheek");
     SetAddinFolder(folder.path());
-    const QString expected = loadError("Klasse is niet geregistreerd, ClassID: {78D9FFEC-B272-42E3-A4D2-1572B73446C3}");
+    const QString expected = loadError(
+        QStringLiteral("Klasse is niet geregistreerd. Overgeslagen in %1: kapot.so is geen gedeelde bibliotheek, "
+                       "ClassID: {78D9FFEC-B272-42E3-A4D2-1572B73446C3}")
+            .arg(QDir::toNativeSeparators(folder.path())));
     for (int attempt = 1; attempt <= 2; ++attempt) {
         EXPECT_FALSE(GetAddin());
         EXPECT_FALSE(IsAddinLoaded());
@@ -116,6 +154,96 @@ TEST_F(Loader, TwoLibrariesServingOneClassAreRefusedByName) {
     ASSERT_TRUE(QFile::remove(folder.filePath("libvoorbeeld.so")));
     EXPECT_TRUE(GetAddin());
     EXPECT_TRUE(CreateOleObject(sample::WindowProgID));
+}
+
+// A library in the add-in folder that cannot serve is refused by name, with the reason in Dutch: when it lists the
+// class it is refused when it is loaded, else it is named among the libraries passed over when no library serves the
+// class. A library that calls a function no library defines used to load, and the first call of that function ended the
+// process ("symbol lookup error", status 127).
+TEST_F(Loader, LibrariesThatCannotServeAreRefusedByNameWithTheReason) {
+    const QString sample = AddinFolder() + QStringLiteral("/libvoorbeeld.so");
+    const auto copy = [](const QString& from) {
+        return [from](const QString& to) { ASSERT_TRUE(QFile::copy(from, to)); };
+    };
+    const auto newerQt = [sample](const QString& to) { copyBuiltAgainstNewerQt(sample, to); };
+    const auto otherProcessor = [sample](const QString& to) { copyForAnotherProcessor(sample, to); };
+    const QString thisQt = QLibraryInfo::version().toString();
+    const QString newerQtVersion = QStringLiteral("%1.%2.0").arg(QT_VERSION_MAJOR).arg(QT_VERSION_MINOR + 5);
+    const QString notLoaded = QStringLiteral("De bibliotheek van de klasse kan niet worden geladen: ");
+    const QString passedOver = QStringLiteral("Klasse is niet geregistreerd. Overgeslagen in %1: ");
+    const QString outdated = QStringLiteral(
+        "libverouderd.so in %1 roept trevolo::VerdwenenFunctie() aan, een functie die geen bibliotheek definieert");
+    const QString otherInterface =
+        QStringLiteral("libandereinterface.so is gebouwd voor een andere plugin-interface "
+                       "(nl.quorvant.Trevolo.IComPlugin/0.9 in plaats van nl.quorvant.Trevolo.IComPlugin/1.0)");
+    const QString notAPlugin = QStringLiteral("libgeenplugin.so is geen Qt %1-plugin").arg(QT_VERSION_MAJOR);
+    const QString notALibrary = QStringLiteral("kapot.so is geen gedeelde bibliotheek");
+    const QString anotherSystem =
+        QStringLiteral("libandersysteem.so is gebouwd voor een ander systeem (een andere processor of woordbreedte)");
+
+    using TFill = std::function<void(const QString&)>;
+    const struct {
+        const char* name;
+        QList<std::pair<QString, TFill>> files;
+        QString reason; // %1: the folder; empty: the sample is the add-in
+    } cases[] = {
+        {"a function no library defines", {{"libverouderd.so", copy(REFUSED_ADDIN_OUTDATED)}}, notLoaded + outdated},
+        {"a library it needs is missing",
+         {{"libzonderhulp.so", copy(REFUSED_ADDIN_WITHOUT_HELPER)}},
+         notLoaded + QStringLiteral("libzonderhulp.so in %1 heeft de bibliotheek libverdwenenhulp.so nodig, die niet "
+                                    "gevonden wordt")},
+        {"its class without the plugin interface",
+         {{"libgeeninterface.so", copy(REFUSED_ADDIN_NO_INTERFACE)}},
+         notLoaded + QStringLiteral("libgeeninterface.so in %1 geeft geen object met de plugin-interface "
+                                    "nl.quorvant.Trevolo.IComPlugin/1.0")},
+        {"built against a newer Qt",
+         {{"libnieuweqt.so", newerQt}},
+         notLoaded + "libnieuweqt.so in %1 is gebouwd tegen Qt " + newerQtVersion + ", die dit programma (Qt " +
+             thisQt + ") niet kan laden"},
+        {"another plugin interface",
+         {{"libandereinterface.so", copy(REFUSED_ADDIN_OTHER_INTERFACE)}},
+         passedOver + otherInterface},
+        {"no Qt plugin", {{"libgeenplugin.so", copy(REFUSED_ADDIN_NOT_A_PLUGIN)}}, passedOver + notAPlugin},
+        {"no library",
+         {{"kapot.so", [](const QString& to) { WriteTextFile(to, "geen bibliotheek"); }}},
+         passedOver + notALibrary},
+        {"another processor", {{"libandersysteem.so", otherProcessor}}, passedOver + anotherSystem},
+        {"each passed over, in the order of their names",
+         {{"libandereinterface.so", copy(REFUSED_ADDIN_OTHER_INTERFACE)},
+          {"kapot.so", [](const QString& to) { WriteTextFile(to, "geen bibliotheek"); }},
+          {"libgeenplugin.so", copy(REFUSED_ADDIN_NOT_A_PLUGIN)},
+          {"libandersysteem.so", otherProcessor}},
+         passedOver + QStringList{notALibrary, otherInterface, anotherSystem, notAPlugin}.join(QStringLiteral("; "))},
+        {"passed over beside the add-in",
+         {{"libvoorbeeld.so", copy(sample)},
+          {"libandereinterface.so", copy(REFUSED_ADDIN_OTHER_INTERFACE)},
+          {"libgeenplugin.so", copy(REFUSED_ADDIN_NOT_A_PLUGIN)}},
+         QString()},
+        {"two that serve the class, one of them unloadable",
+         {{"libvoorbeeld.so", copy(sample)}, {"libverouderd.so", copy(REFUSED_ADDIN_OUTDATED)}},
+         QStringLiteral("Meer dan één bibliotheek in %1 biedt deze klasse aan (libverouderd.so, libvoorbeeld.so); laat "
+                        "er één staan")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        for (const auto& [name, fill] : c.files) {
+            fill(folder.filePath(name));
+        }
+        SetAddinFolder(folder.path());
+        dialogs.entries.clear();
+        const ComPtr<IAddin> addin = GetAddin();
+        if (c.reason.isEmpty()) {
+            EXPECT_TRUE(addin.As<sample::ISampleAddin>());
+            EXPECT_TRUE(dialogs.entries.isEmpty());
+        } else {
+            EXPECT_FALSE(addin);
+            EXPECT_FALSE(IsAddinLoaded());
+            const QString reason = c.reason.arg(QDir::toNativeSeparators(folder.path()));
+            EXPECT_EQ(dialogs.texts(), QStringList{loadError(reason + ", ClassID: " + GuidToString(CLASS_CoAddin64))});
+        }
+        ReleaseAddin();
+    }
 }
 
 TEST_F(Loader, AnObjectWithoutTheAddinInterfaceIsRefused) {

@@ -9,6 +9,8 @@
 #include "RoadSupport.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QPointer>
@@ -309,6 +311,50 @@ TEST_F(AddinHostTest, WithoutTheAddinInstalledTheLoaderSaysSoOnceAndNothingChang
     openModel();
     EXPECT_TRUE(window->IsModelOpen());
     EXPECT_TRUE(takeDialogTexts().isEmpty());
+}
+
+// An add-in library that cannot serve the add-in is refused by name while a changed model is open, and the program and
+// the model go on. A library that calls a function no library defines used to take the program down at the start
+// ("symbol lookup error", status 127) with the unsaved change; one for another plugin interface was passed over
+// without a word.
+TEST_F(AddinHostTest, AnAddinLibraryThatCannotServeIsRefusedByNameAndTheChangedModelStays) {
+    RevokeClassObject(CLASS_CoAddin64);
+    openModel();
+    ASSERT_TRUE(window->IsModelOpen());
+    window->ModelDoc().selectSingleNode(QStringLiteral("/*/mim:naam")).setText(QStringLiteral("Nog niet bewaard"));
+    ASSERT_TRUE(window->IsModelChanged());
+    const QString model = window->ModelDoc().xml();
+    takeDialogTexts();
+
+    const struct {
+        QString file;
+        const char* library;
+        QString reason; // %1: the folder
+    } cases[] = {
+        {"libverouderd.so", REFUSED_ADDIN_OUTDATED,
+         "De bibliotheek van de klasse kan niet worden geladen: libverouderd.so in %1 roept "
+         "trevolo::VerdwenenFunctie() aan, een functie die geen bibliotheek definieert"},
+        {"libandereinterface.so", REFUSED_ADDIN_OTHER_INTERFACE,
+         "Klasse is niet geregistreerd. Overgeslagen in %1: libandereinterface.so is gebouwd voor een andere "
+         "plugin-interface (nl.quorvant.Trevolo.IComPlugin/0.9 in plaats van nl.quorvant.Trevolo.IComPlugin/1.0)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QTemporaryDir folder;
+        ASSERT_TRUE(QFile::copy(QString::fromUtf8(c.library), folder.filePath(c.file)));
+        SetAddinFolder(folder.path());
+        toggle->trigger();
+        EXPECT_EQ(takeDialogTexts(), QStringList{loadError(c.reason.arg(QDir::toNativeSeparators(folder.path())) +
+                                                           ", ClassID: " + GuidToString(CLASS_CoAddin64))});
+        EXPECT_FALSE(toggle->isChecked());
+        EXPECT_FALSE(IsAddinLoaded());
+        EXPECT_EQ(window->AddinHost()->Repository(), nullptr);
+        EXPECT_FALSE(menu->menuAction()->isVisible());
+        EXPECT_FALSE(panel->isVisible());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_TRUE(window->IsModelChanged());
+        EXPECT_EQ(window->ModelDoc().xml(), model);
+    }
 }
 
 TEST_F(AddinHostTest, StartCallsTheAddinInOrderAndBuildsItsMenuByArrayIndex) {
