@@ -8,6 +8,7 @@
 #include "Constants.h"
 #include "Errors.h"
 #include "ImagesForm.h"
+#include "KeyComposer.h"
 #include "MainFrm.h"
 #include "SplashForm.h"
 #include "StartUp.h"
@@ -125,7 +126,9 @@ void TDesktopUrlOpener::OpenUrl(const QUrl& url) {
     }
 }
 
-TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    InstallKeyComposer(*this);
+}
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     // A handler may delete its own object before it fails.
@@ -175,6 +178,7 @@ void PrepareApplicationAttributes(int argc, char** argv) {
     qunsetenv("QTWEBENGINE_REMOTE_DEBUGGING");
     RegisterBrowserPageScheme();
     SetBrowserLanguage(argc, argv);
+    PrepareKeyComposition();
 }
 
 bool InstallQtTranslations() {

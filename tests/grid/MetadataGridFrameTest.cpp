@@ -1006,8 +1006,9 @@ TEST(MetadataGridFrame, KeysOfEveryLayoutTypedOnTheGridLandInTheCurrentRow) {
 }
 
 // The same through a real X server, with the layouts switched by setxkbmap and the keys typed by xdotool a
-// millisecond apart while the program reads them, as a modeller's keys come: the window system decides how AltGr and
-// dead keys reach the program.
+// millisecond apart: the window system decides how AltGr and dead keys reach the program. The keys come while the
+// program reads them, as a modeller's keys come, and all at once before it reads any, as they come while it is busy:
+// a composed character then still lands after the keys typed before it, in the row they typed into.
 TEST(MetadataGridFrameOnX, KeysOfOtherLayoutsTypedOnTheGridLandInTheCurrentRow) {
     RUN_ON_OWN_X_SERVER();
     if (QStandardPaths::findExecutable(QStringLiteral("setxkbmap")).isEmpty()) {
@@ -1035,45 +1036,52 @@ TEST(MetadataGridFrameOnX, KeysOfOtherLayoutsTypedOnTheGridLandInTheCurrentRow) 
         {"US-International, Enter, dead keys", usInternational, "Naam", "Return",
          QStringLiteral("key --delay 1 dead_diaeresis a p dead_grave e").split(u' '), "äpè"},
     };
-    for (const Case& c : cases) {
-        ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), c.layout), 0) << c.name;
-        Grid g;
-        g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
-        const int row = g.row(QString::fromUtf8(c.row));
-        QStringList before;
-        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
-            before.append(g.text(r));
-        }
-        QTableView* view = g.grid.MetadataTree;
-        const QPoint cell = view->visualRect(g.grid.GridModel()->index(row, TMetadataGridModel::ColWaarde)).center();
-        const QPoint global = view->viewport()->mapToGlobal(cell);
-        // Each command starts while the program goes on reading what the one before typed.
-        const QList<QStringList> commands = {{QStringLiteral("mousemove"), QString::number(global.x()),
-                                              QString::number(global.y()), QStringLiteral("click"),
-                                              QStringLiteral("1")},
-                                             {QStringLiteral("key"), QString::fromLatin1(c.closeKey)},
-                                             c.typing,
-                                             {QStringLiteral("key"), QStringLiteral("Return")}};
-        for (const QStringList& command : commands) {
-            QProcess xdotool;
-            xdotool.start(QStringLiteral("xdotool"), command);
-            ASSERT_TRUE(waitUntil([&] { return xdotool.state() == QProcess::NotRunning; })) << c.name;
-            EXPECT_EQ(xdotool.exitCode(), 0) << c.name << ": " << xdotool.readAllStandardError().toStdString();
-            if (command == commands.first()) {
-                // The modeller sees the row's editor open before pressing Enter or Esc on it.
-                ASSERT_TRUE(waitUntil([&] { return g.grid.ActiveEdit() == g.grid.EditAt(row); })) << c.name;
+    for (const bool atOnce : {false, true}) {
+        for (const Case& c : cases) {
+            const std::string name = std::string(c.name) + (atOnce ? ", all at once" : ", as read");
+            ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"), c.layout), 0) << name;
+            Grid g;
+            g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
+            const int row = g.row(QString::fromUtf8(c.row));
+            QStringList before;
+            for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+                before.append(g.text(r));
             }
-        }
-        // The last key closes the row's editor once the ones before it were handled.
-        QDeadlineTimer deadline(10000);
-        while (!(g.text(row) == QString::fromUtf8(c.value) && g.grid.ActiveEdit() == nullptr) &&
-               !deadline.hasExpired()) {
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        Settle();
-        EXPECT_EQ(g.currentRow(), row) << c.name;
-        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
-            EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.value) : before.at(r)) << c.name << ", row " << r;
+            QTableView* view = g.grid.MetadataTree;
+            const QPoint cell =
+                view->visualRect(g.grid.GridModel()->index(row, TMetadataGridModel::ColWaarde)).center();
+            const QPoint global = view->viewport()->mapToGlobal(cell);
+            const QList<QStringList> commands = {{QStringLiteral("mousemove"), QString::number(global.x()),
+                                                  QString::number(global.y()), QStringLiteral("click"),
+                                                  QStringLiteral("1")},
+                                                 {QStringLiteral("key"), QString::fromLatin1(c.closeKey)},
+                                                 c.typing,
+                                                 {QStringLiteral("key"), QStringLiteral("Return")}};
+            for (const QStringList& command : commands) {
+                if (atOnce) {
+                    Xdotool(command); // the program reads nothing meanwhile
+                    continue;
+                }
+                QProcess xdotool;
+                xdotool.start(QStringLiteral("xdotool"), command);
+                ASSERT_TRUE(waitUntil([&] { return xdotool.state() == QProcess::NotRunning; })) << name;
+                EXPECT_EQ(xdotool.exitCode(), 0) << name << ": " << xdotool.readAllStandardError().toStdString();
+                if (command == commands.first()) {
+                    // The modeller sees the row's editor open before pressing Enter or Esc on it.
+                    ASSERT_TRUE(waitUntil([&] { return g.grid.ActiveEdit() == g.grid.EditAt(row); })) << name;
+                }
+            }
+            // The last key closes the row's editor once the ones before it were handled.
+            QDeadlineTimer deadline(10000);
+            while (!(g.text(row) == QString::fromUtf8(c.value) && g.grid.ActiveEdit() == nullptr) &&
+                   !deadline.hasExpired()) {
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            }
+            Settle();
+            EXPECT_EQ(g.currentRow(), row) << name;
+            for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+                EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.value) : before.at(r)) << name << ", row " << r;
+            }
         }
     }
 }
