@@ -57,6 +57,39 @@ QString TextAfter(const QString& text, const QString& separator) {
     return text.mid(at + separator.size());
 }
 
+QString XmlCharactersOnly(const QString& text, TBreakCharacters breaks) {
+    const qsizetype size = text.size();
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    // Most texts hold none: they are given back without a copy.
+    qsizetype first = 0;
+    for (; first < size; ++first) {
+        const char16_t c = units[first];
+        if (QChar::isHighSurrogate(c) && first + 1 < size && QChar::isLowSurrogate(units[first + 1])) {
+            ++first;
+        } else if (!IsXmlCharacter(c)) {
+            break;
+        }
+    }
+    if (first == size) {
+        return text;
+    }
+    QString result;
+    result.reserve(size);
+    result.append(QStringView(text).left(first));
+    for (qsizetype i = first; i < size; ++i) {
+        const char16_t c = units[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(units[i + 1])) {
+            result.append(QChar(c));
+            result.append(QChar(units[++i]));
+        } else if (IsXmlCharacter(c)) {
+            result.append(QChar(c));
+        } else if ((c == u'\v' || c == u'\f') && breaks == TBreakCharacters::LineFeed) {
+            result.append(u'\n');
+        }
+    }
+    return result;
+}
+
 QString CollapseWhitespace(const QString& text) {
     QString output;
     output.reserve(text.size());

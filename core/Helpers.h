@@ -57,6 +57,18 @@ private:
 
 QString TextAfter(const QString& text, const QString& separator);
 QString CollapseWhitespace(const QString& text);
+// Whether XML 1.0 can hold the character: not a C0 control other than tab, line feed and carriage return, not U+FFFE
+// or U+FFFF, and not half of a surrogate pair.
+constexpr bool IsXmlCharacter(char32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+// What a vertical tab and a form feed become in a text cleaned for the model. Word processors and PDF readers put them
+// on the clipboard for a line break and a page break: in a text that may hold lines they are line feeds.
+enum class TBreakCharacters { Drop, LineFeed };
+// The text without the characters XML 1.0 cannot hold (a surrogate pair stays, a half of one goes); the same text,
+// not a copy, when it holds none.
+QString XmlCharactersOnly(const QString& text, TBreakCharacters breaks = TBreakCharacters::Drop);
 QStringList NormalizeForCompare(const QStringList& texts);
 QStringList DistinctStrings(const QStringList& texts);
 // The 31-multiplier hash of the UTF-16 code units, wrapping at 32 bits.

@@ -11,6 +11,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QSet>
 #include <QStringListModel>
@@ -251,6 +252,18 @@ void TBaseMetadataEdit::keyReleaseEvent(QKeyEvent* event) {
 }
 
 // ---------------------------------------------------------------------------------------------------------------
+
+void KeepXmlCharactersOnly(QLineEdit* box, TBreakCharacters breaks) {
+    const QString text = box->text();
+    const QString kept = XmlCharactersOnly(text, breaks);
+    if (kept == text) {
+        return;
+    }
+    // The box loses its undo steps with it; only a text that held such a character is set.
+    const int cursor = int(XmlCharactersOnly(text.left(box->cursorPosition()), breaks).size());
+    box->setText(kept);
+    box->setCursorPosition(cursor);
+}
 
 void FitDropDownWidth(QComboBox* combo, const QStringList& texts) {
     const QFontMetrics metrics(combo->view()->font());

@@ -15,6 +15,7 @@
 
 class QComboBox;
 class QDialog;
+class QLineEdit;
 
 namespace trevolo {
 
@@ -86,6 +87,11 @@ private:
     QWidget* FInputControl = nullptr;
     int FDialogsRunning = 0;
 };
+
+// Takes out of the box's text what its value will not hold: characters that XML cannot hold, brought in by a paste, a
+// drop or an input method (a key that carries one types nothing), with a vertical tab or form feed as `breaks` says.
+// The cursor stays where it was in the text that is left. Call it on every edit, before the text is written.
+void KeepXmlCharactersOnly(QLineEdit* box, TBreakCharacters breaks);
 
 // Makes the combo box's drop-down list wide enough for its longest text, so that candidates of the same kind and
 // package are told apart by their names, not cut off in the middle.

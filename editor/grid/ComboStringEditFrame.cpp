@@ -13,8 +13,11 @@ TComboStringEdit::TComboStringEdit(QWidget* parent) : TListEdit(parent) {
     // are in the list.
     ComboBox->setCompleter(nullptr);
     WatchWidget(ComboBox->lineEdit());
-    connect(ComboBox->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& text) {
-        Write([this, &text] { return ComboStringValue() != nullptr && ComboStringValue()->SetText(text); });
+    connect(ComboBox->lineEdit(), &QLineEdit::textEdited, this, [this] {
+        KeepXmlCharactersOnly(ComboBox->lineEdit(), TBreakCharacters::Drop);
+        Write([this] {
+            return ComboStringValue() != nullptr && ComboStringValue()->SetText(ComboBox->lineEdit()->text());
+        });
     });
 }
 

@@ -1,10 +1,15 @@
 #include "StringEditForm.h"
 
+#include "Helpers.h"
+
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace trevolo {
@@ -22,6 +27,7 @@ TStringEditDialog::TStringEditDialog(QWidget* owner) : QDialog(owner) {
     StringMemo->setObjectName(QStringLiteral("StringMemo"));
     StringMemo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     StringMemo->installEventFilter(this);
+    connect(StringMemo, &QPlainTextEdit::textChanged, this, &TStringEditDialog::KeepXmlCharactersOnly);
     layout->addWidget(StringMemo);
 
     auto* buttonPanel = new QWidget(this);
@@ -51,6 +57,36 @@ QString TStringEditDialog::Text() const {
 
 void TStringEditDialog::SetText(const QString& text) {
     StringMemo->setPlainText(text);
+}
+
+void TStringEditDialog::KeepXmlCharactersOnly() {
+    if (FCleaning) {
+        return;
+    }
+    // Positions in the raw text are positions in the document: a block break is one character there.
+    const QString text = StringMemo->document()->toRawText();
+    if (XmlCharactersOnly(text) == text) {
+        return;
+    }
+    const QScopedValueRollback<bool> cleaning(FCleaning, true);
+    QTextCursor cursor(StringMemo->document());
+    // One step with the edit that brought the characters in, for Ctrl+Z. From the end, so that the positions still
+    // to come stay where they were.
+    cursor.joinPreviousEditBlock();
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        const char16_t c = text.at(i).unicode();
+        if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(text.at(i - 1).unicode())) {
+            --i;
+            continue;
+        }
+        if (IsXmlCharacter(c)) {
+            continue;
+        }
+        cursor.setPosition(int(i));
+        cursor.setPosition(int(i + 1), QTextCursor::KeepAnchor);
+        cursor.insertText(c == u'\v' || c == u'\f' ? QStringLiteral("\n") : QString());
+    }
+    cursor.endEditBlock();
 }
 
 void TStringEditDialog::showEvent(QShowEvent* event) {

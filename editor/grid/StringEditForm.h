@@ -23,6 +23,13 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Takes what XML cannot hold out of the memo as it comes in (a paste, a drop, an input method): a vertical tab or
+    // form feed becomes a new line, anything else goes.
+    void KeepXmlCharactersOnly();
+
+    bool FCleaning = false;
 };
 
 } // namespace trevolo

@@ -13,9 +13,11 @@ TStringEdit::TStringEdit(QWidget* parent) : TBaseMetadataEdit(parent) {
     ComboEdit->setObjectName(QStringLiteral("ComboEdit"));
     ComboEdit->setFrame(false);
     SetInputControl(ComboEdit);
-    // Only what the user types is written; filling the box from the model writes nothing.
-    connect(ComboEdit, &QLineEdit::textEdited, this, [this](const QString& text) {
-        Write([this, &text] { return StringValue() != nullptr && StringValue()->SetText(text); });
+    // Only what the user types is written; filling the box from the model writes nothing. A string may hold lines: the
+    // box shows a line break as a blank.
+    connect(ComboEdit, &QLineEdit::textEdited, this, [this] {
+        KeepXmlCharactersOnly(ComboEdit, TBreakCharacters::LineFeed);
+        Write([this] { return StringValue() != nullptr && StringValue()->SetText(ComboEdit->text()); });
     });
 }
 

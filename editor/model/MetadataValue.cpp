@@ -181,11 +181,12 @@ QString TMetadataValue::Text() const {
     return FElement.text();
 }
 
-bool TMetadataValue::WriteText(const QString& value) {
-    if (FElement.isNull() || FElement.text() == value) {
+bool TMetadataValue::WriteText(const QString& value, TBreakCharacters breaks) {
+    const QString text = XmlCharactersOnly(value, breaks);
+    if (FElement.isNull() || FElement.text() == text) {
         return false;
     }
-    FElement.setText(value);
+    FElement.setText(text);
     return true;
 }
 
@@ -197,7 +198,7 @@ void TStringValue::Bind(const DomNode& metadataElement) {
 }
 
 bool TStringValue::SetText(const QString& value) {
-    return WriteText(value);
+    return WriteText(value, TBreakCharacters::LineFeed);
 }
 
 namespace {
@@ -254,8 +255,9 @@ void TComboStringValue::Bind(const DomNode& metadataElement) {
 }
 
 bool TComboStringValue::SetText(const QString& value) {
-    FSelectedIndex = FItemTexts.indexOf(value);
-    return WriteText(value);
+    const QString text = XmlCharactersOnly(value);
+    FSelectedIndex = FItemTexts.indexOf(text);
+    return WriteText(text);
 }
 
 std::shared_ptr<TMetadataValue> CreateMetadataValue(TMetadataEditorKind kind) {

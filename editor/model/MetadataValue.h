@@ -8,6 +8,7 @@
 // me:default receives the default. Otherwise the document changes only when the user's choice differs from what
 // the element holds, so showing a row leaves comments and other content of its element alone.
 
+#include "Helpers.h"
 #include "XmlDom.h"
 
 #include <QHash>
@@ -82,8 +83,9 @@ public:
 
 protected:
     // Sets the element's text (one text node, none for empty text) when it differs from the text it has; true
-    // when the document changed.
-    bool WriteText(const QString& value);
+    // when the document changed. What XML cannot hold never enters the model, whichever editor or way (a paste, a
+    // drop, an input method) brought it: it goes, and a vertical tab or form feed becomes what `breaks` says.
+    bool WriteText(const QString& value, TBreakCharacters breaks = TBreakCharacters::Drop);
 
     DomNode FElement;
 };
@@ -93,7 +95,8 @@ class TStringValue : public TMetadataValue {
 public:
     // An empty element with a me:default receives the default.
     void Bind(const DomNode& metadataElement) override;
-    // The user's text; true when the document changed.
+    // The user's text; true when the document changed. The text may hold lines (the "String Editor" writes them): a
+    // vertical tab or form feed becomes a line feed.
     bool SetText(const QString& value);
 };
 
@@ -128,6 +131,7 @@ public:
 class TComboStringValue : public TListValue {
 public:
     void Bind(const DomNode& metadataElement) override;
+    // A typed text: one line, like the options, so a vertical tab or form feed goes.
     bool SetText(const QString& value);
 };
 

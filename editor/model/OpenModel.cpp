@@ -65,8 +65,9 @@ bool TOpenModel::New(const QString& naam, const QString& relatiemodelleringstype
         const TNewModelTemplateFile templateFile;
         loaded = Load(templateFile.FileName(), mtXML);
         if (loaded) {
-            // Filled in after the change hash was taken, so a new model counts as changed until it is saved.
-            FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(naam);
+            // Filled in after the change hash was taken, so a new model counts as changed until it is saved. A name
+            // pasted into the dialog keeps only what a model file can hold, as every value does.
+            FModelDoc.selectSingleNode(QStringLiteral("/*/mim:naam")).setText(XmlCharactersOnly(naam));
             FModelDoc.selectSingleNode(QStringLiteral("/*/mim:relatiemodelleringstype"))
                 .setText(relatiemodelleringstype);
             FSerializationType = type;

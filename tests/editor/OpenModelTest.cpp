@@ -224,3 +224,11 @@ TEST_F(OpenModelTest, TheFilesEditorAttributesAreDropped) {
     EXPECT_TRUE(GetEditorAttribute(opened, QStringLiteral("cantDelete")).isEmpty());
     EXPECT_TRUE(model.ModelDoc().selectNodes(QStringLiteral("//me:*")).isEmpty());
 }
+
+// The name typed or pasted into the new model's dialog is a value like any other: what a model file can't hold goes.
+TEST_F(OpenModelTest, ANewModelsNameHoldsOnlyCharactersAModelCanHold) {
+    ASSERT_TRUE(
+        model.New(QStringLiteral("Mijn\vmodel") + QChar(0xFFFF), QStringLiteral("Relatiesoort leidend"), mtXML));
+    EXPECT_EQ(SelectNodeText(model.ModelDoc().documentElement(), QStringLiteral("mim:naam")),
+              QStringLiteral("Mijnmodel"));
+}

@@ -18,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -357,6 +358,39 @@ TEST_F(GridRoad, EditsAreSavedAndOpenedAgain) {
         ADD_FAILURE() << error.line << ": " << error.message.toStdString();
     }
     EXPECT_TRUE(errors.isEmpty());
+}
+
+// Text pasted from a word processor holds a vertical tab for a line break and a form feed for a page break, which no
+// model file can hold; the model saves all the same, with line breaks in their place, and opens again so.
+TEST_F(GridRoad, AValuePastedFromAWordProcessorIsSavedAndOpenedAgain) {
+    const QString path = dir.filePath(QStringLiteral("fietsenstalling.xml"));
+    ASSERT_TRUE(QFile::copy(SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    std::unique_ptr<TMainForm> window = start();
+    Window w(*window);
+    window->OpenModel(path, mtXML);
+    const DomNode fiets = First(window->ModelDoc(), QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']"));
+    w.select(fiets);
+    w.edit(QStringLiteral("Alias"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("eerste\vtweede\fderde"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    Settle();
+    const QString lines = QStringLiteral("eerste\ntweede\nderde");
+    EXPECT_EQ(SelectNodeText(fiets, QStringLiteral("mim:alias")), lines);
+    EXPECT_EQ(w.value(QStringLiteral("Alias")), lines);
+
+    FindChild<QAction>(*window, QStringLiteral("FileSaveAction"))->trigger();
+    Settle();
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    EXPECT_FALSE(window->IsModelChanged());
+    dialogs.answers = {true, true, true};
+    ASSERT_TRUE(window->CloseModel());
+    window->OpenModel(path, mtXML);
+    ASSERT_TRUE(window->IsModelOpen());
+    EXPECT_EQ(SelectNodeText(First(window->ModelDoc(), QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']")),
+                             QStringLiteral("mim:alias")),
+              lines);
 }
 
 TEST_P(GridRoadOnModel, LookingAtEveryElementChangesNothing) {

@@ -22,10 +22,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
@@ -1083,5 +1085,107 @@ TEST(MetadataGridFrameOnX, KeysOfOtherLayoutsTypedOnTheGridLandInTheCurrentRow) 
                 EXPECT_EQ(g.text(r), r == row ? QString::fromUtf8(c.value) : before.at(r)) << name << ", row " << r;
             }
         }
+    }
+}
+
+namespace {
+
+// The ways a character reaches a text box: the clipboard, a drop, an input method's commit (Ctrl+Shift+U and the
+// like) and a key that carries it as its text.
+struct TextRoute {
+    const char* name;
+    std::function<void(QWidget* box, const QString& text)> put;
+};
+
+const TextRoute TextRoutes[] = {
+    {"pasted",
+     [](QWidget* box, const QString& text) {
+         QGuiApplication::clipboard()->setText(text);
+         QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"dropped",
+     [](QWidget* box, const QString& text) {
+         // A text edit takes drops on its viewport.
+         auto* area = qobject_cast<QAbstractScrollArea*>(box);
+         QWidget* target = area != nullptr ? area->viewport() : box;
+         QMimeData data;
+         data.setText(text);
+         const QPointF at(target->width() - 2, target->height() / 2);
+         QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(target, &enter);
+         QDragMoveEvent move(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(target, &move);
+         QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+         QCoreApplication::sendEvent(target, &drop);
+     }},
+    {"committed by an input method",
+     [](QWidget* box, const QString& text) {
+         QInputMethodEvent commit;
+         commit.setCommitString(text);
+         QCoreApplication::sendEvent(box, &commit);
+     }},
+    {"typed",
+     [](QWidget* box, const QString& text) {
+         for (const QChar c : text) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+             QCoreApplication::sendEvent(box, &press);
+         }
+     }},
+};
+
+// A line from a word processor: a line break (vertical tab), a page break (form feed) and a stray control character.
+const QString FromAWordProcessor = QStringLiteral("een\vtwee\fdrie") + QChar(1);
+
+} // namespace
+
+// What the boxes take in holds only characters a model file can hold, and they show it so: a string row, which may
+// hold lines, and its "String Editor" take a vertical tab and a form feed as a line break; the one-line value of an
+// editable list drops them. The stray control character goes everywhere.
+TEST(MetadataGridFrame, ControlCharactersNeverEnterAValueOrABox) {
+    for (const TextRoute& route : TextRoutes) {
+        SCOPED_TRACE(route.name);
+        // Keys that carry a control character type nothing; every other way brings the whole text.
+        const bool keys = QLatin1String(route.name) == QLatin1String("typed");
+        const QString lines = keys ? QStringLiteral("eentweedrie") : QStringLiteral("een\ntwee\ndrie");
+        Grid g;
+        const DomNode persoon = Named(g.doc, "mim:Objecttype", "Persoon");
+        const DomNode alias = persoon.selectSingleNode(QStringLiteral("mim:alias"));
+        g.show(persoon);
+
+        // The row's box.
+        g.select(g.row("Alias"));
+        auto* box = qobject_cast<QLineEdit*>(g.grid.ActiveEdit()->InputControl());
+        ASSERT_NE(box, nullptr);
+        route.put(box, FromAWordProcessor);
+        EXPECT_EQ(alias.text(), lines);
+        EXPECT_EQ(box->text(), lines) << "the box shows what the model holds";
+        QTest::keyClick(box, Qt::Key_Exclam, Qt::NoModifier);
+        EXPECT_EQ(alias.text(), lines + u'!') << "typing goes on after what came in";
+
+        // The "String Editor" of that row.
+        QString shown;
+        WhenDialogOpens([&](QDialog& dialog) {
+            auto& editor = static_cast<TStringEditDialog&>(dialog);
+            editor.StringMemo->clear();
+            route.put(editor.StringMemo, FromAWordProcessor);
+            shown = editor.StringMemo->toPlainText();
+            editor.OKButton->click();
+        });
+        g.key(Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(shown, lines);
+        EXPECT_EQ(alias.text(), lines);
+        EXPECT_EQ(box->text(), lines);
+
+        // An editable list's one-line value.
+        const DomNode naam = Named(g.doc, "mim:Attribuutsoort", "naam");
+        g.show(naam);
+        g.select(g.row("Kardinaliteit"));
+        auto* combo = qobject_cast<QComboBox*>(g.grid.ActiveEdit()->InputControl());
+        ASSERT_NE(combo, nullptr);
+        combo->lineEdit()->clear();
+        route.put(combo->lineEdit(), QStringLiteral("0..\v*\f"));
+        EXPECT_EQ(naam.selectSingleNode(QStringLiteral("mim:kardinaliteit")).text(), QStringLiteral("0..*"));
+        EXPECT_EQ(combo->currentText(), QStringLiteral("0..*"));
+        EXPECT_TRUE(g.dialogs.entries.isEmpty());
     }
 }

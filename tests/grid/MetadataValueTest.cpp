@@ -247,3 +247,58 @@ TEST(MetadataValue, ReplaceContentLeavesEqualContentAlone) {
     EXPECT_FALSE(item.hasChildNodes());
     EXPECT_FALSE(ReplaceContent(item, {}));
 }
+
+// Text pasted from a word processor or a PDF reader brings characters that no XML file can hold: the model could then
+// no longer be saved. A string value, which may hold lines, takes a vertical tab (a word processor's line break) and a
+// form feed (its page break) as a line break; a one-line value of a list drops them. Every other such character goes.
+TEST(MetadataValue, AValueHoldsOnlyCharactersAModelFileCanHold) {
+    const QChar high(0xD83D);
+    const QChar low(0xDEB2);
+    const QString bicycle = QString(high) + low;
+    struct Case {
+        const char* name;
+        QString typed;
+        QString stringValue;
+        QString listValue;
+    } cases[] = {
+        {"vertical tab", QStringLiteral("een\vtwee"), QStringLiteral("een\ntwee"), QStringLiteral("eentwee")},
+        {"form feed", QStringLiteral("een\ftwee"), QStringLiteral("een\ntwee"), QStringLiteral("eentwee")},
+        {"other controls",
+         QStringLiteral("a") + QChar(0) + QChar(1) + u'b' + QChar(8) + QChar(0xE) + QChar(0x1F) + u'c',
+         QStringLiteral("abc"), QStringLiteral("abc")},
+        {"tab, line feed and carriage return stay", QStringLiteral("a\tb\nc\r\nd"), QStringLiteral("a\tb\nc\r\nd"),
+         QStringLiteral("a\tb\nc\r\nd")},
+        {"noncharacters", QStringLiteral("a") + QChar(0xFFFE) + u'b' + QChar(0xFFFF) + QChar(0xFFFD),
+         QStringLiteral("ab") + QChar(0xFFFD), QStringLiteral("ab") + QChar(0xFFFD)},
+        {"a character beyond the first plane stays", QStringLiteral("fiets ") + bicycle,
+         QStringLiteral("fiets ") + bicycle, QStringLiteral("fiets ") + bicycle},
+        {"halves of a pair without the other", QString(high) + u'a' + low + QStringLiteral("b") + low + high,
+         QStringLiteral("ab"), QStringLiteral("ab")},
+        {"nothing but such characters", QStringLiteral("\v\f"), QStringLiteral("\n\n"), QString()},
+        {"C1 controls and DEL are XML characters", QStringLiteral("a") + QChar(0x7F) + QChar(0x85) + QChar(0x9F),
+         QStringLiteral("a") + QChar(0x7F) + QChar(0x85) + QChar(0x9F),
+         QStringLiteral("a") + QChar(0x7F) + QChar(0x85) + QChar(0x9F)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DomNode text = Item(QString(), QStringLiteral("oud"));
+        TStringValue value;
+        value.Bind(text);
+        EXPECT_TRUE(value.SetText(c.typed));
+        EXPECT_EQ(text.text(), c.stringValue);
+
+        const DomNode cardinality =
+            Item(QStringLiteral(R"(me:editor="comboStringEdit" me:options="1;0..1")"), QStringLiteral("oud"));
+        TComboStringValue list;
+        list.Bind(cardinality);
+        list.SetText(c.typed);
+        EXPECT_EQ(cardinality.text(), c.listValue);
+    }
+
+    // What is left is what the element holds already: nothing changes.
+    const DomNode item = Item(QString(), QStringLiteral("ab"));
+    TStringValue value;
+    value.Bind(item);
+    EXPECT_FALSE(value.SetText(QStringLiteral("a") + QChar(1) + u'b'));
+    EXPECT_EQ(item.text(), QStringLiteral("ab"));
+}
