@@ -64,7 +64,10 @@ QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElemen
 }
 
 DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer) {
-    const DomDocument source = LoadDocumentFromString(answer);
+    // The page makes a vertical tab or form feed a new line and drops the rest as they come in; a page that let one
+    // through (a copy from the server) still gives a text that is stored, with the break as white space between the
+    // words. No XML holds such a character anywhere, so the answer loses them as a whole text.
+    const DomDocument source = LoadDocumentFromString(XmlCharactersOnly(answer, TBreakCharacters::LineFeed));
     const DomNode root = source.documentElement();
     // Anything but the page's own answer would be stored as some other element in the XHTML namespace.
     if (root.localName() != QLatin1String("content") || !root.namespaceUri().isEmpty()) {

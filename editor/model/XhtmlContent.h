@@ -16,8 +16,9 @@ QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElemen
 
 // The page's answer (the XML text of a document whose root element is "content") as a document holding one
 // xhtml:body (through the HTML-to-XHTML template), without what the editor put in for its own use (its cursor, the
-// U+FEFF it holds, inline elements left empty). Raises EXmlLoadError when the answer is not well-formed or has
-// another root, ETransformError when the transformation fails.
+// U+FEFF it holds, inline elements left empty) and without characters that XML cannot hold (a vertical tab or form
+// feed becomes a line feed). Raises EXmlLoadError when the answer is not well-formed or has another root,
+// ETransformError when the transformation fails.
 DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer);
 
 // Rich text that embeds something from an address (a page in a frame, a picture, a video, an object, a script) would

@@ -286,3 +286,17 @@ TEST(XhtmlContent, TheEditorsOwnCursorMarkupIsNotStored) {
     EXPECT_FALSE(StoreXhtml(definitie, cursorOnly));
     EXPECT_FALSE(definitie.hasChildNodes());
 }
+
+// An answer that still holds a character XML cannot hold (a page from the server that lets one through) is stored
+// without it, not refused: the text the modeller pasted is kept. A vertical tab or form feed, a break in the text it
+// came from, stays a break between the words (a line feed, white space to XHTML); every other such character goes.
+TEST(XhtmlContent, AnAnswerIsStoredWithoutCharactersXmlCannotHold) {
+    const QString page = QStringLiteral("<p>een\vtwee\fdrie") + QChar(1) + QStringLiteral(" vier") + QChar(0xFFFF) +
+                         QStringLiteral("<a href=\"https://example.org/") + QChar(0x1B) +
+                         QStringLiteral("a\">x</a></p>") + QChar(0xD800);
+    const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtml(), Answer(page));
+    EXPECT_EQ(
+        WithoutDeclarations(xhtml.documentElement().xml()),
+        StoredBody(QStringLiteral("<xhtml:p>een\ntwee\ndrie vier<xhtml:a href=\"https://example.org/a\">x</xhtml:a>"
+                                  "</xhtml:p>")));
+}

@@ -11,7 +11,10 @@
 #include "XhtmlContent.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTest>
 
@@ -241,6 +244,52 @@ TEST_F(XhtmlEditDialogTest, AltWithALetterTypesNothing) {
     ASSERT_TRUE(
         waitUntil([&] { return script(*dialog, QStringLiteral("quill.getText()")).toString().contains(u'x'); }));
     EXPECT_EQ(script(*dialog, QStringLiteral("quill.getText()")).toString(), QStringLiteral("xTekst\n"));
+}
+
+// Text from a word processor or a PDF reader holds line breaks as vertical tabs and page breaks as form feeds, which
+// no XML file can hold. The editor makes each a new line as it comes in, pasted as plain text or as HTML or committed
+// by an input method, and drops any other such character: the page never shows one, and OK stores the lines.
+TEST_F(XhtmlEditDialogTest, ControlCharactersBecomeNewLinesOrGo) {
+    const QString pasted = QStringLiteral(" een\vtwee\fdrie") + QChar(1);
+    const struct {
+        const char* name;
+        std::function<void(TXhtmlEditDialog&)> put;
+    } routes[] = {
+        {"pasted as text",
+         [&](TXhtmlEditDialog& dialog) {
+             QGuiApplication::clipboard()->setText(pasted);
+             dialog.Browser()->page()->triggerAction(QWebEnginePage::Paste);
+         }},
+        {"pasted as HTML",
+         [&](TXhtmlEditDialog& dialog) {
+             auto* data = new QMimeData;
+             data->setHtml(QStringLiteral("<span>%1</span>").arg(pasted));
+             data->setText(pasted);
+             QGuiApplication::clipboard()->setMimeData(data);
+             dialog.Browser()->page()->triggerAction(QWebEnginePage::Paste);
+         }},
+        {"committed by an input method",
+         [&](TXhtmlEditDialog& dialog) {
+             QInputMethodEvent commit;
+             commit.setCommitString(pasted);
+             QCoreApplication::sendEvent(dialog.Browser()->focusProxy(), &commit);
+         }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        definitie.setText(QStringLiteral("Begin."));
+        auto dialog = open();
+        script(*dialog, QStringLiteral("quill.setSelection(quill.getLength() - 1, 0); true"));
+        route.put(*dialog);
+        ASSERT_TRUE(waitUntil([&] {
+            return script(*dialog, QStringLiteral("quill.getText()")).toString().contains(u"drie");
+        })) << script(*dialog, QStringLiteral("quill.getText()")).toString().toStdString();
+        EXPECT_EQ(script(*dialog, QStringLiteral("quill.getText()")).toString(),
+                  QStringLiteral("Begin. een\ntwee\ndrie\n"));
+        ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Begin. een</p><p>twee</p><p>drie</p></body>"));
+        EXPECT_TRUE(dialogs.entries.isEmpty());
+    }
 }
 
 // As root without the sandbox variable the browser engine would end the process when the dialog made its page: the
