@@ -693,6 +693,53 @@ bool NodeListContainsText(const DomNodeList& nodes, const QString& text) {
     return false;
 }
 
+namespace {
+
+// The first character of the UTF-8 text that XML 1.0 cannot hold, 0 when there is none. Only three byte patterns
+// can start one: a C0 control, a surrogate (lead byte ED, second byte A0 to BF) and U+FFFE or U+FFFF (EF BF BE/BF).
+char32_t firstNonXmlCharacter(const xmlChar* text) {
+    for (const xmlChar* p = text; p != nullptr && *p != 0; ++p) {
+        const xmlChar c = *p;
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+            return c;
+        }
+        // A byte that is not the last one is followed by at least the terminating zero.
+        if (c == 0xED && p[1] >= 0xA0 && p[1] <= 0xBF) {
+            return 0xD000 | ((p[1] & 0x3F) << 6) | (p[2] & 0x3F);
+        }
+        if (c == 0xEF && p[1] == 0xBF && (p[2] == 0xBE || p[2] == 0xBF)) {
+            return p[2] == 0xBE ? 0xFFFE : 0xFFFF;
+        }
+    }
+    return 0;
+}
+
+} // namespace
+
+DomNode FindNonXmlCharacter(const DomDocument& doc, char32_t& character) {
+    character = 0;
+    // Only these nodes have their text in `content`; a document type node, say, has other fields there.
+    const auto holdsText = [](const xmlNode* node) {
+        return node->type == XML_TEXT_NODE || node->type == XML_CDATA_SECTION_NODE || node->type == XML_COMMENT_NODE ||
+               node->type == XML_PI_NODE;
+    };
+    xmlDocPtr raw = doc.raw();
+    for (xmlNodePtr node = raw != nullptr ? raw->children : nullptr; node != nullptr; node = nextInDocument(node)) {
+        if (node->type == XML_ELEMENT_NODE) {
+            for (xmlAttrPtr attr = node->properties; attr != nullptr; attr = attr->next) {
+                for (xmlNodePtr value = attr->children; value != nullptr; value = value->next) {
+                    if (holdsText(value) && (character = firstNonXmlCharacter(value->content)) != 0) {
+                        return doc.wrap(reinterpret_cast<xmlNodePtr>(attr));
+                    }
+                }
+            }
+        } else if (holdsText(node) && (character = firstNonXmlCharacter(node->content)) != 0) {
+            return doc.wrap(node);
+        }
+    }
+    return {};
+}
+
 DomNode NextInDocumentOrder(const DomNode& node, const DomNode& root) {
     if (DomNode child = node.firstChild(); !child.isNull()) {
         return child;

@@ -104,6 +104,11 @@ bool NodeListContainsText(const DomNodeList& nodes, const QString& text);
 // it or of its nearest ancestor below root; null after the subtree's last node.
 DomNode NextInDocumentOrder(const DomNode& node, const DomNode& root);
 
+// The first node in document order (a text, comment or processing instruction, or an attribute) whose value holds a
+// character that XML 1.0 cannot hold, with that character; a null node when there is none. A file holding one is no
+// XML, so no parser reads what is written from the document then. One walk over the raw tree that reads each text once.
+DomNode FindNonXmlCharacter(const DomDocument& doc, char32_t& character);
+
 // "/Domein:Kern/Objecttype:Adres/Attribuutsoort:postcode"
 QString GetElementLocation(const DomNode& element);
 

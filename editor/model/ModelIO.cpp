@@ -217,6 +217,38 @@ void requireWritableAsRdf(const DomDocument& modelDoc) {
     }
 }
 
+// A character that XML cannot hold (which the editors never take in, but an add-in or an older build might have put in
+// a value) is told before anything is converted: the save structure's parser would name only a line of a file the
+// modeller never sees. The message names the metadatum as the grid shows it and its model element as the tree does,
+// both without the character itself.
+void requireXmlCharacters(const DomDocument& modelDoc) {
+    char32_t character = 0;
+    const DomNode found = FindNonXmlCharacter(modelDoc, character);
+    if (found.isNull()) {
+        return;
+    }
+    const DomNode holder = found.parentNode();
+    const DomNode metadata = nearest(holder, QStringLiteral("metadata"));
+    DomNode element = nearest(metadata.isNull() ? holder : metadata, QStringLiteral("modelelement"));
+    if (element.isNull()) {
+        element = modelDoc.documentElement();
+    }
+    const QString where = metadata.isNull()
+                              ? kindAndName(element)
+                              : QStringLiteral("%1 van %2")
+                                    .arg(GetEditorAttribute(metadata, QStringLiteral("title")), kindAndName(element));
+    QString message =
+        QStringLiteral("Het model kan niet worden geschreven: %1 bevat het teken U+%2, dat een model niet "
+                       "kan bevatten (%3).")
+            .arg(where, QStringLiteral("%1").arg(uint(character), 4, 16, QLatin1Char('0')).toUpper(),
+                 GetElementLocation(metadata.isNull() ? element : metadata));
+    if (!metadata.isNull()) {
+        // Every editor writes a value anew, and without such characters, when it is changed.
+        message += QStringLiteral(" Wijzig die waarde; bij het wijzigen valt het teken weg.");
+    }
+    throw EModelError(XmlCharactersOnly(message));
+}
+
 } // namespace
 
 QString TransformResource(int mode, const QString& input, const QString& key, const QMap<QString, QString>* parameters,
@@ -374,6 +406,7 @@ DomDocument ReadModelFile(const QString& fileName, TMIMSerializationType& type, 
 
 TModelDocumentFile::TModelDocumentFile(const DomDocument& modelDoc)
     : FFile(TemporaryFileTemplate(TTemporaryFileKind::ModelCopy)) {
+    requireXmlCharacters(modelDoc);
     if (!FFile.open()) {
         // A file that could not be made has no name: the folder is what the user can mend.
         throw EInOutError(
@@ -401,6 +434,8 @@ QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedEl
 
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type) {
     if (type != mtXML && type != mtXMLorRDFXML) {
+        // A reference holding such a character resolves to nothing, and would be told as that.
+        requireXmlCharacters(modelDoc);
         requireWritableAsRdf(modelDoc);
     }
     const QString mimXml = MakeSaveStructure(modelDoc);

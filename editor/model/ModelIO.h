@@ -41,17 +41,21 @@ QString TransformResource(int mode, const QString& input, const QString& key, co
                           const QString& failureMessage);
 
 // The model document (edit structure) as text in MIM XML or an RDF serialisation. Raises EJavaFailure when a step on
-// the Java side failed and ETransformError when one gave nothing, so that nothing empty is ever written, and, for RDF,
-// EModelError naming the element of what RDF cannot express: a datatype name that can't be part of a URI, a
-// generalisation without supertype, a reference whose target is not in the model.
+// the Java side failed and ETransformError when one gave nothing, so that nothing empty is ever written; EModelError
+// naming the metadatum and its element when a value holds a character that XML cannot hold; and, for RDF, EModelError
+// naming the element of what RDF cannot express: a datatype name that can't be part of a URI, a generalisation without
+// supertype, a reference whose target is not in the model.
 QString SerializeModel(const DomDocument& modelDoc, TMIMSerializationType type);
 // The model document written by libxml2 piece by piece into a temporary file of its own, for the Java side to read
 // (mode 2); removed with the object, and by an end of the process that does not wait for the object (the file is a
 // whole copy of the model). As text it would be held three times at once (libxml2's output, the UTF-16 string, the
 // Java string) and copied through JNI: for a large model that was most of a save's memory.
+// Every road that hands the model to the Java side (save, export, validation, the views) makes one of these.
 class TModelDocumentFile {
 public:
-    // Raises EInOutError when the file can't be written.
+    // Raises EInOutError when the file can't be written, and, before anything is written, EModelError naming the
+    // metadatum and its model element when a value holds a character that XML cannot hold: the Java side's parser
+    // would refuse the file with a line of it that the modeller never sees.
     explicit TModelDocumentFile(const DomDocument& modelDoc);
     QString FileName() const { return FFile.fileName(); }
 
@@ -62,7 +66,7 @@ private:
 };
 
 // The save structure, for the whole model or one element ("selected-modelelement-id"). Raises EJavaFailure when the
-// Java side failed.
+// Java side failed, and EModelError as TModelDocumentFile does.
 QString MakeSaveStructure(const DomDocument& modelDoc, const QString& selectedElementId = QString());
 
 // SerializeModel written to the file through WriteUserFile: UTF-8 with a byte-order mark, except Turtle, TriG,

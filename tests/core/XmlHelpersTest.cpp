@@ -264,6 +264,43 @@ TEST(XmlHelpers, GetElementLocation) {
     }
 }
 
+// Every kind of node that holds text is read, and only those: a document type declaration keeps other fields where a
+// text node keeps its text.
+TEST(XmlHelpers, FindNonXmlCharacterReadsEveryTextAndNothingElse) {
+    const QString xml = QStringLiteral("<!DOCTYPE m [<!ELEMENT m ANY><!ENTITY e \"een\">]><?pi tekst?><!-- opmerking -->"
+                                       "<m a=\"waarde\"><t>&e; <![CDATA[twee]]></t><!-- binnen --><?pi binnen?></m>");
+    char32_t character = 1;
+    const DomDocument clean = LoadDocumentFromString(xml);
+    ASSERT_EQ(clean.asNode().firstChild().nodeType(), DomNodeType::Other) << "the document type declaration";
+    EXPECT_TRUE(FindNonXmlCharacter(clean, character).isNull());
+    EXPECT_EQ(character, 0u);
+    const struct {
+        const char* name;
+        const char* xpath;
+        QString value;
+        DomNodeType found;
+        char32_t character;
+    } cases[] = {
+        {"text", "/m/t/text()", QStringLiteral("a\vb"), DomNodeType::Text, 0xB},
+        {"attribute", "/m/@a", QStringLiteral("a") + QChar(0x1F), DomNodeType::Attribute, 0x1F},
+        {"comment before the element", "/comment()", QStringLiteral("\f"), DomNodeType::Comment, 0xC},
+        {"processing instruction", "/m/processing-instruction()", QStringLiteral("x") + QChar(0xFFFE),
+         DomNodeType::ProcessingInstruction, 0xFFFE},
+        {"the last character", "/m/comment()", QStringLiteral("binnen") + QChar(0xFFFF), DomNodeType::Comment, 0xFFFF},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DomDocument doc = LoadDocumentFromString(xml);
+        DomNode node = doc.selectSingleNode(QString::fromLatin1(c.xpath));
+        ASSERT_FALSE(node.isNull());
+        node.setText(c.value);
+        const DomNode found = FindNonXmlCharacter(doc, character);
+        EXPECT_EQ(found, node);
+        EXPECT_EQ(found.nodeType(), c.found);
+        EXPECT_EQ(character, c.character);
+    }
+}
+
 TEST(XmlDom, RemovedNodesStayValidAndCanReturn) {
     DomDocument doc = model();
     DomNode objecttype = byId(doc, "o1");

@@ -603,6 +603,41 @@ TEST_F(RoadTest, FailuresAreReportedAndLeaveNoHalfState) {
     EXPECT_EQ(window->MRU()->Items().first(), source);
 }
 
+// A value holding a character that no model file can hold (set by an add-in or an older build: the editors take none
+// in) stops save, save as and export with one message that names the element and the metadatum, as the grid and the
+// tree show them; the file stays as it was and nothing new is made.
+TEST_F(RoadTest, ACharacterAModelCannotHoldIsNamedWhereItIs) {
+    const QString file = out(QStringLiteral("fietsenstalling.xml"));
+    WriteTextFile(file, ReadTextFile(SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml"))));
+    const QByteArray original = ReadBytes(file);
+    auto window = start();
+    openThroughDialog(*window, file);
+    ASSERT_TRUE(window->IsModelOpen());
+    window->ModelDoc()
+        .selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']/mim:alias"))
+        .setText(QStringLiteral("rijwiel\vtweewieler"));
+    const QString message = QStringLiteral(
+        "Het model kan niet worden geschreven: Alias van objecttype \"Fiets\" bevat het teken U+000B, dat een model "
+        "niet kan bevatten (/Domein:Stallingen/Objecttype:Fiets/Alias). Wijzig die waarde; bij het wijzigen valt het "
+        "teken weg.");
+
+    ActionOf(*window, "FileSaveAction")->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{message});
+    chooser.answers.append({out(QStringLiteral("nieuw.xml")), 0});
+    ActionOf(*window, "FileSaveAsAction")->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{message});
+    chooser.answers.append({out(QStringLiteral("export.ttl")), 3});
+    ActionOf(*window, "FileExportAction")->trigger();
+    EXPECT_EQ(takeDialogTexts(), QStringList{message});
+
+    EXPECT_EQ(ReadBytes(file), original);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"fietsenstalling.xml"});
+    EXPECT_EQ(window->FileName(), file);
+    EXPECT_TRUE(window->IsModelChanged());
+    dialogs.answers = {true, true, true};
+}
+
 // A picture of the window with a real model open, its tree opened two levels deep and the validation page filled
 // (scripts/screenshot runs this under Xvfb).
 TEST_F(RoadTest, ScreenshotWithAModelOpen) {

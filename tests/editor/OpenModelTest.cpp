@@ -225,6 +225,76 @@ TEST_F(OpenModelTest, TheFilesEditorAttributesAreDropped) {
     EXPECT_TRUE(model.ModelDoc().selectNodes(QStringLiteral("//me:*")).isEmpty());
 }
 
+// A value with a character that no model file can hold got in some other way than the editors (an add-in, an older
+// build): a save, save as or export says where it is, in the modeller's words, before anything is converted or
+// written, instead of a parser's complaint about a line of a file the modeller never sees.
+TEST_F(OpenModelTest, ACharacterAModelCannotHoldStopsTheWriteAndSaysWhere) {
+    const QString prefix = QStringLiteral("Het model kan niet worden geschreven: ");
+    const QString mend = QStringLiteral(" Wijzig die waarde; bij het wijzigen valt het teken weg.");
+    const QString fiets = QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']");
+    const struct {
+        const char* name;
+        QString node;  // the text node or attribute
+        QString value; // what it gets
+        QString message;
+    } cases[] = {
+        {"a text value", fiets + QStringLiteral("/mim:herkomst/text()"), QStringLiteral("Ke\vrn"),
+         prefix +
+             QStringLiteral("Herkomst van objecttype \"Fiets\" bevat het teken U+000B, dat een model niet kan "
+                            "bevatten (/Domein:Kern/Objecttype:Fiets/Herkomst).") +
+             mend},
+        {"rich text", QStringLiteral("//mim:Domein/mim:definitie//xhtml:b/text()"),
+         QStringLiteral("kern") + QChar(0xFFFF),
+         prefix +
+             QStringLiteral("Definitie van domein \"Kern\" bevat het teken U+FFFF, dat een model niet kan "
+                            "bevatten (/Domein:Kern/Definitie).") +
+             mend},
+        {"a reference", QStringLiteral("//mim:Relatiesoort/mim:doel/mim-ref:ObjecttypeRef/@xlink:href"),
+         QStringLiteral("#6f1c3c64-5b0e-4d8e-9a47-0c1f2b3a4d03") + QChar(0x1F),
+         prefix +
+             QStringLiteral("Doel van relatiesoort \"onderdeel van\" bevat het teken U+001F, dat een model niet "
+                            "kan bevatten (/Domein:Kern/Objecttype:Fiets/Relatiesoort:onderdeel van/Doel).") +
+             mend},
+        {"the name itself, shown without the character", QStringLiteral("/*/mim:naam/text()"),
+         QStringLiteral("Win\fkel"),
+         prefix +
+             QStringLiteral("Naam van informatiemodel \"Winkel\" bevat het teken U+000C, dat een model niet kan "
+                            "bevatten (/Naam).") +
+             mend},
+        {"an attribute of the element, in no metadatum", fiets + QStringLiteral("/@id"),
+         QStringLiteral("a") + QChar(1) + u'b',
+         prefix + QStringLiteral("objecttype \"Fiets\" bevat het teken U+0001, dat een model niet kan bevatten "
+                                 "(/Domein:Kern/Objecttype:Fiets).")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(model.Open(Minimal, mtXML));
+        DomNode node = model.ModelDoc().selectSingleNode(c.node);
+        ASSERT_FALSE(node.isNull());
+        node.setText(c.value);
+        ASSERT_TRUE(model.IsChanged());
+        const QString target = dir.filePath(QStringLiteral("model.xml"));
+        const std::function<void()> writes[] = {
+            [&] { model.Save(target); },
+            [&] { model.Export(target, mtRDFTurtle); },
+            [&] { model.SerializeModel(mtXML); },
+        };
+        for (const auto& write : writes) {
+            try {
+                write();
+                ADD_FAILURE() << "written";
+            } catch (const EModelError& error) {
+                EXPECT_EQ(error.message(), c.message);
+            } catch (const ETrevoloError& error) {
+                ADD_FAILURE() << error.message().toStdString();
+            }
+        }
+        EXPECT_FALSE(QFile::exists(target));
+        EXPECT_TRUE(model.IsChanged());
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    }
+}
+
 // The name typed or pasted into the new model's dialog is a value like any other: what a model file can't hold goes.
 TEST_F(OpenModelTest, ANewModelsNameHoldsOnlyCharactersAModelCanHold) {
     ASSERT_TRUE(
