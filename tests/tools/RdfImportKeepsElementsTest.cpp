@@ -33,13 +33,15 @@ QStringList repeatedIds(const DomDocument& doc) {
     return repeated;
 }
 
-// The conversion messages that modelpipe printed ("CODE<TAB>line<TAB>column<TAB>text"), as "CODE text".
+// The conversion messages that modelpipe printed ("CODE<TAB>text", as the window shows them: the line and column of
+// a message are a place in the program's stylesheet, which means nothing to the modeller), as "CODE text".
 QStringList reportLines(const QString& errors) {
     QStringList lines;
     for (const QString& line : errors.split(u'\n', Qt::SkipEmptyParts)) {
         const QStringList fields = line.split(u'\t');
-        if (fields.size() == 4) {
-            lines.append(fields.at(0) + u' ' + fields.at(3));
+        if (fields.first() == "WARN" || fields.first() == "FATAL") {
+            EXPECT_EQ(fields.size(), 2) << line.toStdString();
+            lines.append(fields.first() + u' ' + fields.last());
         }
     }
     return lines;

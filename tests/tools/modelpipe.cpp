@@ -80,10 +80,12 @@ void open(TOpenModel& model, const QString& fileName, TMIMSerializationType type
     });
 }
 
+// One message a line, "CODE<TAB>text", as the conversion report shows it: a message's line and column are those of
+// its xsl:message in the program's stylesheet, no place in the modeller's file.
 void printMessages(const TMessageList& messages) {
     for (const auto& message : messages) {
-        std::fprintf(stderr, "%s\t%d\t%d\t%s\n", message->getErrorCode().toLocal8Bit().constData(), message->getLine(),
-                     message->getColumn(), message->getText().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s\t%s\n", message->getErrorCode().toLocal8Bit().constData(),
+                     message->getText().toLocal8Bit().constData());
     }
 }
 
