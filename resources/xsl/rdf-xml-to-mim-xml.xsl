@@ -6,13 +6,15 @@
   for a blank node, rdf:nodeID), its class in an rdf:type child with rdf:resource, and its properties as child
   elements holding an rdf:resource (or rdf:nodeID) or text. Typed node elements are not recognised.
 
-  The run first makes a validation copy of the input (warnings for what is left out, terminating messages for what
-  cannot be left out), then builds the model element by element, starting at the one Informatiemodel description
-  and following the containment properties. The content of every element follows its template in the merged
-  metamodel, so the order of the result is the model definition's order.
+  The run first makes a validation copy of the input (warnings for what is left out, a refusal for what cannot be
+  left out), then builds the model element by element, starting at the one Informatiemodel description and
+  following the containment properties. The content of every element follows its template in the merged metamodel,
+  so the order of the result is the model definition's order.
 
   Messages carry the error code "WARN" (the run goes on) or "FATAL" (the run ends); they reach the conversion report.
-  Every element of the file that the result does not hold is named there, so that nothing is left out unsaid.
+  Every element of the file that the result does not hold is named there, so that nothing is left out unsaid. A
+  refusal is one Dutch sentence raised with error(). Each names an element by its mim:naam and IRI, and by the
+  element that refers to it; never by the IRI that a blank node gets here.
 -->
 <xsl:stylesheet version="3.0"
                 xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -130,14 +132,43 @@
   <xsl:key name="descriptions-by-constructie" match="rdf:Description" use="mimv:constructie/@rdf:resource"/>
   <xsl:key name="relations-by-contained" match="rdf:Description[local:kind(.) = 'Relatiesoort']"
            use="mimv:bevatModelelement/@rdf:resource"/>
-  <xsl:key name="resources" match="@rdf:resource" use="string(.)"/>
+  <!-- The descriptions that refer to a resource by a property of MIM: only those need it to be a model element. -->
+  <xsl:key name="referrers" match="rdf:Description" use="*[local:is-mim-property(.)]/@rdf:resource/string()"/>
   <!-- Looked up once per relation: a scan of all descriptions there made imports slow down with the square of the
        number of relations. -->
   <xsl:key name="descriptions-by-kind" match="rdf:Description" use="local:kind(.)"/>
 
   <xsl:function name="local:kind" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
-    <xsl:sequence select="string(substring-after(string($description/rdf:type[1]/@rdf:resource), '#'))"/>
+    <xsl:sequence select="substring-after(local:class($description), '#')"/>
+  </xsl:function>
+
+  <!-- The kinds of model element, by the names the vocabulary gives them. -->
+  <xsl:variable name="element-kinds" as="xs:string+"
+                select="for $definition in $model-definition/elementen/*[@mm:nodeType = 'modelelement']
+                        return string(($definition/@mm:rdfName, local-name($definition))[1])"/>
+
+  <!-- The kinds of model element that the types of a description name: those of this vocabulary, else those of another
+       MIM vocabulary. Tools that write MIM and OWL together give an element its OWL or RDFS type beside its kind, and
+       some the vocabulary's own superclasses (mim:Modelelement) as well: neither is a kind. -->
+  <xsl:function name="local:kind-classes" as="xs:string*">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:variable name="known" as="xs:string*"
+                  select="$description/rdf:type/@rdf:resource/string()
+                            [local:is-mim-class(.)][substring-after(., '#') = $element-kinds]"/>
+    <xsl:sequence select="if (some $class in $known satisfies starts-with($class, $vocabulary))
+                          then $known[starts-with(., $vocabulary)] else $known"/>
+  </xsl:function>
+
+  <!-- The type that gives a description its kind: a kind of model element; else a class of this vocabulary or another
+       MIM one, which is named as a kind MIM does not know; else its first type. Asked for every description many
+       times over: the one type that nearly every description has is its answer at once. -->
+  <xsl:function name="local:class" as="xs:string">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:variable name="types" select="$description/rdf:type/@rdf:resource/string()"/>
+    <xsl:sequence select="if (count($types) le 1) then string($types)
+                          else string((local:kind-classes($description), $types[starts-with(., $vocabulary)],
+                                       $types[local:is-mim-class(.)], $types)[1])"/>
   </xsl:function>
 
   <!-- The id that the text of a URI gives: the rest after "urn:uuid:", else the rest after "#", else the whole. -->
@@ -185,6 +216,53 @@
                                  else local:quoted($about), ')')"/>
   </xsl:function>
 
+  <!-- The element that refers to a description by a property of MIM, for a message that names the description: a
+       blank node has no other name, and one without mim:naam none the modeller knows. Written as a clause between
+       commas (", waarnaar het element ... verwijst met mim:attribuut,"); empty when no element refers to it. -->
+  <xsl:function name="local:referred-by" as="xs:string">
+    <xsl:param name="description" as="element(rdf:Description)"/>
+    <xsl:variable name="about" select="string($description/@rdf:about)"/>
+    <xsl:variable name="referrer" select="key('referrers', $about, $input)[not(@rdf:about = $about)][1]"/>
+    <xsl:sequence select="if (empty($referrer)) then ''
+                          else concat(', waarnaar het element ', local:named($referrer), ' verwijst met ',
+                                      local:property-as-written(
+                                        $referrer/*[local:is-mim-property(.)][@rdf:resource = $about][1]), ',')"/>
+  </xsl:function>
+
+  <!-- A property of this MIM vocabulary or of another one. -->
+  <xsl:function name="local:is-mim-property" as="xs:boolean">
+    <xsl:param name="property" as="element()"/>
+    <xsl:sequence select="local:is-mim-class(concat(namespace-uri($property), local-name($property)))"/>
+  </xsl:function>
+
+  <!-- A property as the file writes it: mim:naam, or its whole IRI in another vocabulary. -->
+  <xsl:function name="local:property-as-written" as="xs:string">
+    <xsl:param name="property" as="element()"/>
+    <xsl:sequence select="if (namespace-uri($property) = $vocabulary) then concat('mim:', local-name($property))
+                          else local:quoted(concat(namespace-uri($property), local-name($property)))"/>
+  </xsl:function>
+
+  <!-- A value as the file writes it: "text", "text"@en, mim:Gedeeld, "IRI", or the element a blank node is. -->
+  <xsl:function name="local:value-as-written" as="xs:string">
+    <xsl:param name="value" as="element()"/>
+    <xsl:variable name="resource" select="string($value/@rdf:resource)"/>
+    <xsl:variable name="target" select="key('description-by-about', $resource, $input)[1]"/>
+    <xsl:sequence select="if (empty($value/@rdf:resource))
+                          then concat(local:quoted(string($value)),
+                                      if ($value/@xml:lang) then concat('@', $value/@xml:lang) else '')
+                          else if (starts-with($resource, $vocabulary)) then concat('mim:', substring-after($resource, '#'))
+                          else if (not(starts-with($resource, $blank-node-namespace))) then local:quoted($resource)
+                          else if ($target) then concat('het element ', local:named($target))
+                          else 'een element zonder IRI'"/>
+  </xsl:function>
+
+  <!-- Several texts as one: "a", "a en b", "a, b en c". -->
+  <xsl:function name="local:listed" as="xs:string">
+    <xsl:param name="texts" as="xs:string*"/>
+    <xsl:sequence select="if (count($texts) le 2) then string-join($texts, ' en ')
+                          else concat(string-join($texts[position() lt last()], ', '), ' en ', $texts[last()])"/>
+  </xsl:function>
+
   <!-- A class of this MIM vocabulary or of another one: a namespace that ends in "/mim#". -->
   <xsl:function name="local:is-mim-class" as="xs:boolean">
     <xsl:param name="class" as="xs:string"/>
@@ -194,8 +272,13 @@
   <!-- The kind the file gives a description, as the file writes it: mim:Objecttype. -->
   <xsl:function name="local:kind-as-written" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
-    <xsl:variable name="class" select="string($description/rdf:type[1]/@rdf:resource)"/>
+    <xsl:sequence select="local:class-as-written(local:class($description))"/>
+  </xsl:function>
+
+  <xsl:function name="local:class-as-written" as="xs:string">
+    <xsl:param name="class" as="xs:string"/>
     <xsl:sequence select="if (starts-with($class, $vocabulary)) then concat('mim:', substring-after($class, '#'))
+                          else if (starts-with($class, $blank-node-namespace)) then 'zonder IRI'
                           else local:quoted($class)"/>
   </xsl:function>
 
@@ -210,17 +293,18 @@
   </xsl:variable>
 
   <xsl:template match="rdf:Description[empty(rdf:type)]" mode="validate">
+    <!-- Only a property of MIM makes it a model element: the nodes of another vocabulary's statements (the cells of an
+         OWL list) go without a type, and without a word. -->
     <xsl:choose>
-      <xsl:when test="exists(key('resources', string(@rdf:about), $input))">
-        <xsl:message terminate="yes" error-code="FATAL"
-                     select="concat('Node element ', local:quoted(@rdf:about), ' does not contain a property ',
-                                    local:quoted('rdf:type'),
-                                    ' which cannot be ignored because this node is linked to')"/>
+      <xsl:when test="exists(key('referrers', string(@rdf:about), $input))">
+        <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'Untyped'),
+                                    concat('Het element ', local:named(.), local:referred-by(.),
+                                           ' heeft geen rdf:type; zonder soort kan het niet worden ingelezen.'))"/>
       </xsl:when>
-      <xsl:otherwise>
+      <xsl:when test="*[local:is-mim-property(.)]">
         <xsl:message error-code="WARN"
                      select="concat('Het element ', local:named(.), ' is niet ingelezen: het heeft geen rdf:type.')"/>
-      </xsl:otherwise>
+      </xsl:when>
     </xsl:choose>
   </xsl:template>
 
@@ -228,15 +312,16 @@
   <xsl:template match="rdf:Description/mimv:type[ends-with(@rdf:resource, '#Datatype')]" mode="validate" priority="2"/>
 
   <!-- Outside a choice, a vocabulary datatype wins over any other type given beside it. -->
-  <xsl:template match="rdf:Description[not(ends-with(rdf:type[1]/@rdf:resource, '#Keuze'))]
+  <xsl:template match="rdf:Description[not(local:kind(.) = 'Keuze')]
                          /mimv:type[../mimv:type[not(. is current())]
                                                 [not(ends-with(@rdf:resource, '#Datatype'))]
                                                 [starts-with(@rdf:resource, $vocabulary)]]"
                 mode="validate" priority="1">
     <xsl:if test="not(map:contains($datatype-identifiers, lower-case(../@rdf:about)))">
       <xsl:message error-code="WARN"
-                   select="concat('Het element ', local:named(..), ' heeft meer dan één mim:type; alleen ',
-                                  'het datatype van MIM wordt ingelezen, niet ', local:quoted(@rdf:resource), '.')"/>
+                   select="concat('Het element ', local:named(..), local:referred-by(..), ' heeft meer dan één ',
+                                  'mim:type; alleen het datatype van MIM wordt ingelezen, niet ',
+                                  local:value-as-written(.), '.')"/>
     </xsl:if>
   </xsl:template>
 
@@ -318,18 +403,22 @@
        ============================================================================================================ -->
 
   <xsl:template match="/">
-    <!-- The validation copy first: its messages come before anything else. -->
-    <xsl:variable name="multiply-typed" select="$validated/rdf:RDF/rdf:Description[count(rdf:type) gt 1][1]"/>
+    <!-- The validation copy first: its messages come before anything else. Types of other vocabularies beside one
+         kind do not count; two kinds leave no way to tell which element is meant. -->
+    <xsl:variable name="multiply-typed"
+                  select="$validated/rdf:RDF/rdf:Description[count(local:kind-classes(.)) gt 1][1]"/>
     <xsl:if test="$multiply-typed">
-      <xsl:message terminate="yes" error-code="FATAL"
-                   select="concat('Node element ', local:quoted($multiply-typed/@rdf:about), ' has multiple properties ',
-                                  local:quoted('rdf:type'))"/>
+      <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'MultipleKinds'),
+                                  concat('Het element ', local:named($multiply-typed), local:referred-by($multiply-typed),
+                                         ' heeft meer dan één rdf:type van MIM: ',
+                                         local:listed(for $class in local:kind-classes($multiply-typed)
+                                                      return local:class-as-written($class)), '.'))"/>
     </xsl:if>
     <!-- Read here so that an unknown relation modelling type always ends the run, also where no template
          lookup needs it. -->
     <!-- A model in another vocabulary (an older MIM namespace) would fail on the first property it lacks, which
          says nothing about the real cause. -->
-    <xsl:variable name="model-class" select="string($model/rdf:type[1]/@rdf:resource)"/>
+    <xsl:variable name="model-class" select="local:class($model)"/>
     <xsl:if test="not(starts-with($model-class, $vocabulary))">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'ForeignVocabulary'),
                                   concat('Het model gebruikt de MIM-vocabulaire met namespace ',
@@ -359,15 +448,14 @@
     <xsl:variable name="kept" as="map(xs:string, xs:boolean)"
                   select="map:merge(for $about in $read return map:entry($about, true()))"/>
     <xsl:for-each select="$validated/rdf:RDF/rdf:Description
-                            [local:is-mim-class(string(rdf:type[1]/@rdf:resource))]
+                            [local:is-mim-class(local:class(.))]
                             [not(map:contains($kept, string(@rdf:about)))]
                             [not(starts-with(@rdf:about, $vocabulary))]
-                            [not(starts-with(@rdf:about,
-                                             concat(substring-before(string(rdf:type[1]/@rdf:resource), '#'), '#')))]
+                            [not(starts-with(@rdf:about, concat(substring-before(local:class(.), '#'), '#')))]
                             [not(map:contains($datatype-identifiers, lower-case(@rdf:about)))]">
       <xsl:message error-code="WARN"
                    select="concat('Het element ', local:named(.), ' van soort ', local:kind-as-written(.),
-                                  ' is niet ingelezen: ',
+                                  local:referred-by(.), ' is niet ingelezen: ',
                                   if (local:kind(.) = $kinds) then 'het hoort bij geen element dat is ingelezen.'
                                   else 'MIM kent die soort niet.')"/>
     </xsl:for-each>
@@ -440,7 +528,8 @@
       </xsl:when>
       <xsl:otherwise>
         <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownKind'),
-                                    concat('Het element ', local:named($description), ' is van soort ',
+                                    concat('Het element ', local:named($description),
+                                           local:referred-by($description), ' is van soort ',
                                            local:kind-as-written($description), ', die MIM niet kent.'))"/>
       </xsl:otherwise>
     </xsl:choose>
@@ -459,7 +548,7 @@
     <xsl:variable name="about" select="string(@rdf:about)"/>
     <xsl:if test="$about = $path">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'Cycle'),
-                                  concat('Het element ', local:quoted($about), ' bevat zichzelf.'))"/>
+                                  concat('Het element ', local:named(.), local:referred-by(.), ' bevat zichzelf.'))"/>
     </xsl:if>
     <xsl:variable name="kind" select="local:kind(.)"/>
     <xsl:variable name="name" select="local:element-name(.)"/>
@@ -467,8 +556,8 @@
                                             [not(@mm:rmtVariant) or @mm:rmtVariant = $relatiemodelleringstype]"/>
     <xsl:if test="count($template) ne 1 or not($template/@mm:nodeType = 'modelelement')">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'NoTemplate'),
-                                  concat('Het element ', local:quoted($about), ' van soort ', local:quoted($kind),
-                                         ' komt in een model met relatiemodelleringstype ',
+                                  concat('Het element ', local:named(.), ' van soort ', local:kind-as-written(.),
+                                         local:referred-by(.), ' komt in een model met relatiemodelleringstype ',
                                          local:quoted($relatiemodelleringstype), ' niet voor.'))"/>
     </xsl:if>
     <xsl:element name="{if ($kind = 'Constructie') then 'mim-ext' else 'mim'}:{$name}"
@@ -558,8 +647,8 @@
     <xsl:variable name="properties" select="$D/mimv:*[local-name() = local-name(current())]"/>
     <xsl:if test="count($properties) gt 1">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'MultipleValues'),
-                                  concat('Het element ', local:quoted($D/@rdf:about), ' heeft meer dan één eigenschap ',
-                                         local:quoted(concat('mim:', local-name())), '.'))"/>
+                                  concat('Het element ', local:named($D), local:referred-by($D), ' heeft meer dan één ',
+                                         'mim:', local-name(), '; in MIM heeft het er één.'))"/>
     </xsl:if>
     <xsl:call-template name="always">
       <xsl:with-param name="content" select="local:reference($properties)"/>
@@ -735,9 +824,9 @@
         <xsl:if test="$relations[1] is $D">
           <xsl:if test="count($relations) gt 1">
             <xsl:message error-code="WARN"
-                         select="concat('De relatieklasse ', local:named(.), ' past bij meer dan één relatiesoort ',
-                                        'met dezelfde mim:bron en mim:doel; ze is alleen ingelezen bij de relatiesoort ',
-                                        local:named($D), '.')"/>
+                         select="concat('De relatieklasse ', local:named(.), local:referred-by(.), ' past bij meer ',
+                                        'dan één relatiesoort met dezelfde mim:bron en mim:doel; ze is alleen ingelezen ',
+                                        'bij de relatiesoort ', local:named($D), '.')"/>
           </xsl:if>
           <xsl:sequence select="."/>
         </xsl:if>
@@ -820,6 +909,7 @@
                   <xsl:catch>
                     <xsl:message error-code="WARN"
                                  select="concat('De mim:', local-name(), ' van het element ', local:named($D),
+                                                local:referred-by($D),
                                                 ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
                   </xsl:catch>
                 </xsl:try>

@@ -496,8 +496,10 @@ TEST_F(RoadTest, ConversionReportNamesWhatWasLeftOut) {
     };
     openThroughDialog(*window, file);
     ASSERT_TRUE(window->IsModelOpen());
-    EXPECT_EQ(rows, QStringList{"WARN|||Het element \"naam\" (\"http://example.org/winkel#klantnaam\") van soort "
-                                "mim:Attribuutsort is niet ingelezen: MIM kent die soort niet."});
+    EXPECT_EQ(rows,
+              QStringList{"WARN|||Het element \"naam\" (\"http://example.org/winkel#klantnaam\") van soort "
+                          "mim:Attribuutsort, waarnaar het element \"Klant\" (\"http://example.org/winkel#klant\") "
+                          "verwijst met mim:attribuut, is niet ingelezen: MIM kent die soort niet."});
 }
 
 // "Ga naar locatie": the finding's model element (or wrapper) is selected in the tree; without a row a notice.

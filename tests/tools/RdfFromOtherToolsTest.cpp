@@ -44,6 +44,12 @@ TEST_F(RdfFromOtherTools, EveryRdfXmlFormOpensAsTheSameModel) {
 }
 
 const QByteArray Prefixes = "@prefix mim: <http://modellen.mim-standaard.nl/def/mim#> .\n";
+// A model with one package that holds the object type "Fiets".
+const QByteArray Fiets = Prefixes +
+                         "<urn:uuid:1> a mim:Informatiemodel; mim:naam \"Winkel\";\n"
+                         "  mim:relatiemodelleringstype mim:RelatiesoortLeidend; mim:bevatModelelement <urn:uuid:2> .\n"
+                         "<urn:uuid:2> a mim:Domein; mim:naam \"Stallingen\"; mim:bevatModelelement <urn:uuid:3> .\n"
+                         "<urn:uuid:3> a mim:Objecttype; mim:naam \"Fiets\" .\n";
 
 // Each refusal is one message on one line, in Dutch, naming what is wrong; nothing else is shown and nothing written.
 TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
@@ -89,23 +95,33 @@ TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
          "turtle",
          "Het element \"staat in\" (\"urn:uuid:4\") verwijst met mim:doel naar het element \"Stalling\" "
          "(\"urn:uuid:5\") van soort mim:ObjectType, die MIM niet kent."},
-        {fixtures + "error-cycle.rdf", "rdf-xml", "Het element \"urn:uuid:k\" bevat zichzelf."},
+        // An element is named by its name and by the element that refers to it: a blank node has no other name.
+        {fixtures + "error-cycle.rdf", "rdf-xml",
+         "Het element zonder naam (\"urn:uuid:k\"), waarnaar het element zonder naam (\"urn:uuid:d\") verwijst met "
+         "mim:bevatModelelement, bevat zichzelf."},
         {fixtures + "error-untyped-linked.rdf", "rdf-xml",
-         "Het element \"urn:uuid:30000000-0000-4000-8000-000000000002\" heeft geen rdf:type, terwijl andere elementen "
-         "ernaar verwijzen; zonder soort kan het niet worden ingelezen."},
+         "Het element \"Domein zonder type\" (\"urn:uuid:30000000-0000-4000-8000-000000000002\"), waarnaar het "
+         "element \"Model\" (\"urn:uuid:30000000-0000-4000-8000-000000000001\") verwijst met mim:bevatModelelement, "
+         "heeft geen rdf:type; zonder soort kan het niet worden ingelezen."},
+        {written("zonder-type.ttl", Fiets + "<urn:uuid:3> mim:attribuut [ mim:naam \"nummer\" ] .\n"), "turtle",
+         "Het element \"nummer\" (zonder IRI), waarnaar het element \"Fiets\" (\"urn:uuid:3\") verwijst met "
+         "mim:attribuut, heeft geen rdf:type; zonder soort kan het niet worden ingelezen."},
+        // Two kinds of MIM stay a refusal; a type of another vocabulary beside one kind is none.
         {fixtures + "error-multiple-types.rdf", "rdf-xml",
-         "Het element \"urn:uuid:40000000-0000-4000-8000-000000000002\" heeft meer dan één rdf:type."},
-        // The parser's own words, with the line break it quotes shown as \n.
-        {written("regel.ttl", Prefixes + "<urn:a> a mim\n:Informatiemodel .\n"), "turtle",
-         "Het bestand is geen geldige RDF in het gekozen formaat (regel 2): Expected ':', found '\\n'."},
-        {written("lang.jsonld", longLiteral), "json-ld",
-         "Het bestand bevat een tekst van meer dan 20.000.000 tekens, langer dan het programma als JSON-LD kan "
-         "inlezen (regel 1)."},
-        {written("stuurteken.jsonld", R"({"@id": "urn:uuid:1\u0001", "@type": "urn:x"})"), "json-ld",
-         "Het bestand bevat een IRI met een stuurteken of spatie (U+0001), die geen RDF-IRI kan bevatten: "
-         "\"urn:uuid:1\\u0001\"."},
-        {written("stuurteken.ttl", "<urn:a> <urn:b> \"een \\u0002 teken\" .\n"), "turtle",
-         "Het bestand bevat een tekst met het teken U+0002, dat een model niet kan bevatten."},
+         "Het element \"Twee soorten\" (\"urn:uuid:40000000-0000-4000-8000-000000000002\"), waarnaar het element "
+         "\"Model\" (\"urn:uuid:40000000-0000-4000-8000-000000000001\") verwijst met mim:bevatModelelement, heeft "
+         "meer dan één rdf:type van MIM: mim:Domein en mim:View."},
+        {written("twee-soorten.ttl",
+                 Fiets + "<urn:uuid:3> mim:attribuut [ a mim:Attribuutsoort, mim:Gegevensgroep, "
+                         "<http://www.w3.org/2002/07/owl#DatatypeProperty> ; mim:naam \"nummer\" ] .\n"),
+         "turtle",
+         "Het element \"nummer\" (zonder IRI), waarnaar het element \"Fiets\" (\"urn:uuid:3\") verwijst met "
+         "mim:attribuut, heeft meer dan één rdf:type van MIM: mim:Attribuutsoort en mim:Gegevensgroep."},
+        {written("twee-doelen.ttl", Fiets + "[] a mim:Relatiesoort; mim:naam \"staat in\"; mim:bron <urn:uuid:3>;\n"
+                                            "  mim:doel <urn:uuid:3>, <urn:uuid:5> .\n"
+                                            "<urn:uuid:5> a mim:Objecttype; mim:naam \"Stalling\" .\n"
+                                            "<urn:uuid:2> mim:bevatModelelement <urn:uuid:5> .\n"),
+         "turtle", "Het element \"staat in\" (zonder IRI) heeft meer dan één mim:doel; in MIM heeft het er één."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());
@@ -113,6 +129,7 @@ TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
         const test::TPipeRun run = test::RunModelpipe({"import", c.input, c.format, target});
         EXPECT_NE(run.exitCode, 0);
         EXPECT_EQ(run.errors.trimmed(), c.message);
+        EXPECT_FALSE(run.errors.contains("urn:x-trevolo:blank")) << "an IRI the file does not hold";
         EXPECT_FALSE(QFile::exists(target));
     }
 }

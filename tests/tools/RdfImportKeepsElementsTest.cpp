@@ -108,10 +108,13 @@ TEST_F(RdfImport, TwoIrisWithOneLocalNameGiveTwoIds) {
 }
 
 // An element of a kind that MIM does not know is left out, and so is everything it holds: each is named in the report
-// with its name, IRI and the kind the file gave it. Every other element is read as before.
+// with its name, IRI, the kind the file gave it and the element that refers to it. Every other element is read as
+// before.
 TEST_F(RdfImport, AnElementLeftOutIsNamedInTheReport) {
     const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
     const QString w = QStringLiteral("http://example.org/winkel#");
+    const QString klant = "\"Klant\" (\"" + w + "klant\")";
+    const QString geleverdAan = "\"geleverd aan\" (\"" + w + "geleverdAan\")";
     const struct {
         const char* name;
         QString from;
@@ -123,27 +126,31 @@ TEST_F(RdfImport, AnElementLeftOutIsNamedInTheReport) {
          "w:klantnaam a mim:Attribuutsoort",
          "w:klantnaam a mim:Attribuutsort",
          1,
-         {"WARN Het element \"naam\" (\"" + w +
-          "klantnaam\") van soort mim:Attribuutsort is niet ingelezen: MIM kent die soort niet."}},
+         {"WARN Het element \"naam\" (\"" + w + "klantnaam\") van soort mim:Attribuutsort, waarnaar het element " +
+          klant + " verwijst met mim:attribuut, is niet ingelezen: MIM kent die soort niet."}},
         {"relation of an unknown kind",
          "w:geleverdAan a mim:Relatiesoort",
          "w:geleverdAan a mim:RelatieSoort",
          3,
          {"WARN Het element \"geleverd aan\" (\"" + w +
               "geleverdAan\") van soort mim:RelatieSoort is niet ingelezen: MIM kent die soort niet.",
-          "WARN Het element \"levering\" (\"" + w +
-              "levering\") van soort mim:RelatierolBron is niet ingelezen: het hoort bij geen element dat is "
+          "WARN Het element \"levering\" (\"" + w + "levering\") van soort mim:RelatierolBron, waarnaar het element " +
+              geleverdAan +
+              " verwijst met mim:relatierol, is niet ingelezen: het hoort bij geen element dat is "
               "ingelezen.",
           "WARN Het element \"ontvanger\" (\"" + w +
-              "ontvanger\") van soort mim:RelatierolDoel is niet ingelezen: het hoort bij geen element dat is "
+              "ontvanger\") van soort mim:RelatierolDoel, waarnaar het element " + geleverdAan +
+              " verwijst met mim:relatierol, is niet ingelezen: het hoort bij geen element dat is "
               "ingelezen."}},
-        // A blank node has no IRI to name; the role it replaced is now in no relation.
+        // A blank node has no IRI to name, but the element that refers to it has; the role it replaced is now in no
+        // relation.
         {"blank node of an unknown kind",
          "mim:relatierol w:besteller, w:bestelling .",
          "mim:relatierol [ a mim:RelatierolBronn ; mim:naam \"koper\" ], w:bestelling .",
          1,
-         {"WARN Het element \"koper\" (zonder IRI) van soort mim:RelatierolBronn is niet ingelezen: MIM kent die soort "
-          "niet.",
+         {"WARN Het element \"koper\" (zonder IRI) van soort mim:RelatierolBronn, waarnaar het element \"bestelt\" "
+          "(\"" +
+              w + "bestelt\") verwijst met mim:relatierol, is niet ingelezen: MIM kent die soort niet.",
           "WARN Het element \"besteller\" (\"" + w +
               "besteller\") van soort mim:RelatierolBron is niet ingelezen: het hoort bij geen element dat is "
               "ingelezen."}},
@@ -165,7 +172,9 @@ TEST_F(RdfImport, AnElementLeftOutIsNamedInTheReport) {
          "w:klantnummer a mim:Attribuutsoort",
          0,
          {"WARN Het element \"Leverancier\" (\"" + w +
-          "leverancier\") van soort mim:ObjectType is niet ingelezen: MIM kent die soort niet."}},
+          "leverancier\") van soort mim:ObjectType, waarnaar het element "
+          "\"Verkoop\" (\"" +
+          w + "verkoop\") verwijst met mim:bevatModelelement, is niet ingelezen: MIM kent die soort niet."}},
     };
     const qsizetype elements = imported(fixture("winkel.ttl"), "turtle").selectNodes("//*[@id]").size();
     for (const auto& c : cases) {
@@ -189,14 +198,27 @@ TEST_F(RdfImport, EveryElementOfAnUnknownPackageIsNamed) {
     const DomDocument doc = imported(written("domain.ttl", text), "turtle", &run);
     const QStringList report = reportLines(run.errors);
     EXPECT_TRUE(report.contains("WARN Het element \"Verkoop\" (\"http://example.org/winkel#verkoop\") van soort "
-                                "mim:Domain is niet ingelezen: MIM kent die soort niet."))
+                                "mim:Domain, waarnaar het element \"Winkel\" (\"http://example.org/winkel#model\") "
+                                "verwijst met mim:bevatModelelement, is niet ingelezen: MIM kent die soort niet."))
         << report.join('\n').toStdString();
     for (const char* name : {"Klant", "Order", "klantnummer", "naam", "ordernummer", "besteldatum", "bestelt",
                              "besteller", "bestelling", "geleverd aan", "levering", "ontvanger"}) {
-        EXPECT_EQ(report.filter(QStringLiteral("\"%1\" (\"http://example.org/winkel#").arg(name)).size(), 1) << name;
+        EXPECT_EQ(
+            report.filter(QStringLiteral("WARN Het element \"%1\" (\"http://example.org/winkel#").arg(name)).size(), 1)
+            << name;
     }
     EXPECT_EQ(report.size(), 13);
     EXPECT_EQ(doc.selectNodes("//*[@id]").size(), 1) << "the information model alone";
+}
+
+// A tool that writes MIM and OWL together gives elements OWL and RDFS types beside their MIM kind, and OWL statements
+// of their own: the model is the one without them, and nothing is reported.
+TEST_F(RdfImport, TypesOfOtherVocabulariesAreNoModelElements) {
+    const QStringList expected = test::ModelContent(imported(fixture("winkel.ttl"), "turtle"), true);
+    test::TPipeRun run;
+    const DomDocument doc = imported(fixture("winkel-owl.ttl"), "turtle", &run);
+    EXPECT_EQ(test::ModelContent(doc, true).join('\n').toStdString(), expected.join('\n').toStdString());
+    EXPECT_EQ(reportLines(run.errors), QStringList());
 }
 
 // Relative IRIs in Turtle resolve as they do in RDF/XML; a graph that two named graphs hold is read once.
