@@ -12,9 +12,10 @@
   so the order of the result is the model definition's order.
 
   Messages carry the error code "WARN" (the run goes on) or "FATAL" (the run ends); they reach the conversion report.
-  Every element of the file that the result does not hold is named there, so that nothing is left out unsaid. A
-  refusal is one Dutch sentence raised with error(). Each names an element by its mim:naam and IRI, and by the
-  element that refers to it; never by the IRI that a blank node gets here.
+  Every element of the file that the result does not hold, and every value of a single-valued property that it does
+  not keep, is named there, so that nothing is left out unsaid. A refusal is one Dutch sentence raised with error().
+  Each names an element by its mim:naam and IRI, and by the element that refers to it; never by the IRI that a blank
+  node gets here.
 -->
 <xsl:stylesheet version="3.0"
                 xmlns:xsl="http://www.w3.org/1999/XSL/Transform"
@@ -209,7 +210,8 @@
   <!-- A description as the modeller knows it: its name (mim:naam, else rdfs:label) and its IRI. -->
   <xsl:function name="local:named" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
-    <xsl:variable name="name" select="string(($description/mimv:naam, $description/rdfs:label)[1])"/>
+    <xsl:variable name="name"
+                  select="string((local:kept($description/mimv:naam), local:kept($description/rdfs:label))[1])"/>
     <xsl:variable name="about" select="string($description/@rdf:about)"/>
     <xsl:sequence select="concat(if ($name) then local:quoted($name) else 'zonder naam', ' (',
                                  if (starts-with($about, $blank-node-namespace)) then 'zonder IRI'
@@ -254,6 +256,44 @@
                           else if (not(starts-with($resource, $blank-node-namespace))) then local:quoted($resource)
                           else if ($target) then concat('het element ', local:named($target))
                           else 'een element zonder IRI'"/>
+  </xsl:function>
+
+  <!-- Of the values of a property that holds one value in MIM, the one kept: the first without a language tag or
+       tagged Dutch, else the first; a value that holds nothing only when no value holds anything. -->
+  <xsl:function name="local:kept" as="element()?">
+    <xsl:param name="values" as="element()*"/>
+    <xsl:variable name="filled" select="$values[normalize-space() or @rdf:resource or *]"/>
+    <xsl:sequence select="if (count($values) le 1) then $values
+                          else ($filled[local:is-untagged-or-dutch(.)], $filled, $values)[1]"/>
+  </xsl:function>
+
+  <xsl:function name="local:is-untagged-or-dutch" as="xs:boolean">
+    <xsl:param name="value" as="element()"/>
+    <xsl:variable name="language" select="lower-case(string($value/@xml:lang))"/>
+    <xsl:sequence select="$language = ('', 'nl') or starts-with($language, 'nl-')"/>
+  </xsl:function>
+
+  <!-- Every value of a single-valued property that the model does not keep, as a message for the report; a value
+       with the kept text, or none, loses nothing. Messages are made where the element is built, and told once the
+       model knows which of its elements it keeps. -->
+  <xsl:template name="values-left-out">
+    <xsl:param name="D" as="element(rdf:Description)"/>
+    <xsl:param name="values" as="element()*"/>
+    <xsl:param name="kept" as="element()?"/>
+    <xsl:for-each select="$values except $kept">
+      <xsl:if test="local:value-text(.) ne '' and local:value-text(.) ne local:value-text($kept)">
+        <local:message>
+          <xsl:value-of select="concat('Het element ', local:named($D), local:referred-by($D), ' heeft meer dan één ',
+                                       local:property-as-written(.), '; alleen ', local:value-as-written($kept),
+                                       ' is ingelezen, niet ', local:value-as-written(.), '.')"/>
+        </local:message>
+      </xsl:if>
+    </xsl:for-each>
+  </xsl:template>
+
+  <xsl:function name="local:value-text" as="xs:string">
+    <xsl:param name="value" as="element()?"/>
+    <xsl:sequence select="string(($value/@rdf:resource, $value)[1])"/>
   </xsl:function>
 
   <!-- Several texts as one: "a", "a en b", "a, b en c". -->
@@ -311,10 +351,11 @@
   <!-- The generic class "Datatype" says nothing about the actual type. -->
   <xsl:template match="rdf:Description/mimv:type[ends-with(@rdf:resource, '#Datatype')]" mode="validate" priority="2"/>
 
-  <!-- Outside a choice, a vocabulary datatype wins over any other type given beside it. -->
+  <!-- Outside a choice, a vocabulary datatype wins over any other type given beside it. Two vocabulary datatypes both
+       stay, so that the type says it has two values instead of losing both. -->
   <xsl:template match="rdf:Description[not(local:kind(.) = 'Keuze')]
-                         /mimv:type[../mimv:type[not(. is current())]
-                                                [not(ends-with(@rdf:resource, '#Datatype'))]
+                         /mimv:type[not(starts-with(@rdf:resource, $vocabulary))]
+                                   [../mimv:type[not(ends-with(@rdf:resource, '#Datatype'))]
                                                 [starts-with(@rdf:resource, $vocabulary)]]"
                 mode="validate" priority="1">
     <xsl:if test="not(map:contains($datatype-identifiers, lower-case(../@rdf:about)))">
@@ -347,7 +388,8 @@
 
   <xsl:variable name="relatiemodelleringstype" as="xs:string">
     <xsl:variable name="value"
-                  select="substring-after(string($model/mimv:relatiemodelleringstype[1]/@rdf:resource), '#')"/>
+                  select="substring-after(string(local:kept-mapped($model/mimv:relatiemodelleringstype,
+                                                                   $relatiemodelleringstype-values)/@rdf:resource), '#')"/>
     <xsl:if test="not(map:contains($relatiemodelleringstype-values, $value))">
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
                                   local:unknown-relatiemodelleringstype($model))"/>
@@ -355,11 +397,21 @@
     <xsl:sequence select="$relatiemodelleringstype-values($value)"/>
   </xsl:variable>
 
+  <!-- Of the values of a property whose value is one of a map's resources, the one kept: one the map knows, by the
+       rule of local:kept. -->
+  <xsl:function name="local:kept-mapped" as="element()?">
+    <xsl:param name="values" as="element()*"/>
+    <xsl:param name="map" as="map(xs:string, xs:string)"/>
+    <xsl:sequence select="(local:kept($values[map:contains($map, substring-after(string(@rdf:resource), '#'))]),
+                           local:kept($values))[1]"/>
+  </xsl:function>
+
   <!-- The errors raised here by the stylesheet's own code are told to the modeller as they are: one Dutch sentence
        that names the cause. -->
   <xsl:function name="local:unknown-relatiemodelleringstype" as="xs:string">
     <xsl:param name="model" as="element(rdf:Description)"/>
-    <xsl:variable name="property" select="$model/mimv:relatiemodelleringstype[1]"/>
+    <xsl:variable name="property"
+                  select="local:kept-mapped($model/mimv:relatiemodelleringstype, $relatiemodelleringstype-values)"/>
     <xsl:sequence select="if (empty($property))
                           then 'Het model heeft geen relatiemodelleringstype (de eigenschap mim:relatiemodelleringstype ontbreekt).'
                           else concat('Het model heeft geen bekend relatiemodelleringstype: ',
@@ -430,13 +482,25 @@
       <xsl:sequence select="error(QName('urn:x-trevolo:xslt-local', 'UnknownRelatiemodelleringstype'),
                                   local:unknown-relatiemodelleringstype($model))"/>
     </xsl:if>
-    <xsl:variable name="result" as="element()">
-      <xsl:apply-templates select="$model" mode="element"/>
+    <xsl:variable name="result" as="document-node()">
+      <xsl:document>
+        <xsl:apply-templates select="$model" mode="element"/>
+      </xsl:document>
     </xsl:variable>
+    <!-- The messages made where the elements were built, in the model's order. -->
+    <xsl:apply-templates select="$result/*" mode="report"/>
     <xsl:call-template name="report-left-out">
-      <xsl:with-param name="read" select="$result/descendant-or-self::*/@source-description/string()"/>
+      <xsl:with-param name="read" select="$result//@source-description/string()"/>
     </xsl:call-template>
-    <xsl:apply-templates select="$result" mode="unmark"/>
+    <xsl:apply-templates select="$result/*" mode="unmark"/>
+  </xsl:template>
+
+  <xsl:template match="local:message" mode="report">
+    <xsl:message error-code="WARN" select="string(.)"/>
+  </xsl:template>
+
+  <xsl:template match="*" mode="report">
+    <xsl:apply-templates select="*" mode="report"/>
   </xsl:template>
 
   <!-- Every description of a MIM element that the result does not hold, named with the kind the file gave it: a kind
@@ -468,6 +532,8 @@
       <xsl:apply-templates select="@* except @source-description, node()" mode="unmark"/>
     </xsl:copy>
   </xsl:template>
+
+  <xsl:template match="local:message" mode="unmark"/>
 
   <xsl:template match="*" mode="unmark">
     <xsl:copy-of select="."/>
@@ -538,8 +604,20 @@
   <xsl:template match="rdf:Description[empty(rdf:type)]" mode="element" priority="2"/>
 
   <xsl:template match="rdf:Description[local:kind(.) = 'Kenmerk']" mode="element" priority="1">
-    <mim-ext:Kenmerk naam="{mimv:naam[1]}" source-description="{@rdf:about}">
-      <xsl:value-of select="mimv:waarde[1]"/>
+    <xsl:variable name="naam" select="local:kept(mimv:naam)"/>
+    <xsl:variable name="waarde" select="local:kept(mimv:waarde)"/>
+    <mim-ext:Kenmerk naam="{$naam}" source-description="{@rdf:about}">
+      <xsl:value-of select="$waarde"/>
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="."/>
+        <xsl:with-param name="values" select="mimv:naam"/>
+        <xsl:with-param name="kept" select="$naam"/>
+      </xsl:call-template>
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="."/>
+        <xsl:with-param name="values" select="mimv:waarde"/>
+        <xsl:with-param name="kept" select="$waarde"/>
+      </xsl:call-template>
     </mim-ext:Kenmerk>
   </xsl:template>
 
@@ -668,8 +746,9 @@
                 mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="values" select="$value-maps(local-name())"/>
-    <xsl:variable name="value"
-                  select="substring-after(string($D/mimv:*[local-name() = local-name(current())][1]/@rdf:resource), '#')"/>
+    <xsl:variable name="properties" select="$D/mimv:*[local-name() = local-name(current())]"/>
+    <xsl:variable name="kept" select="local:kept-mapped($properties, $values)"/>
+    <xsl:variable name="value" select="substring-after(string($kept/@rdf:resource), '#')"/>
     <xsl:call-template name="always">
       <xsl:with-param name="content" as="node()*">
         <xsl:if test="map:contains($values, $value)">
@@ -677,6 +756,13 @@
         </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
+    <xsl:if test="count($properties) gt 1">
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="$D"/>
+        <xsl:with-param name="values" select="$properties"/>
+        <xsl:with-param name="kept" select="$kept"/>
+      </xsl:call-template>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="mim:supertypen" mode="entry">
@@ -813,30 +899,30 @@
     <xsl:variable name="contained" select="local:targets($D, 'bevatModelelement')[local:kind(.) = 'Relatieklasse']"/>
     <xsl:variable name="by-role"
                   select="$classes[not(local:is-contained(.))][mimv:relatiedoel/@rdf:resource = $roles]"/>
-    <xsl:variable name="by-ends" as="element(rdf:Description)*">
-      <xsl:for-each select="$classes[not(local:is-contained(.))][not(local:has-known-role(.))]
-                                    [string(mimv:bron[1]/@rdf:resource) = $bron]
-                                    [string(mimv:doel[1]/@rdf:resource) = $doel]">
-        <xsl:variable name="relations"
-                      select="key('descriptions-by-kind', 'Relatiesoort', $validated)
-                                [string(mimv:bron[1]/@rdf:resource) = $bron]
-                                [string(mimv:doel[1]/@rdf:resource) = $doel]"/>
-        <xsl:if test="$relations[1] is $D">
-          <xsl:if test="count($relations) gt 1">
-            <xsl:message error-code="WARN"
-                         select="concat('De relatieklasse ', local:named(.), local:referred-by(.), ' past bij meer ',
-                                        'dan één relatiesoort met dezelfde mim:bron en mim:doel; ze is alleen ingelezen ',
-                                        'bij de relatiesoort ', local:named($D), '.')"/>
-          </xsl:if>
-          <xsl:sequence select="."/>
-        </xsl:if>
-      </xsl:for-each>
-    </xsl:variable>
+    <xsl:variable name="matched"
+                  select="$classes[not(local:is-contained(.))][not(local:has-known-role(.))]
+                                  [string(mimv:bron[1]/@rdf:resource) = $bron]
+                                  [string(mimv:doel[1]/@rdf:resource) = $doel]"/>
+    <xsl:variable name="relations" as="element(rdf:Description)*"
+                  select="if (empty($matched)) then ()
+                          else key('descriptions-by-kind', 'Relatiesoort', $validated)
+                                 [string(mimv:bron[1]/@rdf:resource) = $bron]
+                                 [string(mimv:doel[1]/@rdf:resource) = $doel]"/>
+    <xsl:variable name="by-ends" select="if ($relations[1] is $D) then $matched else ()"/>
     <xsl:call-template name="if-any">
       <xsl:with-param name="content" as="node()*">
         <xsl:apply-templates select="$contained | $by-role | $by-ends" mode="element"/>
       </xsl:with-param>
     </xsl:call-template>
+    <xsl:if test="count($relations) gt 1">
+      <xsl:for-each select="$by-ends">
+        <local:message>
+          <xsl:value-of select="concat('De relatieklasse ', local:named(.), local:referred-by(.), ' past bij meer dan ',
+                                       'één relatiesoort met dezelfde mim:bron en mim:doel; ze is alleen ingelezen bij ',
+                                       'de relatiesoort ', local:named($D), '.')"/>
+        </local:message>
+      </xsl:for-each>
+    </xsl:if>
   </xsl:template>
 
   <xsl:function name="local:is-contained" as="xs:boolean">
@@ -850,11 +936,21 @@
                           satisfies exists(key('descriptions-by-relatierol', string($role), $validated))"/>
   </xsl:function>
 
+  <!-- The program writes the type of a data group twice, as mim:gegevensgroeptype and as mim:type; a second type that
+       says otherwise is named in the report. -->
   <xsl:template match="mim:gegevensgroeptype" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="properties" select="($D/mimv:gegevensgroeptype, $D/mimv:type)"/>
     <xsl:call-template name="always">
-      <xsl:with-param name="content" select="local:reference(($D/mimv:gegevensgroeptype, $D/mimv:type)[1])"/>
+      <xsl:with-param name="content" select="local:reference($properties[1])"/>
     </xsl:call-template>
+    <xsl:if test="count($properties) gt 1">
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="$D"/>
+        <xsl:with-param name="values" select="$properties"/>
+        <xsl:with-param name="kept" select="$properties[1]"/>
+      </xsl:call-template>
+    </xsl:if>
   </xsl:template>
 
   <xsl:template match="mim:constraints" mode="entry">
@@ -869,7 +965,9 @@
   <xsl:template match="mim:kardinaliteit | mim:kardinaliteitBron" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="property" select="if (self::mim:kardinaliteit) then 'kardinaliteit' else 'kardinaliteitRelatieBron'"/>
-    <xsl:variable name="text" select="string-join($D/mimv:*[local-name() = $property], ' ')"/>
+    <xsl:variable name="values" select="$D/mimv:*[local-name() = $property]"/>
+    <xsl:variable name="kept" select="local:kept($values)"/>
+    <xsl:variable name="text" select="string($kept)"/>
     <xsl:call-template name="if-any">
       <xsl:with-param name="content" as="node()*">
         <xsl:if test="$text ne ''">
@@ -877,6 +975,13 @@
         </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
+    <xsl:if test="count($values) gt 1">
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="$D"/>
+        <xsl:with-param name="values" select="$values"/>
+        <xsl:with-param name="kept" select="$kept"/>
+      </xsl:call-template>
+    </xsl:if>
   </xsl:template>
 
   <!-- A begrip comes back from its terms (mim:begripsterm) and from its URIs (mim:begrip), each value an element of
@@ -895,52 +1000,87 @@
 
   <xsl:template match="mim:definitie | mim:toelichting" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
-    <xsl:variable name="V" select="string($D/mimv:*[local-name() = local-name(current())][1])"/>
+    <xsl:variable name="values" select="$D/mimv:*[local-name() = local-name(current())]"/>
+    <xsl:variable name="kept" select="local:kept($values)"/>
+    <xsl:variable name="V" select="string($kept)"/>
     <xsl:variable name="T" select="normalize-space($V)"/>
+    <xsl:variable name="looks-like-markup"
+                  select="starts-with($T, '&lt;body&gt;') or (contains($T, '&lt;') and contains($T, '&gt;'))"/>
+    <xsl:variable name="markup" as="document-node()?">
+      <xsl:if test="$looks-like-markup">
+        <xsl:try>
+          <xsl:sequence select="parse-xml(if (starts-with($T, '&lt;body&gt;')) then $V
+                                          else concat('&lt;body&gt;', $V, '&lt;/body&gt;'))"/>
+          <xsl:catch/>
+        </xsl:try>
+      </xsl:if>
+    </xsl:variable>
     <xsl:if test="$T ne '' or not(@mm:minOccurs = '0')">
       <xsl:call-template name="always">
         <xsl:with-param name="content" as="node()*">
-          <xsl:if test="$T ne ''">
-            <xsl:variable name="markup" as="document-node()?">
-              <xsl:if test="starts-with($T, '&lt;body&gt;') or (contains($T, '&lt;') and contains($T, '&gt;'))">
-                <xsl:try>
-                  <xsl:sequence select="parse-xml(if (starts-with($T, '&lt;body&gt;')) then $V
-                                                  else concat('&lt;body&gt;', $V, '&lt;/body&gt;'))"/>
-                  <xsl:catch>
-                    <xsl:message error-code="WARN"
-                                 select="concat('De mim:', local-name(), ' van het element ', local:named($D),
-                                                local:referred-by($D),
-                                                ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
-                  </xsl:catch>
-                </xsl:try>
-              </xsl:if>
-            </xsl:variable>
-            <xsl:choose>
-              <xsl:when test="exists($markup)">
-                <xsl:apply-templates select="$markup/node()" mode="xhtml"/>
-              </xsl:when>
-              <!-- Text without markup stays text, its line breaks with it: the plain definition a modeller
-                   entered comes back as it was, not as paragraphs whose text runs the lines together. -->
-              <xsl:otherwise>
-                <xsl:value-of select="$V"/>
-              </xsl:otherwise>
-            </xsl:choose>
-          </xsl:if>
+          <xsl:choose>
+            <xsl:when test="$T eq ''"/>
+            <xsl:when test="exists($markup)">
+              <xsl:apply-templates select="$markup/node()" mode="xhtml"/>
+            </xsl:when>
+            <!-- Text without markup stays text, its line breaks with it: the plain definition a modeller
+                 entered comes back as it was, not as paragraphs whose text runs the lines together. -->
+            <xsl:otherwise>
+              <xsl:value-of select="$V"/>
+            </xsl:otherwise>
+          </xsl:choose>
         </xsl:with-param>
+      </xsl:call-template>
+    </xsl:if>
+    <xsl:if test="$looks-like-markup and empty($markup)">
+      <local:message>
+        <xsl:value-of select="concat('De mim:', local-name(), ' van het element ', local:named($D), local:referred-by($D),
+                                     ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
+      </local:message>
+    </xsl:if>
+    <xsl:if test="count($values) gt 1">
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="$D"/>
+        <xsl:with-param name="values" select="$values"/>
+        <xsl:with-param name="kept" select="$kept"/>
       </xsl:call-template>
     </xsl:if>
   </xsl:template>
 
-  <!-- Every other entry: the plain metagegevens, read from the properties of the entry's RDF name. -->
+  <!-- Every other entry: the plain metagegevens, read from the properties of the entry's RDF name. One that holds
+       one value in MIM (the model definition says so) keeps one; one that may repeat keeps each value as an element
+       of its own. -->
   <xsl:template match="*" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
+    <xsl:variable name="entry" select="."/>
     <xsl:variable name="rdf-name" select="$to-rdf(local-name())"/>
     <xsl:variable name="values" select="$D/*[local-name() = $rdf-name]"/>
-    <xsl:if test="@mm:minOccurs = '1' or exists($values[normalize-space() or *])">
-      <xsl:call-template name="always">
-        <xsl:with-param name="content" as="node()*">
-          <xsl:value-of select="string-join($values/string(), ' ')"/>
-        </xsl:with-param>
+    <xsl:variable name="single" select="@mm:maxOccurs = '1'"/>
+    <!-- Nearly every entry has one value or none: it is kept without asking which. -->
+    <xsl:variable name="kept" select="if (not($single)) then $values[normalize-space() or *]
+                                      else if (count($values) le 1) then $values
+                                      else local:kept($values)"/>
+    <xsl:choose>
+      <xsl:when test="exists($kept[normalize-space() or *])">
+        <xsl:for-each select="$kept">
+          <xsl:element name="{name($entry)}" namespace="{namespace-uri($entry)}">
+            <xsl:value-of select="."/>
+          </xsl:element>
+        </xsl:for-each>
+      </xsl:when>
+      <xsl:when test="@mm:minOccurs = '1'">
+        <xsl:call-template name="always">
+          <xsl:with-param name="content" as="node()*">
+            <xsl:value-of select="$kept[1]"/>
+          </xsl:with-param>
+        </xsl:call-template>
+      </xsl:when>
+    </xsl:choose>
+    <xsl:if test="$single and count($values) gt 1">
+      <xsl:call-template name="values-left-out">
+        <xsl:with-param name="D" select="$D"/>
+        <xsl:with-param name="values" select="$values"/>
+        <xsl:with-param name="kept" select="$kept"/>
       </xsl:call-template>
     </xsl:if>
   </xsl:template>
@@ -1004,7 +1144,7 @@
                                                if ($kind = $kinds) then ', waarnaar in MIM niet kan worden verwezen.'
                                                else ', die MIM niet kent.'))"/>
           </xsl:if>
-          <xsl:variable name="naam" select="string($target/mimv:naam[1])"/>
+          <xsl:variable name="naam" select="string(local:kept($target/mimv:naam))"/>
           <xsl:element name="{$name}"
                        namespace="{if ($kind = 'Constructie') then $mim-ext-namespace else $mim-ref-namespace}">
             <xsl:attribute name="label" select="lower-case($naam)"/>

@@ -122,6 +122,25 @@ TEST_F(RdfFromOtherTools, RefusedRdfSaysWhyOnce) {
                                             "<urn:uuid:5> a mim:Objecttype; mim:naam \"Stalling\" .\n"
                                             "<urn:uuid:2> mim:bevatModelelement <urn:uuid:5> .\n"),
          "turtle", "Het element \"staat in\" (zonder IRI) heeft meer dan één mim:doel; in MIM heeft het er één."},
+        // Two datatypes of the vocabulary: neither wins.
+        {written("twee-typen.ttl", Fiets +
+                                       "<urn:uuid:3> mim:attribuut <urn:uuid:6> .\n"
+                                       "<urn:uuid:6> a mim:Attribuutsoort; mim:naam \"nummer\"; mim:type mim:Integer, "
+                                       "mim:CharacterString .\n"),
+         "turtle",
+         "Het element \"nummer\" (\"urn:uuid:6\"), waarnaar het element \"Fiets\" (\"urn:uuid:3\") verwijst met "
+         "mim:attribuut, heeft meer dan één mim:type; in MIM heeft het er één."},
+        // The parser's own words, with the line break it quotes shown as \n.
+        {written("regel.ttl", Prefixes + "<urn:a> a mim\n:Informatiemodel .\n"), "turtle",
+         "Het bestand is geen geldige RDF in het gekozen formaat (regel 2): Expected ':', found '\\n'."},
+        {written("lang.jsonld", longLiteral), "json-ld",
+         "Het bestand bevat een tekst van meer dan 20.000.000 tekens, langer dan het programma als JSON-LD kan "
+         "inlezen (regel 1)."},
+        {written("stuurteken.jsonld", R"({"@id": "urn:uuid:1\u0001", "@type": "urn:x"})"), "json-ld",
+         "Het bestand bevat een IRI met een stuurteken of spatie (U+0001), die geen RDF-IRI kan bevatten: "
+         "\"urn:uuid:1\\u0001\"."},
+        {written("stuurteken.ttl", "<urn:a> <urn:b> \"een \\u0002 teken\" .\n"), "turtle",
+         "Het bestand bevat een tekst met het teken U+0002, dat een model niet kan bevatten."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.input.toStdString());

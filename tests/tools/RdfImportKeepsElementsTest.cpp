@@ -211,6 +211,103 @@ TEST_F(RdfImport, EveryElementOfAnUnknownPackageIsNamed) {
     EXPECT_EQ(doc.selectNodes("//*[@id]").size(), 1) << "the information model alone";
 }
 
+// A property that holds one value in MIM keeps one when the file gives several: the first value without a language
+// tag or tagged Dutch, else the first value. Every other value is named in the report with its element and property,
+// unless it is the same text. A property that may repeat (begrip) keeps all its values.
+TEST_F(RdfImport, ASingleValuedPropertyKeepsOneValueAndNamesTheOthers) {
+    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
+    const QString w = QStringLiteral("http://example.org/winkel#");
+    const QString model = "\"Winkel\" (\"" + w + "model\")";
+    const QString klant = "\"Klant\" (\"" + w + "klant\"), waarnaar het element \"Verkoop\" (\"" + w +
+                          "verkoop\") verwijst met mim:bevatModelelement,";
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        const char* xpath;
+        QStringList values;
+        QStringList report;
+    } cases[] = {
+        {"a name without language tag beside an English one",
+         "mim:naam \"Winkel\" ;",
+         "mim:naam \"Shop\"@en, \"Winkel\" ;",
+         "/mim:Informatiemodel/mim:naam",
+         {"Winkel"},
+         {"WARN Het element " + model +
+          " heeft meer dan één mim:naam; alleen \"Winkel\" is ingelezen, niet "
+          "\"Shop\"@en."}},
+        {"a Dutch name among others",
+         "mim:naam \"Klant\" ;",
+         "mim:naam \"Customer\"@en, \"Klant\"@nl-NL, \"Kunde\"@de ;",
+         "//mim:Objecttype[mim:attribuutsoorten/mim:Attribuutsoort/mim:naam = 'klantnummer']/mim:naam",
+         {"Klant"},
+         {"WARN Het element " + klant +
+              " heeft meer dan één mim:naam; alleen \"Klant\"@nl-NL is ingelezen, niet "
+              "\"Customer\"@en.",
+          "WARN Het element " + klant +
+              " heeft meer dan één mim:naam; alleen \"Klant\"@nl-NL is ingelezen, niet "
+              "\"Kunde\"@de."}},
+        {"no name in Dutch or without a tag",
+         "mim:naam \"Winkel\" ;",
+         "mim:naam \"Shop\"@en, \"Laden\"@de ;",
+         "/mim:Informatiemodel/mim:naam",
+         {"Shop"},
+         {"WARN Het element \"Shop\" (\"" + w +
+          "model\") heeft meer dan één mim:naam; alleen \"Shop\"@en is ingelezen, niet \"Laden\"@de."}},
+        {"the same text twice",
+         "mim:naam \"Winkel\" ;",
+         "mim:naam \"Winkel\"@nl, \"Winkel\" ;",
+         "/mim:Informatiemodel/mim:naam",
+         {"Winkel"},
+         {}},
+        {"two cardinalities",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ;",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\", \"0..*\" ;",
+         "//mim:Attribuutsoort[mim:naam = 'klantnummer']/mim:kardinaliteit",
+         {"1"},
+         {"WARN Het element \"klantnummer\" (\"" + w + "klantnummer\"), waarnaar het element \"Klant\" (\"" + w +
+          "klant\") verwijst met mim:attribuut, heeft meer dan één mim:kardinaliteit; alleen \"1\" is ingelezen, niet "
+          "\"0..*\"."}},
+        {"two definitions",
+         "mim:naam \"Klant\" ;",
+         "mim:naam \"Klant\" ;\n    mim:definitie \"Someone who buys.\"@en, \"Iemand die koopt.\" ;",
+         "//mim:Objecttype[mim:naam = 'Klant']/mim:definitie",
+         {"Iemand die koopt."},
+         {"WARN Het element " + klant +
+          " heeft meer dan één mim:definitie; alleen \"Iemand die koopt.\" is "
+          "ingelezen, niet \"Someone who buys.\"@en."}},
+        {"two aggregation types",
+         "mim:naam \"bestelt\" ;",
+         "mim:naam \"bestelt\" ;\n    mim:aggregatietype mim:Gedeeld, mim:Compositie ;",
+         "//mim:Relatiesoort[mim:naam = 'bestelt']/mim:aggregatietype",
+         {"Gedeeld"},
+         {"WARN Het element \"bestelt\" (\"" + w +
+          "bestelt\") heeft meer dan één mim:aggregatietype; alleen "
+          "mim:Gedeeld is ingelezen, niet mim:Compositie."}},
+        {"begrip stays plural",
+         "mim:naam \"Order\" ;",
+         "mim:naam \"Order\" ;\n    mim:begripsterm \"order\", \"bestelling\" ;\n"
+         "    mim:begrip <http://example.org/begrip/order>, <http://example.org/begrip/bestelling> ;",
+         "//mim:Objecttype[mim:naam = 'Order']/mim:begrip",
+         {"order", "bestelling", "http://example.org/begrip/order", "http://example.org/begrip/bestelling"},
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = winkel;
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(c.from, c.to);
+        test::TPipeRun run;
+        const DomDocument doc = imported(written("waarden.ttl", text), "turtle", &run);
+        QStringList values;
+        for (const DomNode& node : doc.selectNodes(c.xpath)) {
+            values.append(node.text());
+        }
+        EXPECT_EQ(values, c.values);
+        EXPECT_EQ(reportLines(run.errors), c.report);
+    }
+}
+
 // A tool that writes MIM and OWL together gives elements OWL and RDFS types beside their MIM kind, and OWL statements
 // of their own: the model is the one without them, and nothing is reported.
 TEST_F(RdfImport, TypesOfOtherVocabulariesAreNoModelElements) {
