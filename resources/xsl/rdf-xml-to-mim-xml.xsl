@@ -487,12 +487,57 @@
         <xsl:apply-templates select="$model" mode="element"/>
       </xsl:document>
     </xsl:variable>
-    <!-- The messages made where the elements were built, in the model's order. -->
-    <xsl:apply-templates select="$result/*" mode="report"/>
+    <!-- An element that the file places under two parents (two object types list one attribute type, two packages one
+         object type, two properties one blank node) is built under each: it is written under the first of them in
+         the model's order only, and the others are named in the report. Its copies are equal, so the first one
+         holds all that any copy holds. -->
+    <xsl:variable name="first" as="map(xs:string, element())"
+                  select="map:merge(for $element in $result//*[@source-description]
+                                    return map:entry(string($element/@source-description), $element),
+                                    map {'duplicates': 'use-first'})"/>
+    <!-- Most files place every element once: their result is written without looking for copies. -->
+    <xsl:variable name="copies" select="map:size($first) lt count($result//*[@source-description])"/>
+    <xsl:choose>
+      <xsl:when test="$copies">
+        <xsl:apply-templates select="$result/*" mode="report">
+          <xsl:with-param name="first" select="$first" tunnel="yes"/>
+        </xsl:apply-templates>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:apply-templates select="$result//local:message" mode="report"/>
+      </xsl:otherwise>
+    </xsl:choose>
     <xsl:call-template name="report-left-out">
-      <xsl:with-param name="read" select="$result//@source-description/string()"/>
+      <xsl:with-param name="read" select="map:keys($first)"/>
     </xsl:call-template>
-    <xsl:apply-templates select="$result/*" mode="unmark"/>
+    <xsl:apply-templates select="$result/*" mode="unmark">
+      <xsl:with-param name="first" select="if ($copies) then $first else map {}" tunnel="yes"/>
+    </xsl:apply-templates>
+  </xsl:template>
+
+  <!-- The messages of the elements that the model keeps, in the model's order, and a message for every copy it does
+       not keep. -->
+  <xsl:template match="*[@source-description]" mode="report">
+    <xsl:param name="first" as="map(xs:string, element())" tunnel="yes"/>
+    <xsl:variable name="kept" select="$first(string(@source-description))"/>
+    <xsl:choose>
+      <xsl:when test="$kept is .">
+        <xsl:apply-templates select="*" mode="report"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:variable name="D" select="local:description(.)"/>
+        <xsl:variable name="under" select="local:description($kept/ancestor::*[@source-description][1])"/>
+        <xsl:variable name="not-under" select="local:description(ancestor::*[@source-description][1])"/>
+        <xsl:message error-code="WARN"
+                     select="concat('Het element ', local:named($D), ' van soort ', local:kind-as-written($D),
+                                    if ($under is $not-under)
+                                    then concat(' staat meer dan eens in het element ', local:named($under),
+                                                '; het is daar één keer ingelezen.')
+                                    else concat(' hoort bij meer dan één element; het is alleen ingelezen bij het ',
+                                                'element ', local:named($under), ', niet bij het element ',
+                                                local:named($not-under), '.'))"/>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <xsl:template match="local:message" mode="report">
@@ -502,6 +547,11 @@
   <xsl:template match="*" mode="report">
     <xsl:apply-templates select="*" mode="report"/>
   </xsl:template>
+
+  <xsl:function name="local:description" as="element(rdf:Description)">
+    <xsl:param name="element" as="element()"/>
+    <xsl:sequence select="key('description-by-about', string($element/@source-description), $validated)[1]"/>
+  </xsl:function>
 
   <!-- Every description of a MIM element that the result does not hold, named with the kind the file gave it: a kind
        of this vocabulary, or of another MIM vocabulary (an older namespace), whose elements are read by the kind's
@@ -528,10 +578,28 @@
   <!-- The result as it is written: without the marks that said which description each element of the model came
        from. The rich text inside it keeps every attribute it has. -->
   <xsl:template match="mim:* | mim-ext:*" mode="unmark">
-    <xsl:copy>
-      <xsl:apply-templates select="@* except @source-description, node()" mode="unmark"/>
-    </xsl:copy>
+    <xsl:param name="first" as="map(xs:string, element())" tunnel="yes"/>
+    <xsl:choose>
+      <xsl:when test="not(local:is-written(., $first))"/>
+      <!-- A wrapper written only for what it holds goes with its last element. -->
+      <xsl:when test="@written-if-any and * and empty(*[local:is-written(., $first)])"/>
+      <xsl:otherwise>
+        <xsl:copy>
+          <xsl:apply-templates select="@* except (@source-description, @written-if-any), node()" mode="unmark"/>
+        </xsl:copy>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
+
+  <!-- Whether an element of the result is written: every element but the messages and the copies that $first does not
+       keep. Without copies $first is empty. -->
+  <xsl:function name="local:is-written" as="xs:boolean">
+    <xsl:param name="element" as="element()"/>
+    <xsl:param name="first" as="map(xs:string, element())"/>
+    <xsl:sequence select="not($element/self::local:message)
+                          and (map:size($first) eq 0 or empty($element/@source-description)
+                               or $first(string($element/@source-description)) is $element)"/>
+  </xsl:function>
 
   <xsl:template match="local:message" mode="unmark"/>
 
@@ -667,19 +735,25 @@
     <xsl:apply-templates select="$descriptions" mode="element"/>
   </xsl:template>
 
-  <!-- Writes the entry's element only when it receives content. -->
+  <!-- Writes the entry's element only when it receives content; marked so, for the element may lose its content again
+       when its elements are kept under another parent. -->
   <xsl:template name="if-any">
     <xsl:param name="content" as="node()*"/>
     <xsl:if test="exists($content)">
       <xsl:call-template name="always">
         <xsl:with-param name="content" select="$content"/>
+        <xsl:with-param name="optional" select="true()"/>
       </xsl:call-template>
     </xsl:if>
   </xsl:template>
 
   <xsl:template name="always">
     <xsl:param name="content" as="node()*"/>
+    <xsl:param name="optional" as="xs:boolean" select="false()"/>
     <xsl:element name="{name()}" namespace="{namespace-uri()}">
+      <xsl:if test="$optional">
+        <xsl:attribute name="written-if-any" select="'true'"/>
+      </xsl:if>
       <xsl:sequence select="$content"/>
     </xsl:element>
   </xsl:template>

@@ -308,6 +308,72 @@ TEST_F(RdfImport, ASingleValuedPropertyKeepsOneValueAndNamesTheOthers) {
     }
 }
 
+// An element that the file puts under two parents is written once, under the first of them in the model's order; the
+// report names it and the parent it is not under. Blank nodes are no exception.
+TEST_F(RdfImport, AnElementUnderTwoParentsIsWrittenOnce) {
+    const QString w = QStringLiteral("http://example.org/winkel#");
+    const auto twoParents = [&](const QString& element, const QString& kind, const QString& kept,
+                                const QString& notUnder) {
+        return "WARN Het element " + element + " van soort mim:" + kind +
+               " hoort bij meer dan één element; het is alleen ingelezen bij het element " + kept +
+               ", niet bij het element " + notUnder + ".";
+    };
+    const QString klant = "\"Klant\" (\"" + w + "klant\")";
+    const QString order = "\"Order\" (\"" + w + "order\")";
+    const struct {
+        const char* name;
+        const char* file;
+        QString from;
+        QString to;
+        const char* kept; // the element, under the parent that keeps it
+        int added;        // elements more than the file without the change has
+        QStringList report;
+    } cases[] = {
+        {"an attribute type of two object types",
+         "winkel.ttl",
+         "mim:attribuut w:ordernummer, w:besteldatum .",
+         "mim:attribuut w:ordernummer, w:besteldatum, w:klantnummer .",
+         "//mim:Objecttype[mim:naam = 'Klant']/mim:attribuutsoorten/mim:Attribuutsoort[mim:naam = 'klantnummer']",
+         0,
+         {twoParents("\"klantnummer\" (\"" + w + "klantnummer\")", "Attribuutsoort", klant, order)}},
+        {"an object type in two packages",
+         "winkel.ttl",
+         "mim:bevatModelelement w:verkoop .",
+         "mim:bevatModelelement w:verkoop, w:inkoop .\n"
+         "w:inkoop a mim:Domein ; mim:naam \"Inkoop\" ; mim:bevatModelelement w:order .",
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:objecttypen/mim:Objecttype[mim:naam = 'Order']",
+         1,
+         {twoParents(order, "Objecttype", "\"Verkoop\" (\"" + w + "verkoop\")", "\"Inkoop\" (\"" + w + "inkoop\")")}},
+        {"a blank node referred to twice",
+         "winkel-attributen-blank.ttl",
+         "mim:type mim:CharacterString ] .",
+         "mim:type mim:CharacterString ], _:besteldatum .",
+         "//mim:Objecttype[mim:naam = 'Klant']/mim:attribuutsoorten/mim:Attribuutsoort[mim:naam = 'besteldatum']",
+         0,
+         {twoParents("\"besteldatum\" (zonder IRI)", "Attribuutsoort", klant, order)}},
+        {"a relation with two sources",
+         "winkel.ttl",
+         "mim:bron w:klant ;",
+         "mim:bron w:klant, w:order ;",
+         "//mim:Objecttype[mim:naam = 'Klant']/mim:relatiesoorten/mim:Relatiesoort[mim:naam = 'bestelt']",
+         0,
+         {twoParents("\"bestelt\" (\"" + w + "bestelt\")", "Relatiesoort", klant, order)}},
+    };
+    const qsizetype elements = imported(fixture("winkel.ttl"), "turtle").selectNodes("//*[@id]").size();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = test::ReadTextFile(fixture(c.file));
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(c.from, c.to);
+        test::TPipeRun run;
+        const DomDocument doc = imported(written("ouders.ttl", text), "turtle", &run);
+        EXPECT_EQ(repeatedIds(doc), QStringList());
+        EXPECT_EQ(doc.selectNodes("//*[@id]").size(), elements + c.added);
+        EXPECT_EQ(doc.selectNodes(c.kept).size(), 1);
+        EXPECT_EQ(reportLines(run.errors), c.report);
+    }
+}
+
 // A tool that writes MIM and OWL together gives elements OWL and RDFS types beside their MIM kind, and OWL statements
 // of their own: the model is the one without them, and nothing is reported.
 TEST_F(RdfImport, TypesOfOtherVocabulariesAreNoModelElements) {
