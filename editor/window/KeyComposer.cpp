@@ -10,6 +10,7 @@
 #include <clocale>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace trevolo {
 
