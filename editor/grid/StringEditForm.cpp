@@ -65,28 +65,21 @@ void TStringEditDialog::KeepXmlCharactersOnly() {
     }
     // Positions in the raw text are positions in the document: a block break is one character there.
     const QString text = StringMemo->document()->toRawText();
-    if (XmlCharactersOnly(text) == text) {
+    const QString kept = XmlCharactersOnly(text, TBreakCharacters::LineFeed);
+    if (kept == text) {
         return;
     }
     const QScopedValueRollback<bool> cleaning(FCleaning, true);
+    const int position =
+        int(XmlCharactersOnly(text.left(StringMemo->textCursor().position()), TBreakCharacters::LineFeed).size());
     QTextCursor cursor(StringMemo->document());
-    // One step with the edit that brought the characters in, for Ctrl+Z. From the end, so that the positions still
-    // to come stay where they were.
+    // One step with the edit that brought the characters in, for Ctrl+Z.
     cursor.joinPreviousEditBlock();
-    for (qsizetype i = text.size() - 1; i >= 0; --i) {
-        const char16_t c = text.at(i).unicode();
-        if (QChar::isLowSurrogate(c) && i > 0 && QChar::isHighSurrogate(text.at(i - 1).unicode())) {
-            --i;
-            continue;
-        }
-        if (IsXmlCharacter(c)) {
-            continue;
-        }
-        cursor.setPosition(int(i));
-        cursor.setPosition(int(i + 1), QTextCursor::KeepAnchor);
-        cursor.insertText(c == u'\v' || c == u'\f' ? QStringLiteral("\n") : QString());
-    }
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(kept);
     cursor.endEditBlock();
+    cursor.setPosition(position);
+    StringMemo->setTextCursor(cursor);
 }
 
 void TStringEditDialog::showEvent(QShowEvent* event) {
