@@ -830,13 +830,11 @@
         </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
-    <xsl:if test="count($properties) gt 1">
-      <xsl:call-template name="values-left-out">
-        <xsl:with-param name="D" select="$D"/>
-        <xsl:with-param name="values" select="$properties"/>
-        <xsl:with-param name="kept" select="$kept"/>
-      </xsl:call-template>
-    </xsl:if>
+    <xsl:call-template name="values-left-out">
+      <xsl:with-param name="D" select="$D"/>
+      <xsl:with-param name="values" select="$properties"/>
+      <xsl:with-param name="kept" select="$kept"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="mim:supertypen" mode="entry">
@@ -1018,13 +1016,11 @@
     <xsl:call-template name="always">
       <xsl:with-param name="content" select="local:reference($properties[1])"/>
     </xsl:call-template>
-    <xsl:if test="count($properties) gt 1">
-      <xsl:call-template name="values-left-out">
-        <xsl:with-param name="D" select="$D"/>
-        <xsl:with-param name="values" select="$properties"/>
-        <xsl:with-param name="kept" select="$properties[1]"/>
-      </xsl:call-template>
-    </xsl:if>
+    <xsl:call-template name="values-left-out">
+      <xsl:with-param name="D" select="$D"/>
+      <xsl:with-param name="values" select="$properties"/>
+      <xsl:with-param name="kept" select="$properties[1]"/>
+    </xsl:call-template>
   </xsl:template>
 
   <xsl:template match="mim:constraints" mode="entry">
@@ -1049,13 +1045,11 @@
         </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
-    <xsl:if test="count($values) gt 1">
-      <xsl:call-template name="values-left-out">
-        <xsl:with-param name="D" select="$D"/>
-        <xsl:with-param name="values" select="$values"/>
-        <xsl:with-param name="kept" select="$kept"/>
-      </xsl:call-template>
-    </xsl:if>
+    <xsl:call-template name="values-left-out">
+      <xsl:with-param name="D" select="$D"/>
+      <xsl:with-param name="values" select="$values"/>
+      <xsl:with-param name="kept" select="$kept"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- A begrip comes back from its terms (mim:begripsterm) and from its URIs (mim:begrip), each value an element of
@@ -1112,13 +1106,11 @@
                                      ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
       </local:message>
     </xsl:if>
-    <xsl:if test="count($values) gt 1">
-      <xsl:call-template name="values-left-out">
-        <xsl:with-param name="D" select="$D"/>
-        <xsl:with-param name="values" select="$values"/>
-        <xsl:with-param name="kept" select="$kept"/>
-      </xsl:call-template>
-    </xsl:if>
+    <xsl:call-template name="values-left-out">
+      <xsl:with-param name="D" select="$D"/>
+      <xsl:with-param name="values" select="$values"/>
+      <xsl:with-param name="kept" select="$kept"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- Every other entry: the plain metagegevens, read from the properties of the entry's RDF name. One that holds
@@ -1150,7 +1142,7 @@
         </xsl:call-template>
       </xsl:when>
     </xsl:choose>
-    <xsl:if test="$single and count($values) gt 1">
+    <xsl:if test="$single">
       <xsl:call-template name="values-left-out">
         <xsl:with-param name="D" select="$D"/>
         <xsl:with-param name="values" select="$values"/>
