@@ -82,6 +82,14 @@ struct Grid {
         input.click(view->viewport(), view->visualRect(grid.GridModel()->index(r, column)).center() + offset);
     }
     QString text(int r) const { return grid.EditAt(r)->MetadataElement().text(); }
+    // Every row's value, in row order.
+    QStringList texts() const {
+        QStringList all;
+        for (int r = 0; r < grid.RowCount(); ++r) {
+            all.append(text(r));
+        }
+        return all;
+    }
     QWidget* focus() const { return QApplication::focusWidget(); }
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         if (focus() == nullptr) {
@@ -846,10 +854,7 @@ TEST(MetadataGridFrame, TabAndShiftTabGoToTheNextAndPreviousRow) {
         g.show(Named(g.doc, QString::fromUtf8(c.kind), QString::fromUtf8(c.element)));
         const int from = g.row(QString::fromUtf8(c.from));
         const int to = g.row(QString::fromUtf8(c.to));
-        QStringList before;
-        for (int r = 0; r < g.grid.RowCount(); ++r) {
-            before.append(g.text(r));
-        }
+        const QStringList before = g.texts();
         QueuedInput input(g.grid);
         g.click(input, from, TMetadataGridModel::ColWaarde);
         if (c.back) {
@@ -937,10 +942,7 @@ TEST(MetadataGridFrame, KeysTypedOnTheGridLandInTheCurrentRow) {
         const DomNode woont = Named(g.doc, "mim:Relatiesoort", "woont op");
         g.show(woont);
         const int row = g.row(QString::fromUtf8(c.row));
-        QStringList before;
-        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
-            before.append(g.text(r));
-        }
+        const QStringList before = g.texts();
         QueuedInput input(g.grid);
         g.click(input, row, TMetadataGridModel::ColWaarde);
         input.key(c.closeKey);
@@ -986,10 +988,7 @@ TEST(MetadataGridFrame, KeysOfEveryLayoutTypedOnTheGridLandInTheCurrentRow) {
         Grid g;
         g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
         const int row = g.row(QString::fromUtf8(c.row));
-        QStringList before;
-        for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
-            before.append(g.text(r));
-        }
+        const QStringList before = g.texts();
         QueuedInput input(g.grid);
         g.click(input, row, TMetadataGridModel::ColWaarde);
         input.key(c.closeKey);
@@ -1045,10 +1044,7 @@ TEST(MetadataGridFrameOnX, KeysOfOtherLayoutsTypedOnTheGridLandInTheCurrentRow) 
             Grid g;
             g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
             const int row = g.row(QString::fromUtf8(c.row));
-            QStringList before;
-            for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
-                before.append(g.text(r));
-            }
+            const QStringList before = g.texts();
             QTableView* view = g.grid.MetadataTree;
             const QPoint cell =
                 view->visualRect(g.grid.GridModel()->index(row, TMetadataGridModel::ColWaarde)).center();
