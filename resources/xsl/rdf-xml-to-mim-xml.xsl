@@ -135,9 +135,20 @@
            use="mimv:bevatModelelement/@rdf:resource"/>
   <!-- The descriptions that refer to a resource by a property of MIM: only those need it to be a model element. -->
   <xsl:key name="referrers" match="rdf:Description" use="*[local:is-mim-property(.)]/@rdf:resource/string()"/>
+  <!-- The descriptions that use a resource by a property of MIM: not a generalisation or relation that points at the
+       element it belongs to (mim:subtype, and the mim:bron of a relation), which the element holds instead. -->
+  <xsl:key name="users" match="rdf:Description"
+           use="*[local:is-mim-property(.)][not(local:points-at-owner(.))]/@rdf:resource/string()"/>
   <!-- Looked up once per relation: a scan of all descriptions there made imports slow down with the square of the
        number of relations. -->
   <xsl:key name="descriptions-by-kind" match="rdf:Description" use="local:kind(.)"/>
+
+  <xsl:function name="local:points-at-owner" as="xs:boolean">
+    <xsl:param name="property" as="element()"/>
+    <xsl:sequence select="local-name($property) = 'subtype'
+                          or (local-name($property) = 'bron'
+                              and local:kind($property/..) = ('Relatiesoort', 'ExterneKoppeling', 'Relatieklasse'))"/>
+  </xsl:function>
 
   <xsl:function name="local:kind" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
@@ -211,7 +222,8 @@
   <xsl:function name="local:named" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
     <xsl:variable name="name"
-                  select="string((local:kept($description/mimv:naam), local:kept($description/rdfs:label))[1])"/>
+                  select="string((local:kept-text($description/mimv:naam),
+                                  local:kept-text($description/rdfs:label))[1])"/>
     <xsl:variable name="about" select="string($description/@rdf:about)"/>
     <xsl:sequence select="concat(if ($name) then local:quoted($name) else 'zonder naam', ' (',
                                  if (starts-with($about, $blank-node-namespace)) then 'zonder IRI'
@@ -224,11 +236,12 @@
   <xsl:function name="local:referred-by" as="xs:string">
     <xsl:param name="description" as="element(rdf:Description)"/>
     <xsl:variable name="about" select="string($description/@rdf:about)"/>
-    <xsl:variable name="referrer" select="key('referrers', $about, $input)[not(@rdf:about = $about)][1]"/>
+    <xsl:variable name="referrer" select="key('users', $about, $input)[not(@rdf:about = $about)][1]"/>
     <xsl:sequence select="if (empty($referrer)) then ''
                           else concat(', waarnaar het element ', local:named($referrer), ' verwijst met ',
                                       local:property-as-written(
-                                        $referrer/*[local:is-mim-property(.)][@rdf:resource = $about][1]), ',')"/>
+                                        $referrer/*[local:is-mim-property(.)][not(local:points-at-owner(.))]
+                                                   [@rdf:resource = $about][1]), ',')"/>
   </xsl:function>
 
   <!-- A property of this MIM vocabulary or of another one. -->
@@ -267,6 +280,12 @@
                           else ($filled[local:is-untagged-or-dutch(.)], $filled, $values)[1]"/>
   </xsl:function>
 
+  <!-- Of the values of a property that holds text, the one kept: text wins over an IRI, which is no text. -->
+  <xsl:function name="local:kept-text" as="element()?">
+    <xsl:param name="values" as="element()*"/>
+    <xsl:sequence select="local:kept($values[empty(@rdf:resource)])"/>
+  </xsl:function>
+
   <xsl:function name="local:is-untagged-or-dutch" as="xs:boolean">
     <xsl:param name="value" as="element()"/>
     <xsl:variable name="language" select="lower-case(string($value/@xml:lang))"/>
@@ -281,14 +300,41 @@
     <xsl:param name="values" as="element()*"/>
     <xsl:param name="kept" as="element()?"/>
     <xsl:for-each select="$values except $kept">
-      <xsl:if test="local:value-text(.) ne '' and local:value-text(.) ne local:value-text($kept)">
-        <local:message>
-          <xsl:value-of select="concat('Het element ', local:named($D), local:referred-by($D), ' heeft meer dan één ',
-                                       local:property-as-written(.), '; alleen ', local:value-as-written($kept),
-                                       ' is ingelezen, niet ', local:value-as-written(.), '.')"/>
-        </local:message>
-      </xsl:if>
+      <xsl:choose>
+        <xsl:when test="local:value-text($kept) eq '' and @rdf:resource">
+          <xsl:call-template name="iri-not-read">
+            <xsl:with-param name="D" select="$D"/>
+          </xsl:call-template>
+        </xsl:when>
+        <xsl:when test="local:value-text(.) ne '' and local:value-text(.) ne local:value-text($kept)">
+          <local:message>
+            <xsl:value-of select="concat('Het element ', local:named($D), local:referred-by($D), ' heeft meer dan één ',
+                                         local:property-as-written(.), '; alleen ', local:value-as-written($kept),
+                                         ' is ingelezen, niet ', local:value-as-written(.), '.')"/>
+          </local:message>
+        </xsl:when>
+      </xsl:choose>
     </xsl:for-each>
+  </xsl:template>
+
+  <!-- An IRI where MIM holds text (a name, a cardinality, a definition): nothing the model can hold, so it is named. -->
+  <xsl:template name="iri-not-read">
+    <xsl:param name="D" as="element(rdf:Description)"/>
+    <local:message>
+      <xsl:value-of select="concat('Het element ', local:named($D), local:referred-by($D), ' heeft als ',
+                                   local:property-as-written(.), ' de IRI ', local:quoted(@rdf:resource),
+                                   ', waar MIM tekst verwacht; die is niet ingelezen.')"/>
+    </local:message>
+  </xsl:template>
+
+  <!-- A value that the model keeps with its language tag named, for the one line that says the model keeps none. -->
+  <xsl:template name="language-of">
+    <xsl:param name="value" as="element()?"/>
+    <xsl:if test="$value/@xml:lang and local:value-text($value) ne ''">
+      <local:language>
+        <xsl:value-of select="local:value-as-written($value)"/>
+      </local:language>
+    </xsl:if>
   </xsl:template>
 
   <xsl:function name="local:value-text" as="xs:string">
@@ -483,9 +529,7 @@
                                   local:unknown-relatiemodelleringstype($model))"/>
     </xsl:if>
     <xsl:variable name="result" as="document-node()">
-      <xsl:document>
-        <xsl:apply-templates select="$model" mode="element"/>
-      </xsl:document>
+      <xsl:call-template name="model-with-what-it-refers-to"/>
     </xsl:variable>
     <!-- An element that the file places under two parents (two object types list one attribute type, two packages one
          object type, two properties one blank node) is built under each: it is written under the first of them in
@@ -508,12 +552,96 @@
       </xsl:otherwise>
     </xsl:choose>
     <xsl:call-template name="report-left-out">
-      <xsl:with-param name="read" select="map:keys($first)"/>
+      <xsl:with-param name="read" select="(map:keys($first), $result//local:message/@left-out/string())"/>
+    </xsl:call-template>
+    <xsl:variable name="read" as="map(xs:string, xs:boolean)"
+                  select="map:merge(for $about in map:keys($first) return map:entry($about, true()))"/>
+    <!-- Left only where the model has no domain or view at all to read an element in. -->
+    <xsl:for-each select="$result//*[@target-description][not(map:contains($read, string(@target-description)))]
+                                   [local:is-kept(., $first)]">
+      <xsl:variable name="target" select="local:mim-element(@target-description)"/>
+      <xsl:message error-code="WARN"
+                   select="concat('Het element ', local:named($target), ' van soort ', local:kind-as-written($target),
+                                  ', waarnaar het element ',
+                                  local:named(local:description(ancestor::*[@source-description][1])),
+                                  ' verwijst, is niet ingelezen: het model heeft geen domein of view waarin het kan ',
+                                  'staan. Wat ernaar verwijst, is weggelaten.')"/>
+    </xsl:for-each>
+    <xsl:call-template name="report-what-the-model-cannot-hold">
+      <xsl:with-param name="result" select="$result"/>
+      <xsl:with-param name="first" select="$first"/>
     </xsl:call-template>
     <xsl:apply-templates select="$result/*" mode="unmark">
       <xsl:with-param name="first" select="if ($copies) then $first else map {}" tunnel="yes"/>
+      <xsl:with-param name="read" select="$read" tunnel="yes"/>
     </xsl:apply-templates>
   </xsl:template>
+
+  <!-- The model, built from the packages that list its elements. An element that a read element refers to, and that
+       no read package lists, is then read in the package (domain or view) of the first element that refers to it in
+       the model's order, and the model is built again; what that element refers to is read so in the next round.
+       Without it a reference would point at nothing, and the model could not be saved. -->
+  <xsl:template name="model-with-what-it-refers-to" as="document-node()">
+    <xsl:param name="placements" as="map(*)*" select="()"/>
+    <xsl:variable name="result" as="document-node()">
+      <xsl:document>
+        <xsl:apply-templates select="$model" mode="element">
+          <xsl:with-param name="placements" select="$placements" tunnel="yes"/>
+        </xsl:apply-templates>
+      </xsl:document>
+    </xsl:variable>
+    <xsl:variable name="read" as="map(xs:string, xs:boolean)"
+                  select="map:merge(for $about in distinct-values($result//@source-description/string())
+                                    return map:entry($about, true()))"/>
+    <xsl:variable name="placed" as="xs:string*" select="for $p in $placements return string($p?target/@rdf:about)"/>
+    <xsl:variable name="first-package" select="($result//(mim:Domein | mim:View))[1]"/>
+    <xsl:variable name="new" as="map(*)*">
+      <xsl:for-each-group group-by="string(?target/@rdf:about)"
+                          select="for $element in $result//*[@source-description],
+                                      $description in local:description($element),
+                                      $property in $description/*[local:is-mim-property(.)][@rdf:resource]
+                                                                [not(local:points-at-owner(.))],
+                                      $target in local:mim-element($property/@rdf:resource)
+                                                   [local:kind(.) = $packaged-kinds]
+                                                   [not(map:contains($read, string(@rdf:about)))]
+                                                   [not(string(@rdf:about) = $placed)]
+                                                   [not(starts-with(@rdf:about, $vocabulary))]
+                                                   [not(map:contains($datatype-identifiers, lower-case(@rdf:about)))],
+                                      $package in local:home($element, $target, $first-package)
+                                  return map {'target': $target, 'referrer': $description, 'property': $property,
+                                              'package': string($package/@source-description)}">
+        <xsl:sequence select="current-group()[1]"/>
+      </xsl:for-each-group>
+    </xsl:variable>
+    <xsl:choose>
+      <xsl:when test="empty($new)">
+        <xsl:sequence select="$result"/>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="model-with-what-it-refers-to">
+          <xsl:with-param name="placements" select="($placements, $new)"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The kinds of element that a package holds and that others refer to. -->
+  <xsl:variable name="packaged-kinds" as="xs:string+"
+                select="('Objecttype', 'Gegevensgroeptype', 'Keuze', 'Constructie', $datatype-kinds)"/>
+
+  <!-- Where an element that a read element refers to is read: in the domain or view that holds the referring element.
+       An element outside them (in an external package) that refers to it by a reference of the model has it read in the
+       model's first domain or view; any other property of an external package leads to nothing the model can hold. -->
+  <xsl:function name="local:home" as="element()?">
+    <xsl:param name="referrer" as="element()"/>
+    <xsl:param name="target" as="element(rdf:Description)"/>
+    <xsl:param name="first-package" as="element()?"/>
+    <xsl:variable name="package" select="$referrer/ancestor-or-self::*[self::mim:Domein or self::mim:View][1]"/>
+    <xsl:sequence select="if ($package) then $package
+                          else if ($referrer//*[@target-description = $target/@rdf:about]
+                                               [ancestor::*[@source-description][1] is $referrer])
+                          then $first-package else ()"/>
+  </xsl:function>
 
   <!-- The messages of the elements that the model keeps, in the model's order, and a message for every copy it does
        not keep. -->
@@ -575,33 +703,195 @@
     </xsl:for-each>
   </xsl:template>
 
+  <!-- What the file holds that the model cannot, each kind named once for the whole file, since a save writes none of
+       it: the language tags of the values read, the statements of other vocabularies (an ontology header, labels,
+       OWL types), and the properties and types of MIM that the kind of the element holding them does not have. -->
+  <xsl:template name="report-what-the-model-cannot-hold">
+    <xsl:param name="result" as="document-node()"/>
+    <xsl:param name="first" as="map(xs:string, element())"/>
+    <xsl:variable name="languages" select="$result//local:language[local:is-kept(., $first)]"/>
+    <xsl:if test="exists($languages)">
+      <xsl:message error-code="WARN"
+                   select="if (count($languages) eq 1)
+                           then concat('Het model bewaart geen taalcodes: de waarde ', $languages,
+                                       ' is zonder taalcode ingelezen, en opslaan schrijft haar zonder.')
+                           else concat('Het model bewaart geen taalcodes: ', count($languages), ' waarden, zoals ',
+                                       $languages[1], ', zijn zonder taalcode ingelezen, en opslaan schrijft ze ',
+                                       'zonder.')"/>
+    </xsl:if>
+    <xsl:variable name="foreign" as="xs:string*">
+      <xsl:for-each select="$input/rdf:RDF/rdf:Description/*">
+        <xsl:choose>
+          <xsl:when test="self::rdf:type">
+            <xsl:if test="not(local:is-mim-class(string(@rdf:resource)))">
+              <xsl:sequence select="concat('rdf:type ', local:term(string(@rdf:resource)))"/>
+            </xsl:if>
+          </xsl:when>
+          <xsl:when test="not(local:is-mim-property(.))">
+            <xsl:sequence select="if (prefix-from-QName(node-name(.))) then name()
+                                  else local:term(concat(namespace-uri(), local-name()))"/>
+          </xsl:when>
+        </xsl:choose>
+      </xsl:for-each>
+    </xsl:variable>
+    <xsl:if test="exists($foreign)">
+      <xsl:message error-code="WARN"
+                   select="concat('Het bestand bevat uitspraken van andere vocabulaires dan MIM, die het model niet ',
+                                  'kan bevatten: ', local:listed(local:counted($foreign)),
+                                  '; ze zijn niet ingelezen, en opslaan schrijft ze niet.')"/>
+    </xsl:if>
+    <xsl:variable name="unheld" as="xs:string*">
+      <xsl:for-each select="$result//*[@source-description][$first(string(@source-description)) is .]">
+        <xsl:variable name="D" select="local:description(.)"/>
+        <xsl:variable name="read" select="local:properties-read(., local:kind($D))"/>
+        <xsl:for-each select="$D/*[local:is-mim-property(.)][not(local-name() = $read)]">
+          <xsl:sequence select="concat(local:property-as-written(.), ' bij ', local:kind-as-written($D))"/>
+        </xsl:for-each>
+        <xsl:for-each select="$D/rdf:type/@rdf:resource[local:is-mim-class(.)][. ne local:class($D)]">
+          <xsl:sequence select="concat('rdf:type ', local:class-as-written(.))"/>
+        </xsl:for-each>
+      </xsl:for-each>
+    </xsl:variable>
+    <xsl:if test="exists($unheld)">
+      <xsl:message error-code="WARN"
+                   select="concat('Het bestand bevat uitspraken van MIM die het model op die plaats niet kan ',
+                                  'bevatten: ', local:listed(local:counted($unheld)),
+                                  '; ze zijn niet ingelezen, en opslaan schrijft ze niet.')"/>
+    </xsl:if>
+  </xsl:template>
+
+  <!-- Texts in order, each once, with how often it occurs when that is more than once: "rdfs:label (3 keer)". -->
+  <xsl:function name="local:counted" as="xs:string*">
+    <xsl:param name="texts" as="xs:string*"/>
+    <xsl:for-each-group select="$texts" group-by=".">
+      <xsl:sort select="current-grouping-key()"/>
+      <xsl:sequence select="concat(current-grouping-key(),
+                                   if (count(current-group()) gt 1) then concat(' (', count(current-group()), ' keer)')
+                                   else '')"/>
+    </xsl:for-each-group>
+  </xsl:function>
+
+  <!-- An IRI as a modeller reads it: with the prefix the file gives its namespace, else the usual one, else whole. -->
+  <xsl:function name="local:term" as="xs:string">
+    <xsl:param name="iri" as="xs:string"/>
+    <xsl:variable name="namespace" select="if (matches($iri, '[#/]')) then replace($iri, '^(.*[#/]).*$', '$1') else ''"/>
+    <xsl:variable name="local" select="substring($iri, string-length($namespace) + 1)"/>
+    <xsl:variable name="root" select="$input/rdf:RDF"/>
+    <xsl:variable name="prefix"
+                  select="(for $prefix in in-scope-prefixes($root)[not(. = ('', 'xml'))]
+                           return $prefix[namespace-uri-for-prefix($prefix, $root) = $namespace],
+                           $usual-prefixes($namespace))[1]"/>
+    <xsl:sequence select="if ($prefix and $local) then concat($prefix, ':', $local)
+                          else if (starts-with($iri, $blank-node-namespace)) then 'zonder IRI'
+                          else local:quoted($iri)"/>
+  </xsl:function>
+
+  <xsl:variable name="usual-prefixes" as="map(xs:string, xs:string)" select="map {
+    'http://www.w3.org/1999/02/22-rdf-syntax-ns#' : 'rdf',
+    'http://www.w3.org/2000/01/rdf-schema#' : 'rdfs',
+    'http://www.w3.org/2002/07/owl#' : 'owl',
+    'http://www.w3.org/2001/XMLSchema#' : 'xsd',
+    'http://www.w3.org/2004/02/skos/core#' : 'skos',
+    'http://purl.org/dc/terms/' : 'dcterms',
+    'http://purl.org/dc/elements/1.1/' : 'dc',
+    'http://xmlns.com/foaf/0.1/' : 'foaf',
+    'http://www.w3.org/ns/prov#' : 'prov',
+    'http://www.w3.org/ns/shacl#' : 'sh',
+    'http://www.w3.org/ns/dcat#' : 'dcat',
+    'http://purl.org/vocab/vann/' : 'vann',
+    'http://schema.org/' : 'schema',
+    'https://schema.org/' : 'schema' }"/>
+
+  <!-- The properties of MIM that the model reads for an element of the result: those of its template's entries and
+       those its kind is linked by. -->
+  <xsl:function name="local:properties-read" as="xs:string*">
+    <xsl:param name="element" as="element()"/>
+    <xsl:param name="kind" as="xs:string"/>
+    <xsl:variable name="template" select="$metamodel/*[node-name() eq node-name($element)]
+                                            [not(@mm:rmtVariant) or @mm:rmtVariant = $relatiemodelleringstype]"/>
+    <xsl:sequence select="$kind-properties($kind),
+                          for $entry in $template/*
+                          return if (map:contains($entry-properties, local-name($entry)))
+                                 then $entry-properties(local-name($entry))
+                                 else $to-rdf(local-name($entry))"/>
+  </xsl:function>
+
+  <!-- What each entry reads where that is not the property of its own name. -->
+  <xsl:variable name="entry-properties" as="map(xs:string, xs:string*)" select="map {
+    'packages' : 'bevatModelelement',
+    'datatypen' : 'bevatModelelement',
+    'objecttypen' : 'bevatModelelement',
+    'gegevensgroeptypen' : 'bevatModelelement',
+    'keuzen' : ('bevatModelelement', 'attribuut'),
+    'constructies' : ('bevatModelelement', 'constructie'),
+    'kenmerken' : 'kenmerk',
+    'attribuutsoorten' : 'attribuut',
+    'keuzeAttributen' : 'attribuut',
+    'keuzeDatatypen' : 'type',
+    'keuzeRelatiedoelen' : 'doel',
+    'gegevensgroepen' : 'gegevensgroep',
+    'gegevensgroeptype' : ('gegevensgroeptype', 'type'),
+    'dataElementen' : 'dataElement',
+    'referentieElementen' : 'referentieElement',
+    'waarden' : 'waarde',
+    'relatierollen' : 'relatierol',
+    'relatieklasse' : ('bevatModelelement', 'relatierol', 'bron', 'doel'),
+    'constraints' : 'constraint',
+    'begrip' : ('begripsterm', 'begrip'),
+    'supertypen' : (),
+    'relatiesoorten' : (),
+    'externeKoppelingen' : () }"/>
+
+  <!-- What each kind reads besides its entries: the element it belongs to, and the links the model keeps elsewhere. -->
+  <xsl:variable name="kind-properties" as="map(xs:string, xs:string*)" select="map {
+    'Relatiesoort' : 'bron',
+    'ExterneKoppeling' : 'bron',
+    'Relatieklasse' : ('bron', 'doel', 'relatiedoel'),
+    'Generalisatie' : ('subtype', 'supertype'),
+    'Objecttype' : 'attribuutkeuze',
+    'Kenmerk' : ('naam', 'waarde') }"/>
+
   <!-- The result as it is written: without the marks that said which description each element of the model came
        from. The rich text inside it keeps every attribute it has. -->
-  <xsl:template match="mim:* | mim-ext:*" mode="unmark">
+  <xsl:template match="mim:* | mim-ext:* | mim-ref:*" mode="unmark">
     <xsl:param name="first" as="map(xs:string, element())" tunnel="yes"/>
+    <xsl:param name="read" as="map(xs:string, xs:boolean)" tunnel="yes"/>
     <xsl:choose>
-      <xsl:when test="not(local:is-written(., $first))"/>
+      <xsl:when test="not(local:is-written(., $first, $read))"/>
       <!-- A wrapper written only for what it holds goes with its last element. -->
-      <xsl:when test="@written-if-any and * and empty(*[local:is-written(., $first)])"/>
+      <xsl:when test="@written-if-any and * and empty(*[local:is-written(., $first, $read)])"/>
       <xsl:otherwise>
         <xsl:copy>
-          <xsl:apply-templates select="@* except (@source-description, @written-if-any), node()" mode="unmark"/>
+          <xsl:apply-templates select="@* except (@source-description, @written-if-any, @target-description), node()"
+                               mode="unmark"/>
         </xsl:copy>
       </xsl:otherwise>
     </xsl:choose>
   </xsl:template>
 
-  <!-- Whether an element of the result is written: every element but the messages and the copies that $first does not
-       keep. Without copies $first is empty. -->
+  <!-- Whether an element of the result is written: every element but the messages, the copies that $first does not
+       keep (without copies $first is empty), a reference to an element that the model could not read, and a
+       generalisation that loses its supertype so. -->
   <xsl:function name="local:is-written" as="xs:boolean">
     <xsl:param name="element" as="element()"/>
     <xsl:param name="first" as="map(xs:string, element())"/>
-    <xsl:sequence select="not($element/self::local:message)
+    <xsl:param name="read" as="map(xs:string, xs:boolean)"/>
+    <xsl:sequence select="not($element/(self::local:message | self::local:language))
                           and (map:size($first) eq 0 or empty($element/@source-description)
-                               or $first(string($element/@source-description)) is $element)"/>
+                               or $first(string($element/@source-description)) is $element)
+                          and not($element/(self::* | mim:supertype/*)/@target-description
+                                    [not(map:contains($read, string(.)))])"/>
   </xsl:function>
 
-  <xsl:template match="local:message" mode="unmark"/>
+  <!-- Whether an element of the result belongs to the model that is written: it is no part of a copy left out. -->
+  <xsl:function name="local:is-kept" as="xs:boolean">
+    <xsl:param name="element" as="element()"/>
+    <xsl:param name="first" as="map(xs:string, element())"/>
+    <xsl:sequence select="every $owner in $element/ancestor-or-self::*[@source-description]
+                          satisfies $first(string($owner/@source-description)) is $owner"/>
+  </xsl:function>
+
+  <xsl:template match="local:message | local:language" mode="unmark"/>
 
   <xsl:template match="*" mode="unmark">
     <xsl:copy-of select="."/>
@@ -672,8 +962,8 @@
   <xsl:template match="rdf:Description[empty(rdf:type)]" mode="element" priority="2"/>
 
   <xsl:template match="rdf:Description[local:kind(.) = 'Kenmerk']" mode="element" priority="1">
-    <xsl:variable name="naam" select="local:kept(mimv:naam)"/>
-    <xsl:variable name="waarde" select="local:kept(mimv:waarde)"/>
+    <xsl:variable name="naam" select="local:kept-text(mimv:naam)"/>
+    <xsl:variable name="waarde" select="local:kept-text(mimv:waarde)"/>
     <mim-ext:Kenmerk naam="{$naam}" source-description="{@rdf:about}">
       <xsl:value-of select="$waarde"/>
       <xsl:call-template name="values-left-out">
@@ -686,6 +976,12 @@
         <xsl:with-param name="values" select="mimv:waarde"/>
         <xsl:with-param name="kept" select="$waarde"/>
       </xsl:call-template>
+      <xsl:call-template name="language-of">
+        <xsl:with-param name="value" select="$naam"/>
+      </xsl:call-template>
+      <xsl:call-template name="language-of">
+        <xsl:with-param name="value" select="$waarde"/>
+      </xsl:call-template>
     </mim-ext:Kenmerk>
   </xsl:template>
 
@@ -697,6 +993,42 @@
                                   concat('Het element ', local:named(.), local:referred-by(.), ' bevat zichzelf.'))"/>
     </xsl:if>
     <xsl:variable name="kind" select="local:kind(.)"/>
+    <!-- A relation without its target, or a generalisation without its supertype, is nothing MIM can hold or write. -->
+    <xsl:variable name="required" select="if ($kind = ('Relatiesoort', 'ExterneKoppeling')) then 'doel'
+                                          else if ($kind = 'Generalisatie') then 'supertype' else ()"/>
+    <xsl:variable name="required-values" select="mimv:*[local-name() = $required]"/>
+    <xsl:choose>
+      <xsl:when test="exists($required) and count($required-values) le 1
+                      and empty(local:reference($required-values))">
+        <local:message left-out="{$about}">
+          <xsl:value-of select="concat('Het element ', local:named(.), ' van soort ', local:kind-as-written(.),
+                                       local:referred-by(.), ' is niet ingelezen: ',
+                                       if (empty($required-values))
+                                       then concat('het heeft geen mim:', $required, '.')
+                                       else concat('het verwijst met mim:', $required, ' naar ',
+                                                   local:value-as-written($required-values),
+                                                   ', maar het bestand beschrijft daar geen element van MIM.'))"/>
+        </local:message>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:call-template name="element">
+          <xsl:with-param name="about" select="$about"/>
+          <xsl:with-param name="kind" select="$kind"/>
+        </xsl:call-template>
+      </xsl:otherwise>
+    </xsl:choose>
+  </xsl:template>
+
+  <!-- The links of MIM whose resource is an element of the model; the others are values. -->
+  <xsl:variable name="link-properties" as="xs:string+"
+                select="('bevatModelelement', 'attribuut', 'attribuutkeuze', 'gegevensgroep', 'constructie', 'kenmerk',
+                         'type', 'supertype', 'doel', 'gegevensgroeptype', 'dataElement', 'referentieElement', 'waarde',
+                         'relatierol', 'constraint')"/>
+
+  <xsl:template name="element">
+    <xsl:param name="path" as="xs:string*" tunnel="yes" select="()"/>
+    <xsl:param name="about" as="xs:string"/>
+    <xsl:param name="kind" as="xs:string"/>
     <xsl:variable name="name" select="local:element-name(.)"/>
     <xsl:variable name="template" select="$metamodel/*[local-name() = $name]
                                             [not(@mm:rmtVariant) or @mm:rmtVariant = $relatiemodelleringstype]"/>
@@ -726,6 +1058,19 @@
         <xsl:with-param name="D" select="." tunnel="yes"/>
         <xsl:with-param name="path" select="($path, $about)" tunnel="yes"/>
       </xsl:apply-templates>
+      <!-- A link to a resource that the file does not describe as an element of MIM leads nowhere: named here, where
+           the element that holds it is read. -->
+      <xsl:for-each select="mimv:*[local-name() = $link-properties][@rdf:resource]
+                                  [not(starts-with(@rdf:resource, $vocabulary))]
+                                  [not(map:contains($datatype-identifiers, lower-case(@rdf:resource)))]
+                                  [empty(local:mim-element(@rdf:resource))]">
+        <local:message>
+          <xsl:value-of select="concat('Het element ', local:named(..), local:referred-by(..), ' verwijst met ',
+                                       local:property-as-written(.), ' naar ', local:value-as-written(.),
+                                       ', maar het bestand beschrijft daar geen element van MIM; die verwijzing is ',
+                                       'niet ingelezen.')"/>
+        </local:message>
+      </xsl:for-each>
     </xsl:element>
   </xsl:template>
 
@@ -781,6 +1126,9 @@
         <xsl:apply-templates mode="element"
                              select="(local:targets($D, 'bevatModelelement') | local:targets($D, 'constructie'))
                                        [local:kind(.) = 'Constructie']"/>
+        <xsl:call-template name="placed">
+          <xsl:with-param name="kinds" select="'Constructie'"/>
+        </xsl:call-template>
       </xsl:with-param>
     </xsl:call-template>
   </xsl:template>
@@ -807,6 +1155,23 @@
     </xsl:call-template>
   </xsl:template>
 
+  <!-- The elements of these kinds that the model reads in this package though no package lists them, each after the
+       line that says so. -->
+  <xsl:template name="placed">
+    <xsl:param name="D" tunnel="yes"/>
+    <xsl:param name="placements" as="map(*)*" tunnel="yes" select="()"/>
+    <xsl:param name="kinds" as="xs:string+"/>
+    <xsl:for-each select="$placements[?package eq string($D/@rdf:about)][local:kind(?target) = $kinds]">
+      <local:message>
+        <xsl:value-of select="concat('Het element ', local:named(?target), ' van soort ', local:kind-as-written(?target),
+                                     ' staat in geen package dat is ingelezen; het is ingelezen in het package ',
+                                     local:named($D), ', waar het element ', local:named(?referrer),
+                                     ' ernaar verwijst met ', local:property-as-written(?property), '.')"/>
+      </local:message>
+      <xsl:apply-templates select="?target" mode="element"/>
+    </xsl:for-each>
+  </xsl:template>
+
   <xsl:template match="mim:attribuutsoorten" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:call-template name="if-any">
@@ -830,6 +1195,13 @@
         </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
+    <xsl:if test="exists($kept) and not(map:contains($values, $value)) and local:value-text($kept) ne ''">
+      <local:message>
+        <xsl:value-of select="concat('Het element ', local:named($D), local:referred-by($D), ' heeft als ',
+                                     local:property-as-written($kept), ' ', local:value-as-written($kept),
+                                     ', geen waarde die MIM kent; die is niet ingelezen.')"/>
+      </local:message>
+    </xsl:if>
     <xsl:call-template name="values-left-out">
       <xsl:with-param name="D" select="$D"/>
       <xsl:with-param name="values" select="$properties"/>
@@ -887,6 +1259,9 @@
     <xsl:call-template name="if-any">
       <xsl:with-param name="content" as="node()*">
         <xsl:apply-templates select="local:targets($D, 'bevatModelelement')[local:kind(.) = $kinds]" mode="element"/>
+        <xsl:call-template name="placed">
+          <xsl:with-param name="kinds" select="$kinds"/>
+        </xsl:call-template>
       </xsl:with-param>
     </xsl:call-template>
   </xsl:template>
@@ -930,6 +1305,9 @@
           <xsl:otherwise>
             <xsl:apply-templates select="local:targets($D, 'bevatModelelement')[local:kind(.) = 'Keuze']"
                                  mode="element"/>
+            <xsl:call-template name="placed">
+              <xsl:with-param name="kinds" select="'Keuze'"/>
+            </xsl:call-template>
           </xsl:otherwise>
         </xsl:choose>
       </xsl:with-param>
@@ -1036,7 +1414,7 @@
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="property" select="if (self::mim:kardinaliteit) then 'kardinaliteit' else 'kardinaliteitRelatieBron'"/>
     <xsl:variable name="values" select="$D/mimv:*[local-name() = $property]"/>
-    <xsl:variable name="kept" select="local:kept($values)"/>
+    <xsl:variable name="kept" select="local:kept-text($values)"/>
     <xsl:variable name="text" select="string($kept)"/>
     <xsl:call-template name="if-any">
       <xsl:with-param name="content" as="node()*">
@@ -1044,6 +1422,9 @@
           <xsl:value-of select="replace($text, '-1', '*')"/>
         </xsl:if>
       </xsl:with-param>
+    </xsl:call-template>
+    <xsl:call-template name="language-of">
+      <xsl:with-param name="value" select="$kept"/>
     </xsl:call-template>
     <xsl:call-template name="values-left-out">
       <xsl:with-param name="D" select="$D"/>
@@ -1057,19 +1438,24 @@
   <xsl:template match="mim:begrip" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="values" as="xs:string*"
-                  select="($D/*[local-name() = 'begripsterm']/string(),
-                           $D/mimv:begrip/(@rdf:resource, text())[1]/string())[normalize-space()]"/>
+                  select="($D/*[local-name() = 'begripsterm']/local:value-text(.),
+                           $D/mimv:begrip/local:value-text(.))[normalize-space()]"/>
     <xsl:for-each select="$values">
       <xsl:element name="mim:begrip" namespace="{$mim-namespace}">
         <xsl:value-of select="."/>
       </xsl:element>
+    </xsl:for-each>
+    <xsl:for-each select="$D/*[local-name() = 'begripsterm'] | $D/mimv:begrip">
+      <xsl:call-template name="language-of">
+        <xsl:with-param name="value" select="."/>
+      </xsl:call-template>
     </xsl:for-each>
   </xsl:template>
 
   <xsl:template match="mim:definitie | mim:toelichting" mode="entry">
     <xsl:param name="D" tunnel="yes"/>
     <xsl:variable name="values" select="$D/mimv:*[local-name() = local-name(current())]"/>
-    <xsl:variable name="kept" select="local:kept($values)"/>
+    <xsl:variable name="kept" select="local:kept-text($values)"/>
     <xsl:variable name="V" select="string($kept)"/>
     <xsl:variable name="T" select="normalize-space($V)"/>
     <xsl:variable name="looks-like-markup"
@@ -1106,6 +1492,9 @@
                                      ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
       </local:message>
     </xsl:if>
+    <xsl:call-template name="language-of">
+      <xsl:with-param name="value" select="$kept"/>
+    </xsl:call-template>
     <xsl:call-template name="values-left-out">
       <xsl:with-param name="D" select="$D"/>
       <xsl:with-param name="values" select="$values"/>
@@ -1122,16 +1511,21 @@
     <xsl:variable name="rdf-name" select="$to-rdf(local-name())"/>
     <xsl:variable name="values" select="$D/*[local-name() = $rdf-name]"/>
     <xsl:variable name="single" select="@mm:maxOccurs = '1'"/>
+    <!-- An IRI is text only where MIM holds a URI (a base URI, an identification). -->
+    <xsl:variable name="texts" select="if (@mm:rdfType = 'anyURI') then $values else $values[empty(@rdf:resource)]"/>
     <!-- Nearly every entry has one value or none: it is kept without asking which. -->
-    <xsl:variable name="kept" select="if (not($single)) then $values[normalize-space() or *]
-                                      else if (count($values) le 1) then $values
-                                      else local:kept($values)"/>
+    <xsl:variable name="kept" select="if (not($single)) then $texts[normalize-space(local:value-text(.)) or *]
+                                      else if (count($texts) le 1) then $texts
+                                      else local:kept($texts)"/>
     <xsl:choose>
-      <xsl:when test="exists($kept[normalize-space() or *])">
+      <xsl:when test="exists($kept[normalize-space(local:value-text(.)) or *])">
         <xsl:for-each select="$kept">
           <xsl:element name="{name($entry)}" namespace="{namespace-uri($entry)}">
-            <xsl:value-of select="."/>
+            <xsl:value-of select="local:value-text(.)"/>
           </xsl:element>
+          <xsl:call-template name="language-of">
+            <xsl:with-param name="value" select="."/>
+          </xsl:call-template>
         </xsl:for-each>
       </xsl:when>
       <xsl:when test="@mm:minOccurs = '1'">
@@ -1142,13 +1536,22 @@
         </xsl:call-template>
       </xsl:when>
     </xsl:choose>
-    <xsl:if test="$single">
-      <xsl:call-template name="values-left-out">
-        <xsl:with-param name="D" select="$D"/>
-        <xsl:with-param name="values" select="$values"/>
-        <xsl:with-param name="kept" select="$kept"/>
-      </xsl:call-template>
-    </xsl:if>
+    <xsl:choose>
+      <xsl:when test="$single">
+        <xsl:call-template name="values-left-out">
+          <xsl:with-param name="D" select="$D"/>
+          <xsl:with-param name="values" select="$values"/>
+          <xsl:with-param name="kept" select="$kept"/>
+        </xsl:call-template>
+      </xsl:when>
+      <xsl:otherwise>
+        <xsl:for-each select="$values except $texts">
+          <xsl:call-template name="iri-not-read">
+            <xsl:with-param name="D" select="$D"/>
+          </xsl:call-template>
+        </xsl:for-each>
+      </xsl:otherwise>
+    </xsl:choose>
   </xsl:template>
 
   <!-- Parsed markup of a definition or explanation: every element moves into the XHTML namespace. -->
@@ -1168,6 +1571,13 @@
   <!-- ============================================================================================================
        References
        ============================================================================================================ -->
+
+  <!-- The description of an element of MIM that a resource names; none for a resource that the file does not describe,
+       or describes only with the types of another vocabulary. -->
+  <xsl:function name="local:mim-element" as="element(rdf:Description)?">
+    <xsl:param name="resource" as="xs:string"/>
+    <xsl:sequence select="key('description-by-about', $resource, $validated)[1][local:is-mim-class(local:class(.))]"/>
+  </xsl:function>
 
   <xsl:function name="local:kind-of-target" as="xs:string?">
     <xsl:param name="property" as="element()"/>
@@ -1193,7 +1603,9 @@
         </mim:Datatype>
       </xsl:when>
       <xsl:otherwise>
-        <xsl:variable name="target" select="key('description-by-about', $resource, $validated)[1]"/>
+        <!-- A resource that the file describes only in another vocabulary is no element to refer to: the reference is
+             left out, and named where its element is built. -->
+        <xsl:variable name="target" select="local:mim-element($resource)"/>
         <xsl:if test="$target">
           <xsl:variable name="kind" select="local:kind($target)"/>
           <xsl:variable name="name" select="if ($kind = 'Objecttype') then 'mim-ref:ObjecttypeRef'
@@ -1210,9 +1622,11 @@
                                                if ($kind = $kinds) then ', waarnaar in MIM niet kan worden verwezen.'
                                                else ', die MIM niet kent.'))"/>
           </xsl:if>
-          <xsl:variable name="naam" select="string(local:kept($target/mimv:naam))"/>
+          <xsl:variable name="naam" select="string(local:kept-text($target/mimv:naam))"/>
           <xsl:element name="{$name}"
                        namespace="{if ($kind = 'Constructie') then $mim-ext-namespace else $mim-ref-namespace}">
+            <!-- Which description the reference points at, until the model knows which elements it reads. -->
+            <xsl:attribute name="target-description" select="$resource"/>
             <xsl:attribute name="label" select="lower-case($naam)"/>
             <xsl:attribute name="xlink:href" select="concat('#', local:id($resource))"/>
             <xsl:value-of select="$naam"/>

@@ -11,6 +11,7 @@
 #include "XmlHelpers.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -65,7 +66,16 @@ protected:
             *run = result;
         }
         EXPECT_EQ(result.exitCode, 0) << file.toStdString() << ": " << result.errors.toStdString();
+        lastImport = target;
         return result.exitCode == 0 ? LoadDocumentFromFile(target) : DomDocument();
+    }
+    QString lastImport;
+    // The last model imported, saved as File > Save writes a model opened from Turtle; what the tool printed when it
+    // cannot.
+    QString savedAsTurtle() {
+        const QString target = lastImport + QStringLiteral(".ttl");
+        const test::TPipeRun run = test::RunModelpipe({"export", lastImport, "turtle", target});
+        return run.exitCode == 0 ? QString() : run.errors.trimmed() + QStringLiteral(" (exit %1)").arg(run.exitCode);
     }
 };
 
@@ -220,6 +230,10 @@ TEST_F(RdfImport, ASingleValuedPropertyKeepsOneValueAndNamesTheOthers) {
     const QString model = "\"Winkel\" (\"" + w + "model\")";
     const QString klant = "\"Klant\" (\"" + w + "klant\"), waarnaar het element \"Verkoop\" (\"" + w +
                           "verkoop\") verwijst met mim:bevatModelelement,";
+    const auto language = [](const QString& value) {
+        return "WARN Het model bewaart geen taalcodes: de waarde " + value +
+               " is zonder taalcode ingelezen, en opslaan schrijft haar zonder.";
+    };
     const struct {
         const char* name;
         QString from;
@@ -246,20 +260,22 @@ TEST_F(RdfImport, ASingleValuedPropertyKeepsOneValueAndNamesTheOthers) {
               "\"Customer\"@en.",
           "WARN Het element " + klant +
               " heeft meer dan één mim:naam; alleen \"Klant\"@nl-NL is ingelezen, niet "
-              "\"Kunde\"@de."}},
+              "\"Kunde\"@de.",
+          language("\"Klant\"@nl-NL")}},
         {"no name in Dutch or without a tag",
          "mim:naam \"Winkel\" ;",
          "mim:naam \"Shop\"@en, \"Laden\"@de ;",
          "/mim:Informatiemodel/mim:naam",
          {"Shop"},
          {"WARN Het element \"Shop\" (\"" + w +
-          "model\") heeft meer dan één mim:naam; alleen \"Shop\"@en is ingelezen, niet \"Laden\"@de."}},
+              "model\") heeft meer dan één mim:naam; alleen \"Shop\"@en is ingelezen, niet \"Laden\"@de.",
+          language("\"Shop\"@en")}},
         {"the same text twice",
          "mim:naam \"Winkel\" ;",
          "mim:naam \"Winkel\"@nl, \"Winkel\" ;",
          "/mim:Informatiemodel/mim:naam",
          {"Winkel"},
-         {}},
+         {language("\"Winkel\"@nl")}},
         {"two cardinalities",
          "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ;",
          "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\", \"0..*\" ;",
@@ -284,6 +300,44 @@ TEST_F(RdfImport, ASingleValuedPropertyKeepsOneValueAndNamesTheOthers) {
          {"WARN Het element \"bestelt\" (\"" + w +
           "bestelt\") heeft meer dan één mim:aggregatietype; alleen "
           "mim:Gedeeld is ingelezen, niet mim:Compositie."}},
+        // Text wins over an IRI in a property that holds text; an IRI alone is named, and a value that MIM does not
+        // know for a property that holds one of its values as well. A base URI is an IRI by nature.
+        {"an IRI beside a name",
+         "mim:naam \"Klant\" ;",
+         "mim:naam <http://example.org/iri/klant>, \"Klant\" ;",
+         "//mim:Objecttype[mim:attribuutsoorten/mim:Attribuutsoort/mim:naam = 'klantnummer']/mim:naam",
+         {"Klant"},
+         {"WARN Het element " + klant +
+          " heeft meer dan één mim:naam; alleen \"Klant\" is ingelezen, niet \"http://example.org/iri/klant\"."}},
+        {"an IRI beside a cardinality",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ;",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit <http://example.org/k/1>, \"0..*\" ;",
+         "//mim:Attribuutsoort[mim:naam = 'klantnummer']/mim:kardinaliteit",
+         {"0..*"},
+         {"WARN Het element \"klantnummer\" (\"" + w + "klantnummer\"), waarnaar het element \"Klant\" (\"" + w +
+          "klant\") verwijst met mim:attribuut, heeft meer dan één mim:kardinaliteit; alleen \"0..*\" is ingelezen, "
+          "niet \"http://example.org/k/1\"."}},
+        {"an IRI alone as a name",
+         "mim:naam \"Winkel\" ;",
+         "mim:naam <http://example.org/iri/winkel> ;",
+         "/mim:Informatiemodel/mim:naam",
+         {""},
+         {"WARN Het element zonder naam (\"" + w +
+          "model\") heeft als mim:naam de IRI \"http://example.org/iri/winkel\", waar MIM tekst verwacht; die is "
+          "niet ingelezen."}},
+        {"a base URI as an IRI",
+         "mim:naam \"Winkel\" ;",
+         "mim:naam \"Winkel\" ; mim:basisUri <http://example.org/winkel/> ;",
+         "/mim:Informatiemodel/mim:basisURI",
+         {"http://example.org/winkel/"},
+         {}},
+        {"an aggregation type that MIM does not know",
+         "mim:naam \"bestelt\" ;",
+         "mim:naam \"bestelt\" ;\n    mim:aggregatietype \"Gedeeld\" ;",
+         "//mim:Relatiesoort[mim:naam = 'bestelt']/mim:aggregatietype",
+         {"Geen"},
+         {"WARN Het element \"bestelt\" (\"" + w +
+          "bestelt\") heeft als mim:aggregatietype \"Gedeeld\", geen waarde die MIM kent; die is niet ingelezen."}},
         {"begrip stays plural",
          "mim:naam \"Order\" ;",
          "mim:naam \"Order\" ;\n    mim:begripsterm \"order\", \"bestelling\" ;\n"
@@ -374,14 +428,324 @@ TEST_F(RdfImport, AnElementUnderTwoParentsIsWrittenOnce) {
     }
 }
 
+// An element that no package lists but that a read element refers to (by its type, supertype, target, data group type,
+// choice, or any other property of MIM) is read in the package of the first element that refers to it, in the model's
+// order, and the report says where it was put: no reference of the model points at nothing, and the model is saved
+// again as it was opened.
+TEST_F(RdfImport, AnElementThatOnlyAReferenceReachesIsReadInTheReferrersPackage) {
+    const QString w = QStringLiteral("http://example.org/winkel#");
+    const auto named = [&](const QString& name, const QString& iri) {
+        return "\"" + name + "\" (\"" + w + iri + "\")";
+    };
+    const auto placed = [&](const QString& element, const QString& kind, const QString& package,
+                            const QString& referrer, const QString& property) {
+        return "WARN Het element " + element + " van soort mim:" + kind +
+               " staat in geen package dat is ingelezen; het is ingelezen in het package " + package +
+               ", waar het element " + referrer + " ernaar verwijst met mim:" + property + ".";
+    };
+    const QString verkoop = named("Verkoop", "verkoop");
+    const struct {
+        const char* name;
+        QStringList from;
+        QStringList to;
+        const char* xpath; // the element, in the package that holds it
+        QStringList report;
+    } cases[] = {
+        {"a type",
+         {"mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type mim:Integer"},
+         {"mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type w:nummer .\n"
+          "w:nummer a mim:PrimitiefDatatype ; mim:naam \"Nummer\""},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:datatypen/mim:PrimitiefDatatype[mim:naam = 'Nummer']",
+         {placed(named("Nummer", "nummer"), "PrimitiefDatatype", verkoop, named("klantnummer", "klantnummer"),
+                 "type")}},
+        {"a supertype",
+         {"mim:naam \"Order\" ;"},
+         {"mim:naam \"Order\" .\nw:gen a mim:Generalisatie ; mim:subtype w:order ; mim:supertype w:document .\n"
+          "w:document a mim:Objecttype ; mim:naam \"Document\" .\nw:order "},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:objecttypen/mim:Objecttype[mim:naam = 'Document']",
+         {placed(named("Document", "document"), "Objecttype", verkoop, "zonder naam (\"" + w + "gen\")", "supertype")}},
+        {"the target of a relation",
+         {"mim:doel w:order ;"},
+         {"mim:doel w:leverancier ;\n    .\nw:leverancier a mim:Objecttype ; mim:naam \"Leverancier\" .\nw:bestelt "},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:objecttypen/mim:Objecttype[mim:naam = 'Leverancier']",
+         {placed(named("Leverancier", "leverancier"), "Objecttype", verkoop, named("bestelt", "bestelt"), "doel")}},
+        {"the type of a data group",
+         {"mim:attribuut w:klantnummer, w:klantnaam ."},
+         {"mim:attribuut w:klantnummer, w:klantnaam ; mim:gegevensgroep w:adresgroep .\n"
+          "w:adresgroep a mim:Gegevensgroep ; mim:naam \"adres\" ; mim:kardinaliteit \"1\" ;"
+          " mim:gegevensgroeptype w:adres .\nw:adres a mim:Gegevensgroeptype ; mim:naam \"Adres\" ."},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:gegevensgroeptypen/mim:Gegevensgroeptype[mim:naam = 'Adres']",
+         {placed(named("Adres", "adres"), "Gegevensgroeptype", verkoop, named("adres", "adresgroep"),
+                 "gegevensgroeptype")}},
+        {"the target of an external link",
+         {"mim:attribuut w:klantnummer, w:klantnaam ."},
+         {"mim:attribuut w:klantnummer, w:klantnaam .\nw:betreft a mim:ExterneKoppeling ; mim:naam \"betreft\" ;"
+          " mim:bron w:klant ; mim:doel w:persoon .\nw:persoon a mim:Objecttype ; mim:naam \"Persoon\" ."},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:objecttypen/mim:Objecttype[mim:naam = 'Persoon']",
+         {placed(named("Persoon", "persoon"), "Objecttype", verkoop, named("betreft", "betreft"), "doel")}},
+        {"a choice of an object type",
+         {"mim:attribuut w:klantnummer, w:klantnaam ."},
+         {"mim:attribuut w:klantnummer, w:klantnaam, w:contact .\n"
+          "w:contact a mim:Keuze ; mim:naam \"Contact\" ; mim:attribuut w:telefoon, w:email .\n"
+          "w:telefoon a mim:Attribuutsoort ; mim:naam \"telefoon\" ; mim:type mim:CharacterString .\n"
+          "w:email a mim:Attribuutsoort ; mim:naam \"email\" ; mim:type mim:CharacterString ."},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:keuzen/mim:Keuze[mim:naam = 'Contact']",
+         {placed(named("Contact", "contact"), "Keuze", verkoop, named("Klant", "klant"), "attribuut")}},
+        {"a datatype of a choice",
+         {"mim:bevatModelelement w:klant, w:order ."},
+         {"mim:bevatModelelement w:klant, w:order, w:contact .\n"
+          "w:contact a mim:Keuze ; mim:naam \"Contact\" ; mim:type w:telefoonnummer, mim:CharacterString .\n"
+          "w:telefoonnummer a mim:PrimitiefDatatype ; mim:naam \"Telefoonnummer\" ."},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:datatypen/mim:PrimitiefDatatype[mim:naam = 'Telefoonnummer']",
+         {placed(named("Telefoonnummer", "telefoonnummer"), "PrimitiefDatatype", verkoop, named("Contact", "contact"),
+                 "type")}},
+        {"the object type of a role",
+         {"w:bestelling a mim:RelatierolDoel ; mim:naam \"bestelling\" ."},
+         {"w:bestelling a mim:RelatierolDoel ; mim:naam \"bestelling\" ; mim:doel w:orderboek .\n"
+          "w:orderboek a mim:Objecttype ; mim:naam \"Orderboek\" ."},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:objecttypen/mim:Objecttype[mim:naam = 'Orderboek']",
+         {placed(named("Orderboek", "orderboek"), "Objecttype", verkoop, named("bestelling", "bestelling"), "doel"),
+          "WARN Het bestand bevat uitspraken van MIM die het model op die plaats niet kan bevatten: mim:doel bij "
+          "mim:RelatierolDoel; ze zijn niet ingelezen, en opslaan schrijft ze niet."}},
+        // What the element read so refers to is read in turn; the report follows the model's order, in which
+        // datatypes come before object types.
+        {"a chain of references",
+         {"mim:doel w:order ;"},
+         {"mim:doel w:leverancier ;\n    .\nw:leverancier a mim:Objecttype ; mim:naam \"Leverancier\" ;"
+          " mim:attribuut w:levnr .\nw:levnr a mim:Attribuutsoort ; mim:naam \"levnr\" ; mim:type w:code .\n"
+          "w:code a mim:Codelijst ; mim:naam \"Code\" .\nw:bestelt "},
+         "//mim:Domein[mim:naam = 'Verkoop']/mim:datatypen/mim:Codelijst[mim:naam = 'Code']",
+         {placed(named("Code", "code"), "Codelijst", verkoop, named("levnr", "levnr"), "type"),
+          placed(named("Leverancier", "leverancier"), "Objecttype", verkoop, named("bestelt", "bestelt"), "doel")}},
+        // Inkoop comes first in the model, though its attribute type comes last in the file.
+        {"the first referrer in the model's order",
+         {"mim:bevatModelelement w:verkoop .",
+          "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type mim:Integer ."},
+         {"mim:bevatModelelement w:inkoop, w:verkoop .\n"
+          "w:inkoop a mim:Domein ; mim:naam \"Inkoop\" ; mim:bevatModelelement w:leverancier .",
+          "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type w:nummer .\n"
+          "w:nummer a mim:PrimitiefDatatype ; mim:naam \"Nummer\" .\n"
+          "w:leverancier a mim:Objecttype ; mim:naam \"Leverancier\" ; mim:attribuut w:levnr .\n"
+          "w:levnr a mim:Attribuutsoort ; mim:naam \"levnr\" ; mim:type w:nummer ."},
+         "//mim:Domein[mim:naam = 'Inkoop']/mim:datatypen/mim:PrimitiefDatatype[mim:naam = 'Nummer']",
+         {placed(named("Nummer", "nummer"), "PrimitiefDatatype", named("Inkoop", "inkoop"), named("levnr", "levnr"),
+                 "type")}},
+    };
+    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = winkel;
+        for (qsizetype i = 0; i < c.from.size(); ++i) {
+            ASSERT_TRUE(text.contains(c.from[i])) << c.from[i].toStdString();
+            text.replace(c.from[i], c.to[i]);
+        }
+        test::TPipeRun run;
+        const DomDocument doc = imported(written("verwijzing.ttl", text), "turtle", &run);
+        EXPECT_EQ(doc.selectNodes(c.xpath).size(), 1);
+        EXPECT_EQ(reportLines(run.errors), c.report);
+        EXPECT_EQ(repeatedIds(doc), QStringList());
+        for (const DomNode& reference : doc.selectNodes("//*[@xlink:href]")) {
+            EXPECT_FALSE(ResolveHref(reference).isNull()) << reference.text().toStdString();
+        }
+        EXPECT_EQ(savedAsTurtle(), QString());
+    }
+}
+
+// A reference to an IRI that the file does not describe as an element of MIM (no statements at all, or only those of
+// another vocabulary) is left out and named with its element, property and IRI; an element that cannot be without it
+// (a relation without its target, a generalisation without its supertype) is left out with it, and named.
+TEST_F(RdfImport, AReferenceToWhatTheFileDoesNotDescribeIsNamedAndLeftOut) {
+    const QString w = QStringLiteral("http://example.org/winkel#");
+    const QString klantnummer = "\"klantnummer\" (\"" + w + "klantnummer\"), waarnaar het element \"Klant\" (\"" + w +
+                                "klant\") verwijst met mim:attribuut,";
+    const auto notDescribed = [&](const QString& element, const QString& property, const QString& iri) {
+        return "WARN Het element " + element + " verwijst met mim:" + property + " naar \"" + iri +
+               "\", maar het bestand beschrijft daar geen element van MIM; die verwijzing is niet ingelezen.";
+    };
+    const QString bestelt = "\"bestelt\" (\"" + w + "bestelt\")";
+    const auto roleLeftOut = [&](const QString& name, const QString& kind) {
+        return "WARN Het element \"" + name + "\" (\"" + w + name + "\") van soort mim:" + kind +
+               ", waarnaar het element " + bestelt +
+               " verwijst met mim:relatierol, is niet ingelezen: het hoort bij geen element dat is ingelezen.";
+    };
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        const char* xpath; // what is left of the element
+        int count;
+        QStringList report;
+    } cases[] = {
+        {"a type that nothing describes",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type mim:Integer",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type w:NergensBeschreven",
+         "//mim:Attribuutsoort[mim:naam = 'klantnummer']/mim:type[not(*)]",
+         1,
+         {notDescribed(klantnummer, "type", w + "NergensBeschreven")}},
+        {"a type that only another vocabulary describes",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type mim:Integer .",
+         "mim:naam \"klantnummer\" ; mim:kardinaliteit \"1\" ; mim:type w:Nummer .\n"
+         "w:Nummer a <http://www.w3.org/2002/07/owl#Class> .",
+         "//mim:Attribuutsoort[mim:naam = 'klantnummer']/mim:type[not(*)]",
+         1,
+         {notDescribed(klantnummer, "type", w + "Nummer"),
+          "WARN Het bestand bevat uitspraken van andere vocabulaires dan MIM, die het model niet kan bevatten: "
+          "rdf:type owl:Class; ze zijn niet ingelezen, en opslaan schrijft ze niet."}},
+        {"an attribute type that nothing describes",
+         "mim:attribuut w:klantnummer, w:klantnaam .",
+         "mim:attribuut w:klantnummer, w:klantnaam, w:nergens .",
+         "//mim:Objecttype[mim:naam = 'Klant']/mim:attribuutsoorten/mim:Attribuutsoort",
+         2,
+         {notDescribed("\"Klant\" (\"" + w + "klant\"), waarnaar het element \"Verkoop\" (\"" + w +
+                           "verkoop\") verwijst met mim:bevatModelelement,",
+                       "attribuut", w + "nergens")}},
+        {"the target of a relation that nothing describes",
+         "mim:doel w:order ;",
+         "mim:doel w:nergens ;",
+         "//mim:Relatiesoort[mim:naam = 'bestelt']",
+         0,
+         {"WARN Het element " + bestelt +
+              " van soort mim:Relatiesoort is niet ingelezen: het verwijst met mim:doel "
+              "naar \"" +
+              w + "nergens\", maar het bestand beschrijft daar geen element van MIM.",
+          roleLeftOut("besteller", "RelatierolBron"), roleLeftOut("bestelling", "RelatierolDoel")}},
+        {"a relation without a target",
+         "mim:doel w:order ;",
+         "",
+         "//mim:Relatiesoort[mim:naam = 'bestelt']",
+         0,
+         {"WARN Het element " + bestelt + " van soort mim:Relatiesoort is niet ingelezen: het heeft geen mim:doel.",
+          roleLeftOut("besteller", "RelatierolBron"), roleLeftOut("bestelling", "RelatierolDoel")}},
+        {"a supertype that nothing describes",
+         "mim:naam \"Order\" ;",
+         "mim:naam \"Order\" .\nw:gen a mim:Generalisatie ; mim:subtype w:order ; mim:supertype w:nergens .\nw:order ",
+         "//mim:Objecttype[mim:naam = 'Order']/mim:supertypen",
+         0,
+         {"WARN Het element zonder naam (\"" + w +
+          "gen\") van soort mim:Generalisatie is niet ingelezen: het "
+          "verwijst met mim:supertype naar \"" +
+          w +
+          "nergens\", maar het bestand beschrijft daar geen element van "
+          "MIM."}},
+    };
+    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = winkel;
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(c.from, c.to);
+        test::TPipeRun run;
+        const DomDocument doc = imported(written("nergens.ttl", text), "turtle", &run);
+        EXPECT_EQ(doc.selectNodes(c.xpath).size(), c.count);
+        EXPECT_EQ(reportLines(run.errors), c.report);
+        EXPECT_EQ(savedAsTurtle(), QString());
+    }
+}
+
 // A tool that writes MIM and OWL together gives elements OWL and RDFS types beside their MIM kind, and OWL statements
-// of their own: the model is the one without them, and nothing is reported.
+// of their own: the model is the one without them, and one line names every property and type of the other
+// vocabularies, another the types of MIM that are no kind, since a save writes none of them.
 TEST_F(RdfImport, TypesOfOtherVocabulariesAreNoModelElements) {
     const QStringList expected = test::ModelContent(imported(fixture("winkel.ttl"), "turtle"), true);
     test::TPipeRun run;
     const DomDocument doc = imported(fixture("winkel-owl.ttl"), "turtle", &run);
     EXPECT_EQ(test::ModelContent(doc, true).join('\n').toStdString(), expected.join('\n').toStdString());
-    EXPECT_EQ(reportLines(run.errors), QStringList());
+    EXPECT_EQ(reportLines(run.errors),
+              QStringList({"WARN Het bestand bevat uitspraken van andere vocabulaires dan MIM, die het model niet kan "
+                           "bevatten: owl:onProperty, owl:someValuesFrom, owl:unionOf, owl:versionInfo, rdf:first (2 "
+                           "keer), rdf:rest (2 keer), rdf:type owl:Class (4 keer), rdf:type owl:DatatypeProperty (4 "
+                           "keer), rdf:type owl:NamedIndividual, rdf:type owl:ObjectProperty (2 keer), rdf:type "
+                           "owl:Ontology, rdf:type owl:Restriction, rdf:type rdfs:Class, rdf:type rdfs:Resource (3 "
+                           "keer), rdfs:domain (3 keer), rdfs:label (2 keer), rdfs:range (2 keer) en rdfs:subClassOf; "
+                           "ze zijn niet ingelezen, en opslaan schrijft ze niet.",
+                           "WARN Het bestand bevat uitspraken van MIM die het model op die plaats niet kan bevatten: "
+                           "rdf:type mim:Modelelement en rdf:type mim:Relatierol; ze zijn niet ingelezen, en opslaan "
+                           "schrijft ze niet."}));
+    EXPECT_EQ(savedAsTurtle(), QString());
+}
+
+// What the model cannot hold is named once for the whole file, not per element: statements of other vocabularies,
+// properties of MIM that the element's kind does not have, and language tags of the values that were read.
+TEST_F(RdfImport, WhatTheModelCannotHoldIsNamedOnce) {
+    const QString otherVocabularies =
+        "WARN Het bestand bevat uitspraken van andere vocabulaires dan MIM, die het model "
+        "niet kan bevatten: ";
+    const QString notSaved = "; ze zijn niet ingelezen, en opslaan schrijft ze niet.";
+    const struct {
+        const char* name;
+        QString from;
+        QString to;
+        QStringList report;
+    } cases[] = {
+        {"labels, dates and an ontology header",
+         "w:model a mim:Informatiemodel ;",
+         "w:model a mim:Informatiemodel, <http://www.w3.org/2002/07/owl#Ontology> ;\n"
+         "    <http://purl.org/dc/terms/created> \"2026-01-01\" ;\n"
+         "    <http://www.w3.org/2000/01/rdf-schema#label> \"Winkel\"@nl, \"Shop\"@en ;\n"
+         "    <http://www.w3.org/2004/02/skos/core#prefLabel> \"Winkel\" ;",
+         {otherVocabularies + "dcterms:created, rdf:type owl:Ontology, rdfs:label (2 keer) en skos:prefLabel" +
+          notSaved}},
+        {"properties of MIM that the kind does not have",
+         "mim:naam \"Klant\" ;",
+         "mim:naam \"Klant\" ; mim:identifier \"T\" ; mim:kardinaliteit \"1\" ; mim:lengte \"4\" ;",
+         {"WARN Het bestand bevat uitspraken van MIM die het model op die plaats niet kan bevatten: mim:identifier "
+          "bij mim:Objecttype, mim:kardinaliteit bij mim:Objecttype en mim:lengte bij mim:Objecttype" +
+          notSaved}},
+        {"one value with a language tag",
+         "mim:naam \"Klant\" ;",
+         "mim:naam \"Klant\"@nl ;",
+         {"WARN Het model bewaart geen taalcodes: de waarde \"Klant\"@nl is zonder taalcode ingelezen, en opslaan "
+          "schrijft haar zonder."}},
+        {"values with language tags",
+         "w:model a mim:Informatiemodel ;\n    mim:naam \"Winkel\" ;",
+         "w:model a mim:Informatiemodel ;\n    mim:naam \"Winkel\"@nl ; mim:definitie \"Een winkel.\"@nl-NL ;"
+         " mim:alias \"Shop\"@en ;",
+         {"WARN Het model bewaart geen taalcodes: 3 waarden, zoals \"Winkel\"@nl, zijn zonder taalcode ingelezen, en "
+          "opslaan schrijft ze zonder."}},
+    };
+    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString text = winkel;
+        ASSERT_TRUE(text.contains(c.from));
+        text.replace(c.from, c.to);
+        test::TPipeRun run;
+        imported(written("vreemd.ttl", text), "turtle", &run);
+        EXPECT_EQ(reportLines(run.errors), c.report);
+        EXPECT_EQ(savedAsTurtle(), QString());
+    }
+}
+
+// Every model that the import tests open is saved again as Turtle, and the saved file opens with every element in a
+// package and nothing that the model cannot hold.
+TEST_F(RdfImport, EveryModelThatOpensIsSavedAgain) {
+    const struct {
+        QString file;
+        const char* format;
+    } files[] = {
+        {fixture("winkel.ttl"), "turtle"},
+        {fixture("winkel-owl.ttl"), "turtle"},
+        {fixture("winkel-rollen-blank.ttl"), "turtle"},
+        {fixture("winkel-rollen-blank.rdf"), "rdf-xml"},
+        {fixture("winkel-attributen-blank.ttl"), "turtle"},
+        {fixture("winkel-attributen-blank.rdf"), "rdf-xml"},
+        {fixture("een-lokale-naam.ttl"), "turtle"},
+        {fixture("relatief.ttl"), "turtle"},
+        {fixture("relatief.rdf"), "rdf-xml"},
+        {test::FixturePath("rdf/rdf-to-mim/import-cases.rdf"), "rdf-xml"},
+        {test::FixturePath("rdf/rdf-to-mim/relatieklassen.rdf"), "rdf-xml"},
+        {test::FixturePath("rdf/rewritten/rapper.ttl"), "turtle"},
+        {test::FixturePath("rdf/rewritten/rdflib-pretty.rdf"), "rdf-xml"},
+    };
+    for (const auto& f : files) {
+        SCOPED_TRACE(f.file.toStdString());
+        imported(f.file, f.format);
+        EXPECT_EQ(savedAsTurtle(), QString());
+        test::TPipeRun run;
+        imported(lastImport + QStringLiteral(".ttl"), "turtle", &run);
+        const QStringList again = reportLines(run.errors);
+        EXPECT_EQ(again.filter(QRegularExpression("staat in geen package|uitspraken van|taalcodes")), QStringList());
+    }
 }
 
 // Relative IRIs in Turtle resolve as they do in RDF/XML; a graph that two named graphs hold is read once.
@@ -544,7 +908,18 @@ TEST(RdfImportRealData, OrderSystemOpensWithEveryRoleAndAttributeOnce) {
     const QString target = dir.filePath("ordersysteem.xml");
     const test::TPipeRun run = test::RunModelpipe({"import", dir.filePath("ordersysteem.ttl"), "turtle", target});
     ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
-    EXPECT_EQ(reportLines(run.errors), QStringList());
+    // What the model cannot hold: the names it gives as labels, a property MIM does not know, the types of the roles
+    // (the relation holds them) and their cardinalities.
+    EXPECT_EQ(
+        reportLines(run.errors),
+        QStringList({"WARN Het bestand bevat uitspraken van andere vocabulaires dan MIM, die het model niet kan "
+                     "bevatten: rdfs:label (14 keer); ze zijn niet ingelezen, en opslaan schrijft ze niet.",
+                     "WARN Het bestand bevat uitspraken van MIM die het model op die plaats niet kan bevatten: "
+                     "mim:bron bij mim:RelatierolBron (2 keer), mim:doel bij mim:RelatierolDoel (2 keer), "
+                     "mim:identifier bij mim:Attribuutsoort (3 keer), mim:identifier bij mim:Objecttype (3 keer), "
+                     "mim:identifier bij mim:PrimitiefDatatype (3 keer), mim:identifier bij mim:Relatiesoort (2 "
+                     "keer), mim:kardinaliteit bij mim:RelatierolBron (2 keer) en mim:kardinaliteit bij "
+                     "mim:RelatierolDoel (2 keer); ze zijn niet ingelezen, en opslaan schrijft ze niet."}));
     const DomDocument doc = LoadDocumentFromFile(target);
     EXPECT_EQ(repeatedIds(doc), QStringList());
     // The file names its elements with rdfs:label, which is no MIM name: they are counted by kind and owner.
@@ -572,6 +947,44 @@ TEST(RdfImportRealData, OrderSystemOpensWithEveryRoleAndAttributeOnce) {
         ASSERT_FALSE(target.isNull()) << reference.attribute("xlink:href").toStdString();
         EXPECT_EQ(target.localName(), reference.localName() == "ObjecttypeRef" ? "Objecttype" : "PrimitiefDatatype");
     }
+}
+
+// The standard's own example, in the vocabulary of MIM 1.2: the object type "Persoon", which an external link refers
+// to and no package lists, is read in the package of that link, and so are the datatypes that attribute types use from
+// packages the model does not list. The model is saved again, and opens again with every element.
+TEST(RdfImportRealData, TheStandardsExampleOpensAndIsSavedAgain) {
+    const QString path = test::RealDataPath("rdf/models/fietsenwinkel-mim-ld.ttl");
+    SKIP_WITHOUT_REAL_DATA(path);
+    QTemporaryDir dir;
+    QString text = test::ReadTextFile(path);
+    text.replace("http://bp4mc2.org/def/mim#", "http://modellen.mim-standaard.nl/def/mim#");
+    test::WriteTextFile(dir.filePath("fietsenwinkel.ttl"), text);
+    const QString opened = dir.filePath("fietsenwinkel.xml");
+    const test::TPipeRun run = test::RunModelpipe({"import", dir.filePath("fietsenwinkel.ttl"), "turtle", opened});
+    ASSERT_EQ(run.exitCode, 0) << run.errors.toStdString();
+    const QStringList report = reportLines(run.errors);
+    EXPECT_TRUE(report.contains(
+        "WARN Het element \"Persoon\" (\"urn:uuid:DAFDB181-6B75-4ad9-8D97-3E59B9E69909\") van soort mim:Objecttype "
+        "staat in geen package dat is ingelezen; het is ingelezen in het package \"Contacten\" "
+        "(\"urn:uuid:37919E65-136A-43f3-8783-2CAAD848876B\"), waar het element \"betreft\" "
+        "(\"urn:uuid:1D20BC61-6F6A-49a8-A3AF-C972B144BD12\") ernaar verwijst met mim:doel."))
+        << report.join('\n').toStdString();
+    const DomDocument doc = LoadDocumentFromFile(opened);
+    EXPECT_EQ(doc.selectNodes("//mim:Domein[mim:naam = 'Contacten']/mim:objecttypen/mim:Objecttype[mim:naam = "
+                              "'Persoon']/mim:attribuutsoorten/mim:Attribuutsoort")
+                  .size(),
+              2);
+    for (const DomNode& reference : doc.selectNodes("//*[@xlink:href]")) {
+        EXPECT_FALSE(ResolveHref(reference).isNull()) << reference.text().toStdString();
+    }
+    const QString saved = dir.filePath("opgeslagen.ttl");
+    const test::TPipeRun save = test::RunModelpipe({"export", opened, "turtle", saved});
+    ASSERT_EQ(save.exitCode, 0) << save.errors.toStdString();
+    const QString again = dir.filePath("opnieuw.xml");
+    const test::TPipeRun reopen = test::RunModelpipe({"import", saved, "turtle", again});
+    ASSERT_EQ(reopen.exitCode, 0) << reopen.errors.toStdString();
+    EXPECT_EQ(reportLines(reopen.errors), QStringList());
+    EXPECT_EQ(LoadDocumentFromFile(again).selectNodes("//*[@id]").size(), doc.selectNodes("//*[@id]").size());
 }
 
 } // namespace
