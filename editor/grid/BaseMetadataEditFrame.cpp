@@ -208,6 +208,13 @@ bool TBaseMetadataEdit::eventFilter(QObject* watched, QEvent* event) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         const bool down = event->type() == QEvent::KeyPress;
         int key = keyEvent->key();
+        // A key that comes up here after going down elsewhere is not the frame's: the Escape that closed the
+        // frame's dialog comes up once the dialog has gone, and would cancel the row's edit.
+        if (down) {
+            FKeysDown.insert(key);
+        } else if (!FKeysDown.remove(key)) {
+            break;
+        }
         if (const TKeyEvent& handler = down ? FOnKeyDown : FOnKeyUp) {
             handler(watched, key, keyEvent->modifiers());
         }
@@ -218,6 +225,8 @@ bool TBaseMetadataEdit::eventFilter(QObject* watched, QEvent* event) {
         break;
     }
     case QEvent::FocusOut:
+        // What comes up after the focus left went down for the widget that took it.
+        FKeysDown.clear();
         // Where the focus went is known once the change is complete.
         QMetaObject::invokeMethod(
             this,

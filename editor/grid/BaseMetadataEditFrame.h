@@ -8,6 +8,7 @@
 
 #include "MetadataValue.h"
 
+#include <QSet>
 #include <QWidget>
 
 #include <functional>
@@ -86,6 +87,8 @@ private:
     TKeyEvent FOnKeyUp;
     QWidget* FInputControl = nullptr;
     int FDialogsRunning = 0;
+    // Keys that went down in the frame's widgets since they last had the focus.
+    QSet<int> FKeysDown;
 };
 
 // Takes out of the box's text what its value will not hold: characters that XML cannot hold, brought in by a paste, a

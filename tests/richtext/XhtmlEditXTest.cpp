@@ -28,6 +28,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using namespace trevolo;
 using namespace trevolo::test;
@@ -90,7 +91,7 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     const int row = RowOf(grid, QStringLiteral("Definitie"));
     ASSERT_GE(row, 0);
     // Alt+Down in the definition's box, as the user opens the editor.
-    const auto openEditor = [&](const QStringList& typedAtOnce) {
+    const auto openEditor = [&](const QStringList& typedAtOnce, bool meanwhile = false) {
         grid.MetadataTree->selectionModel()->setCurrentIndex(
             grid.GridModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
         Settle();
@@ -100,7 +101,8 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
         ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
         edit->SetFocusToEdit();
         Settle();
-        Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("alt+Down")} + typedAtOnce);
+        const QStringList keys = QStringList{QStringLiteral("key"), QStringLiteral("alt+Down")} + typedAtOnce;
+        meanwhile ? XdotoolMeanwhile(keys) : Xdotool(keys);
     };
 
     bool ran = false;
@@ -142,10 +144,16 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(chooser.requests.isEmpty()) << "a file dialog was asked for";
 
-    // Escape: in the editor once it shows the text, and at once after Alt+Down.
+    // Escape: in the editor once it shows the text, and at once after Alt+Down; tapped, and held down a moment as a
+    // modeller presses it, so that it comes up after the editor has gone.
     const QString stored = model.xml();
-    for (const bool atOnce : {false, true}) {
+    for (const auto& [atOnce, held] : {std::pair{false, false}, {true, false}, {false, true}, {true, true}}) {
         SCOPED_TRACE(atOnce ? "at once" : "in the text");
+        SCOPED_TRACE(held ? "held" : "tapped");
+        const QStringList escape =
+            held ? QStringList{QStringLiteral("keydown"), QStringLiteral("Escape"), QStringLiteral("sleep"),
+                               QStringLiteral("0.3"),     QStringLiteral("keyup"),  QStringLiteral("Escape")}
+                 : QStringList{QStringLiteral("key"), QStringLiteral("Escape")};
         int result = -1;
         bool endedByTheTest = false;
         WhenEditorShown([&](TXhtmlEditDialog& dialog) {
@@ -161,14 +169,32 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
                 EXPECT_TRUE(waitUntil([&] { return dialog.IsContentPosted(); }));
                 Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral("x")});
                 EXPECT_TRUE(waitUntil([&] { return EditorText(dialog).startsWith(u'x'); }));
-                Xdotool({QStringLiteral("key"), QStringLiteral("Escape")});
+                held ? XdotoolMeanwhile(escape) : Xdotool(escape);
             });
         }
-        openEditor(atOnce ? QStringList{QStringLiteral("Escape")} : QStringList());
+        openEditor(atOnce ? escape : QStringList(), held);
         ASSERT_TRUE(waitUntil([&] { return result >= 0; }));
         EXPECT_FALSE(endedByTheTest) << "Escape did not leave the editor";
         EXPECT_EQ(result, int(QDialog::Rejected));
         EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+        EXPECT_EQ(model.xml(), stored);
+
+        // The row is left as "Annuleren" leaves it: its box with the button stays, and the next Alt+Down opens the
+        // same row's editor again, not the row below.
+        Settle();
+        auto* edit = qobject_cast<TXhtmlEdit*>(grid.ActiveEdit());
+        ASSERT_NE(edit, nullptr) << "the row lost its edit box";
+        EXPECT_EQ(edit->MetadataElement(), definitie);
+        EXPECT_TRUE(edit->EditButton->isVisible());
+        DomNode reopened;
+        WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
+            reopened = dialog.XHTMLParentElem();
+            dialog.reject();
+        });
+        Xdotool({QStringLiteral("key"), QStringLiteral("alt+Down")});
+        EXPECT_TRUE(waitUntil([&] { return !reopened.isNull(); })) << "Alt+Down opened no editor";
+        EXPECT_EQ(reopened, definitie);
+        Settle();
         EXPECT_EQ(model.xml(), stored);
     }
 

@@ -103,4 +103,17 @@ void Xdotool(const QStringList& arguments) {
     EXPECT_EQ(QProcess::execute(QStringLiteral("xdotool"), arguments), 0) << arguments.join(u' ').toStdString();
 }
 
+void XdotoolMeanwhile(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), arguments);
+    while (!xdotool.waitForFinished(10)) {
+        if (xdotool.state() == QProcess::NotRunning) {
+            break;
+        }
+        QCoreApplication::processEvents();
+    }
+    EXPECT_TRUE(xdotool.exitStatus() == QProcess::NormalExit && xdotool.exitCode() == 0)
+        << arguments.join(u' ').toStdString();
+}
+
 } // namespace trevolo::test

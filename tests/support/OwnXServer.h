@@ -20,6 +20,9 @@ QString RunOnOwnXServer();
 
 // What a modeller does with the keyboard and the mouse, through the X server; it lands once the program reads it.
 void Xdotool(const QStringList& arguments);
+// The same while the program goes on handling its events: for what takes a modeller a moment (a key held down while
+// the program answers its press), which the program sees as it happens rather than all at once afterwards.
+void XdotoolMeanwhile(const QStringList& arguments);
 
 } // namespace trevolo::test
 
