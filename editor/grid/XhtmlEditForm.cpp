@@ -241,12 +241,10 @@ void TXhtmlEditDialog::WVBrowserWebMessageReceived(const QString& message) {
         return;
     }
     FAwaitingAnswer = false;
-    bool droppedEmbeds = false;
+    TStoredAnswer stored;
     try {
-        // Everything is built before the metadatum's old content goes.
-        const DomDocument xhtml = EditorAnswerToXhtml(HtmlToXhtmlTemplate, message);
-        droppedEmbeds = RemoveEmbeddedAddresses(xhtml) > 0;
-        FChanged = StoreXhtml(FXHTMLParentElem, xhtml) || FChanged;
+        stored = StoreEditorAnswer(HtmlToXhtmlTemplate, FXHTMLParentElem, message);
+        FChanged = stored.Changed || FChanged;
     } catch (const ETrevoloError& error) {
         // Not ready: the metadatum keeps its content, and the next OK asks the page again.
         ShowError(QStringLiteral("De tekst uit de editor kon niet worden overgenomen; het metagegeven is niet "
@@ -254,7 +252,7 @@ void TXhtmlEditDialog::WVBrowserWebMessageReceived(const QString& message) {
                       .arg(error.message()));
         return;
     }
-    if (droppedEmbeds) {
+    if (stored.DroppedEmbeds) {
         ShowWarning(ExternalContentDroppedMessage);
     }
     FIsReady = true;

@@ -4,6 +4,7 @@
 #include "Errors.h"
 #include "Helpers.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 namespace trevolo {
@@ -54,20 +55,12 @@ void RemoveEditorMarkup(const DomDocument& xhtml) {
     }
 }
 
-} // namespace
-
-QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement) {
-    if (!metadataElement.selectSingleNode(QStringLiteral(".//xhtml:body")).isNull()) {
-        return ApplyXslTemplateToString(xhtmlToHtml, metadataElement);
-    }
-    return QStringLiteral("<body><p>%1</p></body>").arg(HtmlEscape(metadataElement.text()));
-}
-
-DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer) {
+// The page's answer as a document whose root element is "content".
+DomDocument LoadEditorAnswer(const QString& answer) {
     // The page makes a vertical tab or form feed a new line and drops the rest as they come in; a page that let one
     // through (a copy from the server) still gives a text that is stored, with the break as white space between the
     // words. No XML holds such a character anywhere, so the answer loses them as a whole text.
-    const DomDocument source = LoadDocumentFromString(XmlCharactersOnly(answer, TBreakCharacters::LineFeed));
+    DomDocument source = LoadDocumentFromString(XmlCharactersOnly(answer, TBreakCharacters::LineFeed));
     const DomNode root = source.documentElement();
     // Anything but the page's own answer would be stored as some other element in the XHTML namespace.
     if (root.localName() != QLatin1String("content") || !root.namespaceUri().isEmpty()) {
@@ -75,6 +68,10 @@ DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& a
             QStringLiteral("het antwoord van de editor heeft niet het element content als hoofdelement, maar %1")
                 .arg(root.nodeName()));
     }
+    return source;
+}
+
+DomDocument AnswerToXhtml(const XslTemplate& htmlToXhtml, const DomDocument& source) {
     DomDocument result = CreateDomDocument();
     ApplyXslTemplate(htmlToXhtml, source.asNode(), result);
     const DomNode body = result.documentElement();
@@ -83,6 +80,37 @@ DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& a
     }
     RemoveEditorMarkup(result);
     return result;
+}
+
+} // namespace
+
+QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement) {
+    if (!metadataElement.selectSingleNode(QStringLiteral(".//xhtml:body")).isNull()) {
+        return ApplyXslTemplateToString(xhtmlToHtml, metadataElement);
+    }
+    // HTML makes a line break white space; a plain text's lines (from an RDF file, an older model) are its
+    // paragraphs.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QString paragraphs;
+    for (const QString& line : metadataElement.text().split(lineBreak)) {
+        paragraphs += QStringLiteral("<p>%1</p>").arg(HtmlEscape(line));
+    }
+    return QStringLiteral("<body>%1</body>").arg(paragraphs);
+}
+
+DomDocument EditorAnswerToXhtml(const XslTemplate& htmlToXhtml, const QString& answer) {
+    return AnswerToXhtml(htmlToXhtml, LoadEditorAnswer(answer));
+}
+
+TStoredAnswer StoreEditorAnswer(const XslTemplate& htmlToXhtml, const DomNode& metadataElement, const QString& answer) {
+    const DomDocument source = LoadEditorAnswer(answer);
+    if (source.documentElement().attribute(QStringLiteral("edited")) == QLatin1String("false")) {
+        return {};
+    }
+    // Everything is built before the metadatum's old content goes.
+    const DomDocument xhtml = AnswerToXhtml(htmlToXhtml, source);
+    const bool dropped = RemoveEmbeddedAddresses(xhtml) > 0;
+    return {StoreXhtml(metadataElement, xhtml), dropped};
 }
 
 int RemoveEmbeddedAddresses(const DomDocument& xhtml) {

@@ -11,7 +11,7 @@
 namespace trevolo {
 
 // The HTML the editor page shows for the element: its xhtml:body as the div with id "body" (through the
-// XHTML-to-HTML template), or its plain text, escaped, as one paragraph.
+// XHTML-to-HTML template), or its plain text, escaped, as one paragraph a line.
 QString EditorHtml(const XslTemplate& xhtmlToHtml, const DomNode& metadataElement);
 
 // The page's answer (the XML text of a document whose root element is "content") as a document holding one
@@ -29,6 +29,21 @@ int RemoveEmbeddedAddresses(const DomDocument& xhtml);
 inline const QString ExternalContentDroppedMessage =
     QStringLiteral("De tekst bevatte ingebedde inhoud van een adres buiten het programma (zoals een afbeelding). "
                    "Die is niet getoond en niet overgenomen; de rest van de tekst is opgeslagen.");
+
+// What OK on the editor did to the metadatum.
+struct TStoredAnswer {
+    // The model document changed.
+    bool Changed = false;
+    // Something that embeds an address went from the text (ExternalContentDroppedMessage).
+    bool DroppedEmbeds = false;
+};
+
+// Stores the page's answer in the element: as XHTML (EditorAnswerToXhtml, without what embeds an address), unless
+// the page says that its content is still the one it was given (edited="false" on its root). Then nothing is
+// stored: the element keeps its text as it was written, also what the editor would have held differently (a
+// table's header cells, a quotation, a line break, a link the editor does not follow). Raises as
+// EditorAnswerToXhtml does, before the element is touched.
+TStoredAnswer StoreEditorAnswer(const XslTemplate& htmlToXhtml, const DomNode& metadataElement, const QString& answer);
 
 // Makes the xhtml:body of `xhtml` the element's only content. The copy is made in the element's document before
 // anything of the old content goes, so a failure leaves the element as it was. A body without text (or picture) is

@@ -59,6 +59,16 @@ const Fragment Fragments[] = {
      "<p><strong>vet</strong> <em>schuin</em></p>", "<p><strong>vet</strong> <em>schuin</em></p>"},
     {"non-ASCII text", "<xhtml:p>Één café – ½ € ∑ 東京</xhtml:p>", "<p>Één café – ½ € ∑ 東京</p>",
      "<p>Één café – ½ € ∑ 東京</p>"},
+    {"links to an anchor, a relative page and a URN",
+     "<xhtml:p><xhtml:a href=\"#anker-1\">a</xhtml:a><xhtml:a href=\"../andere.html\">b</xhtml:a><xhtml:a "
+     "href=\"urn:nl:bag:1\">c</xhtml:a></xhtml:p>",
+     "<p><a href=\"#anker-1\">a</a><a href=\"../andere.html\">b</a><a href=\"urn:nl:bag:1\">c</a></p>",
+     "<p><a href=\"#anker-1\">a</a><a href=\"../andere.html\">b</a><a href=\"urn:nl:bag:1\">c</a></p>"},
+    {"table with a header cell, quotation and abbreviation",
+     "<xhtml:table><xhtml:tr><xhtml:th>Kop</xhtml:th><xhtml:td><xhtml:q>a</xhtml:q> <xhtml:abbr "
+     "title=\"b\">c</xhtml:abbr></xhtml:td></xhtml:tr></xhtml:table>",
+     "<table><tr><th>Kop</th><td><q>a</q> <abbr title=\"b\">c</abbr></td></tr></table>",
+     "<table><tr><th>Kop</th><td><q>a</q> <abbr title=\"b\">c</abbr></td></tr></table>"},
     {"link with its attributes",
      "<xhtml:p>zie <xhtml:a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\">hier</xhtml:a></xhtml:p>",
      "<p>zie <a href=\"https://example.org/?a=1&amp;b=2\" target=\"_blank\">hier</a></p>",
@@ -93,7 +103,7 @@ TEST(XhtmlContent, ThePagesAnswerIsStoredAsOneXhtmlBody) {
     }
 }
 
-TEST(XhtmlContent, PlainTextIsGivenAsOneEscapedParagraph) {
+TEST(XhtmlContent, PlainTextIsGivenAsEscapedParagraphsOneALine) {
     const struct {
         const char* name;
         const char* content; // of the metadata element, as written in the file
@@ -103,6 +113,12 @@ TEST(XhtmlContent, PlainTextIsGivenAsOneEscapedParagraph) {
          "<body><p>a &lt;b&gt; &amp; &quot;c&quot; &#39;d&#39;</p></body>"},
         {"empty", "", "<body><p></p></body>"},
         {"non-ASCII", "Één café", "<body><p>Één café</p></body>"},
+        {"two lines", "Informatiemodel van de fietsenwinkel.\nTweede regel.",
+         "<body><p>Informatiemodel van de fietsenwinkel.</p><p>Tweede regel.</p></body>"},
+        {"an empty line between, and one at the end", "een\n\ntwee &lt;3&gt;\n",
+         "<body><p>een</p><p></p><p>twee &lt;3&gt;</p><p></p></body>"},
+        {"carriage returns kept as characters", "een&#13;&#10;twee&#13;drie",
+         "<body><p>een</p><p>twee</p><p>drie</p></body>"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(EditorHtml(XhtmlToHtml(), Definitie(QString::fromUtf8(c.content))), QString::fromUtf8(c.html))
@@ -132,6 +148,51 @@ TEST(XhtmlContent, AnAnswerThatIsNoContentDocumentIsRefused) {
     };
     for (const auto& c : cases) {
         EXPECT_THROW(EditorAnswerToXhtml(HtmlToXhtml(), c.answer), EXmlLoadError) << c.name;
+    }
+}
+
+// The page says when what it answers with is still the text it was given (nothing edited, or every edit undone):
+// then nothing is stored, and the element keeps what the editor could not hold. Any other answer is stored.
+TEST(XhtmlContent, AnAnswerOfTheTextAsGivenStoresNothing) {
+    const QString richText = QStringLiteral(
+        "<xhtml:body><xhtml:p>Zie <xhtml:a href=\"#anker-1\">het anker</xhtml:a> en <xhtml:a "
+        "href=\"urn:nl:bag:1\">de BAG</xhtml:a>.</xhtml:p><xhtml:table><xhtml:tr><xhtml:th>Kop</xhtml:th><xhtml:td>"
+        "Waarde</xhtml:td></xhtml:tr></xhtml:table><xhtml:p><xhtml:q>a</xhtml:q> <xhtml:abbr title=\"b\">c</xhtml:abbr>"
+        "<xhtml:br/>d</xhtml:p></xhtml:body>");
+    const struct {
+        const char* name;
+        QString content; // what the element holds
+    } elements[] = {
+        {"rich text beyond the editor", richText},
+        {"plain text with lines", QStringLiteral("een\ntwee")},
+        {"nothing", QString()},
+    };
+    // What the page holds after opening such a text: less than it was given.
+    const QString asTheEditorHoldsIt =
+        QStringLiteral("<body xmlns=\"%1\"><p>Zie <a href=\"about:blank\">het anker</a></p><p>KopWaarde</p></body>")
+            .arg(ns::Xhtml);
+    for (const auto& element : elements) {
+        SCOPED_TRACE(element.name);
+        const DomNode definitie = Definitie(element.content);
+        const QString before = definitie.ownerDocument().xml();
+        const TStoredAnswer stored = StoreEditorAnswer(
+            HtmlToXhtml(), definitie, QStringLiteral("<content edited=\"false\">%1</content>").arg(asTheEditorHoldsIt));
+        EXPECT_FALSE(stored.Changed);
+        EXPECT_FALSE(stored.DroppedEmbeds);
+        EXPECT_EQ(definitie.ownerDocument().xml(), before);
+        // Still an answer of the page: anything else is refused as before.
+        EXPECT_THROW(StoreEditorAnswer(HtmlToXhtml(), definitie, QStringLiteral("<body edited=\"false\"/>")),
+                     EXmlLoadError);
+        EXPECT_EQ(definitie.ownerDocument().xml(), before);
+    }
+    for (const char* edited : {"", " edited=\"true\"", " edited=\"\""}) {
+        SCOPED_TRACE(edited);
+        const DomNode definitie = Definitie(richText);
+        const TStoredAnswer stored = StoreEditorAnswer(
+            HtmlToXhtml(), definitie,
+            QStringLiteral("<content%1>%2</content>").arg(QString::fromUtf8(edited), asTheEditorHoldsIt));
+        EXPECT_TRUE(stored.Changed);
+        EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("Zie het anker KopWaarde"));
     }
 }
 

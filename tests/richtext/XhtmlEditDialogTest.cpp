@@ -13,10 +13,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+
+#include <iterator>
 
 #include <unistd.h>
 
@@ -85,7 +89,7 @@ TEST_F(XhtmlEditDialogTest, OkWithoutChangesKeepsTheMeaningOfParagraphsBoldAList
     EXPECT_TRUE(dialogs.entries.isEmpty());
 }
 
-TEST_F(XhtmlEditDialogTest, PlainTextIsShownAsTextAndBecomesXhtmlOnlyWithOk) {
+TEST_F(XhtmlEditDialogTest, PlainTextIsShownAsTextAndBecomesXhtmlOnlyWithAnEditAndOk) {
     definitie.setText(QStringLiteral("Een <fiets> & \"trappers\""));
     const QString before = doc.xml();
     {
@@ -96,10 +100,16 @@ TEST_F(XhtmlEditDialogTest, PlainTextIsShownAsTextAndBecomesXhtmlOnlyWithOk) {
         EXPECT_EQ(dialog->result(), QDialog::Rejected);
     }
     EXPECT_EQ(doc.xml(), before) << "Annuleren writes nothing";
+    {
+        auto dialog = open();
+        ASSERT_TRUE(ok(*dialog));
+    }
+    EXPECT_EQ(doc.xml(), before) << "OK without an edit writes nothing";
     auto dialog = open();
+    script(*dialog, QStringLiteral("quill.insertText(quill.getLength() - 1, '!', 'user'); true"));
     ASSERT_TRUE(ok(*dialog));
-    EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Een <fiets> & \"trappers\"</p></body>"));
-    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("Een <fiets> & \"trappers\""));
+    EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Een <fiets> & \"trappers\"!</p></body>"));
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("Een <fiets> & \"trappers\"!"));
 }
 
 TEST_F(XhtmlEditDialogTest, AnnulerenAfterEditsLeavesTheElementByteIdentical) {
@@ -143,8 +153,8 @@ TEST_F(XhtmlEditDialogTest, AnAnswerThatIsNotWellFormedChangesNothingIsReportedA
 }
 
 // A definition is someone else's text: what it embeds from an address (a page in a frame, a picture) is never fetched
-// while the page shows it. On OK the editor gives a frame as a link to its address, which stays as text; a picture
-// from an address is dropped, and the user is told. A picture held in the text itself stays.
+// while the page shows it. On OK after an edit the editor gives a frame as a link to its address, which stays as text;
+// a picture from an address is dropped, and the user is told. A picture held in the text itself stays.
 TEST_F(XhtmlEditDialogTest, ThePageFetchesNothingAndOkDropsWhatEmbedsAnAddress) {
     TestHttpServer server;
     server.setAnswer(QStringLiteral("/x"), 200, "<html><body><script>parent.postMessage('binnen', '*')</script>");
@@ -159,15 +169,115 @@ TEST_F(XhtmlEditDialogTest, ThePageFetchesNothingAndOkDropsWhatEmbedsAnAddress) 
     QTest::qWait(1500); // time enough for a fetch to reach the server
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
 
+    // Untouched, the text stays as it was; after an edit it is stored as the editor holds it.
+    script(*dialog, QStringLiteral("quill.insertText(quill.getLength() - 1, '!', 'user'); true"));
     ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
     EXPECT_TRUE(server.requests().isEmpty()) << server.requests().join(u' ').toStdString();
     EXPECT_EQ(BodyMeaning(definitie),
               QStringLiteral("<body><p>Voor</p><a href=%1/x>%1/x</a><p>en <img src=data:image/png;base64,%2></img>"
-                             "</p><p>Na</p></body>")
+                             "</p><p>Na!</p></body>")
                   .arg(server.baseUrl(), QString::fromLatin1(TinyPng)));
     ASSERT_EQ(dialogs.entries.size(), 1);
     EXPECT_EQ(dialogs.entries[0].type, TMsgDlgType::mtWarning);
     EXPECT_EQ(dialogs.entries[0].text, ExternalContentDroppedMessage);
+}
+
+// A link keeps the address it was written or pasted with, whatever its kind (an anchor, a relative page, a URN, an
+// old protocol, a word processor's footnote); only an address that runs script goes, in the page as in what OK
+// stores, however it is written. Each is opened with, pasted, and typed into the editor's link box.
+TEST_F(XhtmlEditDialogTest, LinksKeepTheirAddressesAndOnlyScriptGoes) {
+    // The stylesheet that gives the page a stored text writes an address in HTML's way, with what a URI cannot hold
+    // (a blank, a tab, a letter outside ASCII) escaped: the same address, spelled as the page then keeps it.
+    const struct {
+        const char* href;
+        bool kept;
+        const char* opened = nullptr; // how the address reads after opening, where that differs
+    } cases[] = {
+        {"#anker-1", true},
+        {"../andere.html", true},
+        {"urn:nl:bag:1", true},
+        {"ftp://ftp.example.org/bestand.txt", true},
+        {"#_ftn1", true},
+        {"mailto:info@example.org", true},
+        {"https://example.org/?a=1&b=2", true},
+        {"data:image/png;base64,iVBORw0KGgo=", true},
+        {"javascript:alert(1)", false},
+        {" JavaScript:alert(1)", false},
+        {"java\tscript:alert(1)", false, "java%09script:alert(1)"},
+        {"https://nl.wikipedia.org/wiki/Caf\xC3\xA9", true, "https://nl.wikipedia.org/wiki/Caf%C3%A9"},
+        {"vbscript:msgbox(1)", false},
+        {"data:text/html,<script>alert(1)</script>", false},
+        {"data:image/svg+xml,<svg onload=alert(1)>", false},
+    };
+    // Written as XHTML and as HTML alike: markup characters and the tab as references.
+    const auto attribute = [](const char* href) {
+        return QString::fromUtf8(href).toHtmlEscaped().replace(u'\t', QStringLiteral("&#9;"));
+    };
+    QString links;
+    QStringList expected;
+    QStringList expectedOpened;
+    for (const auto& c : cases) {
+        links += QStringLiteral("<p><a href=\"%1\">link</a></p>").arg(attribute(c.href));
+        expected.append(c.kept ? QString::fromUtf8(c.href) : QStringLiteral("about:blank"));
+        expectedOpened.append(c.opened != nullptr ? QString::fromUtf8(c.opened) : expected.last());
+    }
+    const QString linksInThePage = QStringLiteral("Array.from(quill.root.querySelectorAll('a'), "
+                                                  "function (a) { return a.getAttribute('href'); })");
+    const struct {
+        const char* name;
+        bool opensWithLinks;
+        std::function<void(TXhtmlEditDialog&)> put;
+    } routes[] = {
+        {"opened with", true, [](TXhtmlEditDialog& dialog) { QTest::keyClick(dialog.windowHandle(), 'x'); }},
+        {"pasted", false,
+         [&](TXhtmlEditDialog& dialog) {
+             auto* data = new QMimeData;
+             data->setHtml(links);
+             data->setText(QStringLiteral("link"));
+             QGuiApplication::clipboard()->setMimeData(data);
+             dialog.Browser()->page()->triggerAction(QWebEnginePage::Paste);
+         }},
+        {"typed into the link box", false,
+         [&](TXhtmlEditDialog& dialog) {
+             for (const auto& c : cases) {
+                 const QJsonArray href{QString::fromUtf8(c.href)};
+                 script(dialog, QStringLiteral("quill.insertText(quill.getLength() - 1, '\\nlink', 'user');"
+                                               "quill.setSelection(quill.getLength() - 5, 4, 'user');"
+                                               "quill.theme.tooltip.edit('link', '');"
+                                               "quill.theme.tooltip.textbox.value = %1[0];"
+                                               "quill.theme.tooltip.save(); true")
+                                    .arg(QString::fromUtf8(QJsonDocument(href).toJson(QJsonDocument::Compact))));
+             }
+         }},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        if (route.opensWithLinks) {
+            SetXhtml(definitie, QString(links)
+                                    .replace(QStringLiteral("<p>"), QStringLiteral("<xhtml:p>"))
+                                    .replace(QStringLiteral("</p>"), QStringLiteral("</xhtml:p>"))
+                                    .replace(QStringLiteral("<a "), QStringLiteral("<xhtml:a "))
+                                    .replace(QStringLiteral("</a>"), QStringLiteral("</xhtml:a>")));
+        } else {
+            definitie.setText(QStringLiteral("Begin."));
+        }
+        auto dialog = open();
+        script(*dialog, QStringLiteral("quill.setSelection(quill.getLength() - 1, 0); true"));
+        route.put(*dialog);
+        ASSERT_TRUE(waitUntil([&] {
+            return script(*dialog, QStringLiteral("quill.root.querySelectorAll('a').length")).toInt() ==
+                   int(std::size(cases));
+        }));
+        const QStringList& want = route.opensWithLinks ? expectedOpened : expected;
+        EXPECT_EQ(script(*dialog, linksInThePage).toStringList(), want) << "in the page";
+        ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
+        QStringList stored;
+        for (const DomNode& link : definitie.selectNodes(QStringLiteral("xhtml:body//xhtml:a"))) {
+            stored.append(link.attribute(QStringLiteral("href")));
+        }
+        EXPECT_EQ(stored, want) << "stored";
+        EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+    }
 }
 
 // Italic switched on and off again, and bold switched on with nothing typed after it, leave the editor's cursor (a span

@@ -52,6 +52,120 @@ QString EditorText(const TXhtmlEditDialog& dialog) {
     return script(dialog, QStringLiteral("quill.getText()")).toString();
 }
 
+// Keys pressed on the keyboard into the editor (xdotool's names, such as "ctrl+z"); returns once the page has had
+// every one of them.
+void PressInEditor(const TXhtmlEditDialog& dialog, const QStringList& keys) {
+    script(dialog, QStringLiteral("window.keysSeen = 0;"
+                                  "if (!window.countingKeys) {"
+                                  "  window.countingKeys = true;"
+                                  "  document.addEventListener('keydown', function (event) {"
+                                  "    if (!['Control', 'Shift', 'Alt', 'Meta'].includes(event.key)) { ++keysSeen; }"
+                                  "  }, true);"
+                                  "}"
+                                  "true"));
+    Xdotool(QStringList{QStringLiteral("key")} + keys);
+    EXPECT_TRUE(waitUntil([&] { return script(dialog, QStringLiteral("window.keysSeen")).toInt() >= keys.size(); }))
+        << keys.join(u' ').toStdString();
+}
+
+// A click into the editor's first line of text.
+void ClickIntoText(const TXhtmlEditDialog& dialog) {
+    const QVariantList at = script(dialog, QStringLiteral("(function () {"
+                                                          "  const box = quill.root.firstElementChild"
+                                                          "    .getBoundingClientRect();"
+                                                          "  return [box.left, box.top];"
+                                                          "})()"))
+                                .toList();
+    ASSERT_EQ(at.size(), 2);
+    ClickAt(dialog.Browser()->mapToGlobal(QPoint(int(at[0].toDouble()) + 4, int(at[1].toDouble()) + 4)));
+}
+
+void ClickOk(const TXhtmlEditDialog& dialog) {
+    ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
+}
+
+// The Fietsenwinkel model in the main window, the Winkel's definition holding the given content and saved, so that
+// the model counts as unchanged; Alt+Down in the definition's row opens the editor.
+class WinkelDefinitie {
+public:
+    explicit WinkelDefinitie(const std::function<void(const DomNode&)>& fill) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        ResetResourceState();
+        path = dir.filePath(QStringLiteral("Fietsenwinkel.xml"));
+        EXPECT_TRUE(QFile::copy(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")), path));
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+        window = StartMainWindow();
+        window->OpenModel(path, mtXML);
+        model = window->ModelDoc();
+        winkel = model.selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Winkel']"));
+        definitie = winkel.selectSingleNode(QStringLiteral("mim:definitie"));
+        fill(definitie);
+        window->SaveModel(path);
+        tree = FindChild<TModelTreeFram>(*window, QStringLiteral("ModelTree"));
+        grid = FindChild<TMetadataGrid>(*window, QStringLiteral("MetadataGrid"));
+        tree->SelectElement(winkel, false);
+        Settle();
+        row = RowOf(*grid, QStringLiteral("Definitie"));
+    }
+    ~WinkelDefinitie() {
+        dialogs.answers = {false, false, false};
+        window->CloseModel();
+        window.reset();
+        ResetResourceState();
+    }
+
+    // Alt+Down in the definition's box, as the user opens the editor, with the given xdotool words after it.
+    void openEditor(const QStringList& typedAtOnce = {}) {
+        grid->MetadataTree->selectionModel()->setCurrentIndex(
+            grid->GridModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        Settle();
+        auto* edit = qobject_cast<TXhtmlEdit*>(grid->ActiveEdit());
+        ASSERT_NE(edit, nullptr);
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        edit->SetFocusToEdit();
+        Settle();
+        Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("alt+Down")} + typedAtOnce);
+    }
+
+    // Opens the editor, runs the step in it once it shows the text, and waits for the dialog's end: its result.
+    int edit(const std::function<void(TXhtmlEditDialog&)>& step) {
+        int result = -1;
+        WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
+            QObject::connect(&dialog, &QDialog::finished, [&](int code) { result = code; });
+            EXPECT_TRUE(waitUntil([&] { return dialog.IsContentPosted(); }));
+            EXPECT_TRUE(waitUntil([&] { return script(dialog, QStringLiteral("quill.getLength()")).toInt() > 1; }));
+            step(dialog);
+        });
+        openEditor();
+        EXPECT_TRUE(waitUntil([&] { return result >= 0; }));
+        Settle();
+        return result;
+    }
+
+    TemporaryHome home;
+    RecordingDialogs dialogs;
+    FakeFileChooser chooser;
+    QTemporaryDir dir;
+    QString path;
+    std::unique_ptr<TMainForm> window;
+    DomDocument model;
+    DomNode winkel;
+    DomNode definitie;
+    TModelTreeFram* tree = nullptr;
+    TMetadataGrid* grid = nullptr;
+    int row = -1;
+};
+
+// What a modeller's definition may hold beyond what the editor knows: links to an anchor, a relative page and a URN,
+// a table with a header cell, a quotation, an abbreviation with its title and a line break.
+const QString HeldBeyondTheEditor = QStringLiteral(
+    "<xhtml:p>Zie <xhtml:a href=\"#anker-1\">het anker</xhtml:a>, <xhtml:a href=\"../andere.html\">de andere "
+    "pagina</xhtml:a> en <xhtml:a href=\"urn:nl:bag:1\">de BAG</xhtml:a>.</xhtml:p>"
+    "<xhtml:table><xhtml:tr><xhtml:th>Kop</xhtml:th><xhtml:td>Waarde</xhtml:td></xhtml:tr></xhtml:table>"
+    "<xhtml:p>Hij zei <xhtml:q>trappen</xhtml:q> bij de <xhtml:abbr title=\"Basisregistratie Adressen en "
+    "Gebouwen\">BAG</xhtml:abbr>.<xhtml:br/>Tweede regel.</xhtml:p>");
+
 } // namespace
 
 // Alt+Down on the definition and "NIEUW " typed at once, one millisecond apart: every key lands, in order, at the
@@ -201,4 +315,128 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     window->CloseModel();
     window.reset();
     ResetResourceState();
+}
+
+// The text the editor opens with is where its history starts: Ctrl+Z at once changes nothing, undo after edits stops
+// at that text, and Ctrl+Y redoes as Ctrl+Shift+Z does. OK on the text as it was opened (untouched, or with every
+// edit undone) stores nothing: the model stays byte for byte what it was, unchanged and unmarked, with the links,
+// the table, the quotation and the line break the editor could not hold as they were written. After a real edit the
+// links keep their addresses.
+TEST(XhtmlEditOnX, UndoStopsAtTheOpenedTextAndOkOnItStoresNothing) {
+    SKIP_WITHOUT_REAL_DATA(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")));
+    RUN_ON_OWN_X_SERVER();
+
+    WinkelDefinitie winkel([](const DomNode& definitie) { SetXhtml(definitie, HeldBeyondTheEditor); });
+    ASSERT_GE(winkel.row, 0);
+    TMainForm& window = *winkel.window;
+    const QString modelBefore = winkel.model.xml();
+    const QByteArray fileBefore = ReadBytes(winkel.path);
+    const quint64 generationBefore = window.Model().Changes().Generation();
+    ASSERT_FALSE(window.IsModelChanged());
+    const auto expectUntouched = [&] {
+        EXPECT_EQ(winkel.model.xml(), modelBefore);
+        EXPECT_FALSE(window.IsModelChanged());
+        EXPECT_EQ(window.Model().Changes().Generation(), generationBefore) << "a change was reported";
+        EXPECT_TRUE(winkel.dialogs.entries.isEmpty()) << winkel.dialogs.texts().join(u'\n').toStdString();
+    };
+
+    // Untouched.
+    EXPECT_EQ(winkel.edit([](TXhtmlEditDialog& dialog) { ClickOk(dialog); }), int(QDialog::Accepted));
+    expectUntouched();
+
+    QString opened;
+    // Ctrl+Z at once, twice.
+    EXPECT_EQ(winkel.edit([&](TXhtmlEditDialog& dialog) {
+        opened = EditorText(dialog);
+        ClickIntoText(dialog);
+        PressInEditor(dialog, {QStringLiteral("ctrl+z")});
+        EXPECT_EQ(EditorText(dialog), opened);
+        PressInEditor(dialog, {QStringLiteral("ctrl+z")});
+        EXPECT_EQ(EditorText(dialog), opened);
+        ClickOk(dialog);
+    }),
+              int(QDialog::Accepted));
+    expectUntouched();
+    EXPECT_TRUE(opened.startsWith(QStringLiteral("Zie het anker, de andere pagina en de BAG.\n")))
+        << opened.toStdString();
+
+    // Edits, undone and redone, and at last undone.
+    const auto typeAtTheStart = [](TXhtmlEditDialog& dialog, const QString& text, const QString& expected) {
+        ClickIntoText(dialog);
+        PressInEditor(dialog, {QStringLiteral("ctrl+Home")});
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), text});
+        EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == expected; })) << EditorText(dialog).toStdString();
+    };
+    EXPECT_EQ(winkel.edit([&](TXhtmlEditDialog& dialog) {
+        typeAtTheStart(dialog, QStringLiteral("NIEUW "), QStringLiteral("NIEUW ") + opened);
+        PressInEditor(dialog, {QStringLiteral("ctrl+z")});
+        EXPECT_EQ(EditorText(dialog), opened);
+        PressInEditor(dialog, {QStringLiteral("ctrl+z"), QStringLiteral("ctrl+z")});
+        EXPECT_EQ(EditorText(dialog), opened) << "undo went past the opened text";
+        PressInEditor(dialog, {QStringLiteral("ctrl+y")});
+        EXPECT_EQ(EditorText(dialog), QStringLiteral("NIEUW ") + opened) << "Ctrl+Y";
+        PressInEditor(dialog, {QStringLiteral("ctrl+z")});
+        EXPECT_EQ(EditorText(dialog), opened);
+        PressInEditor(dialog, {QStringLiteral("ctrl+shift+z")});
+        EXPECT_EQ(EditorText(dialog), QStringLiteral("NIEUW ") + opened) << "Ctrl+Shift+Z";
+        PressInEditor(dialog, {QStringLiteral("ctrl+z")});
+        EXPECT_EQ(EditorText(dialog), opened);
+        ClickOk(dialog);
+    }),
+              int(QDialog::Accepted));
+    expectUntouched();
+    window.SaveModel(winkel.path);
+    EXPECT_EQ(ReadBytes(winkel.path), fileBefore);
+
+    // An edit, stored.
+    EXPECT_EQ(winkel.edit([&](TXhtmlEditDialog& dialog) {
+        typeAtTheStart(dialog, QStringLiteral("NIEUW "), QStringLiteral("NIEUW ") + opened);
+        ClickOk(dialog);
+    }),
+              int(QDialog::Accepted));
+    EXPECT_TRUE(window.IsModelChanged());
+    const DomNode definitie = winkel.definitie;
+    EXPECT_TRUE(XhtmlPlainText(definitie).startsWith(QStringLiteral("NIEUW Zie het anker")))
+        << XhtmlPlainText(definitie).toStdString();
+    QStringList addresses;
+    for (const DomNode& link : definitie.selectNodes(QStringLiteral("xhtml:body//xhtml:a"))) {
+        addresses.append(link.attribute(QStringLiteral("href")));
+    }
+    EXPECT_EQ(addresses, (QStringList{QStringLiteral("#anker-1"), QStringLiteral("../andere.html"),
+                                      QStringLiteral("urn:nl:bag:1")}));
+}
+
+// A plain text with line breaks (as an RDF file gives it) opens with its lines; OK on it untouched keeps it as it
+// is, and after an edit every line is a paragraph of its own.
+TEST(XhtmlEditOnX, PlainTextOpensWithItsLines) {
+    SKIP_WITHOUT_REAL_DATA(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")));
+    RUN_ON_OWN_X_SERVER();
+
+    const QString text = QStringLiteral("Informatiemodel van de fietsenwinkel.\nTweede regel.");
+    WinkelDefinitie winkel([&](DomNode definitie) { definitie.setText(text); });
+    ASSERT_GE(winkel.row, 0);
+    const QString modelBefore = winkel.model.xml();
+
+    QString shown;
+    EXPECT_EQ(winkel.edit([&](TXhtmlEditDialog& dialog) {
+        shown = EditorText(dialog);
+        ClickOk(dialog);
+    }),
+              int(QDialog::Accepted));
+    EXPECT_EQ(shown, text + u'\n');
+    EXPECT_EQ(winkel.model.xml(), modelBefore);
+    EXPECT_EQ(winkel.definitie.text(), text);
+
+    EXPECT_EQ(winkel.edit([&](TXhtmlEditDialog& dialog) {
+        ClickIntoText(dialog);
+        PressInEditor(dialog, {QStringLiteral("ctrl+End")});
+        Xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("1"), QStringLiteral(" Meer.")});
+        EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == text + QStringLiteral(" Meer.\n"); }))
+            << EditorText(dialog).toStdString();
+        ClickOk(dialog);
+    }),
+              int(QDialog::Accepted));
+    EXPECT_EQ(BodyMeaning(winkel.definitie),
+              QStringLiteral("<body><p>Informatiemodel van de fietsenwinkel.</p><p>Tweede regel. Meer.</p></body>"));
+    EXPECT_TRUE(winkel.dialogs.entries.isEmpty()) << winkel.dialogs.texts().join(u'\n').toStdString();
 }
