@@ -174,6 +174,18 @@ TEST_F(RdfImport, AnElementLeftOutIsNamedInTheReport) {
          {"WARN Het element \"Leverancier\" (\"" + w +
           "leverancier\") van soort \"http://bp4mc2.org/def/mim#Objecttype\" is niet ingelezen: het hoort bij geen "
           "element dat is ingelezen."}},
+        // A generalisation belongs to its subtype: the line names no element that refers to the datatype.
+        {"datatype in no package with a generalisation of its own",
+         "w:klantnummer a mim:Attribuutsoort",
+         "w:geld a mim:PrimitiefDatatype ; mim:naam \"Geld\" .\n"
+         "w:gen a mim:Generalisatie ; mim:subtype w:geld ; mim:supertype mim:Decimal .\n"
+         "w:klantnummer a mim:Attribuutsoort",
+         0,
+         {"WARN Het element \"Geld\" (\"" + w +
+              "geld\") van soort mim:PrimitiefDatatype is niet ingelezen: het hoort bij geen element dat is "
+              "ingelezen.",
+          "WARN Het element zonder naam (\"" + w +
+              "gen\") van soort mim:Generalisatie is niet ingelezen: het hoort bij geen element dat is ingelezen."}},
         // Its attribute type is Klant's as well, and stays there.
         {"object type of an unknown kind",
          "w:klantnummer a mim:Attribuutsoort",
