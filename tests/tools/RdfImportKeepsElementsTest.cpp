@@ -70,6 +70,15 @@ protected:
         return result.exitCode == 0 ? LoadDocumentFromFile(target) : DomDocument();
     }
     QString lastImport;
+    // winkel.ttl with each text of `from` replaced by the text of `to` at the same place, imported as Turtle.
+    DomDocument importedWinkel(const QStringList& from, const QStringList& to, test::TPipeRun* run) {
+        QString text = test::ReadTextFile(fixture("winkel.ttl"));
+        for (qsizetype i = 0; i < from.size(); ++i) {
+            EXPECT_TRUE(text.contains(from[i])) << from[i].toStdString();
+            text.replace(from[i], to[i]);
+        }
+        return imported(written("variant.ttl", text), "turtle", run);
+    }
     // The last model imported, saved as File > Save writes a model opened from Turtle; what the tool printed when it
     // cannot.
     QString savedAsTurtle() {
@@ -543,16 +552,10 @@ TEST_F(RdfImport, AnElementThatOnlyAReferenceReachesIsReadInTheReferrersPackage)
          {placed(named("Nummer", "nummer"), "PrimitiefDatatype", named("Inkoop", "inkoop"), named("levnr", "levnr"),
                  "type")}},
     };
-    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString text = winkel;
-        for (qsizetype i = 0; i < c.from.size(); ++i) {
-            ASSERT_TRUE(text.contains(c.from[i])) << c.from[i].toStdString();
-            text.replace(c.from[i], c.to[i]);
-        }
         test::TPipeRun run;
-        const DomDocument doc = imported(written("verwijzing.ttl", text), "turtle", &run);
+        const DomDocument doc = importedWinkel(c.from, c.to, &run);
         EXPECT_EQ(doc.selectNodes(c.xpath).size(), 1);
         EXPECT_EQ(reportLines(run.errors), c.report);
         EXPECT_EQ(repeatedIds(doc), QStringList());
@@ -633,21 +636,14 @@ TEST_F(RdfImport, AReferenceToWhatTheFileDoesNotDescribeIsNamedAndLeftOut) {
          "mim:naam \"Order\" .\nw:gen a mim:Generalisatie ; mim:subtype w:order ; mim:supertype w:nergens .\nw:order ",
          "//mim:Objecttype[mim:naam = 'Order']/mim:supertypen",
          0,
-         {"WARN Het element zonder naam (\"" + w +
-          "gen\") van soort mim:Generalisatie is niet ingelezen: het "
-          "verwijst met mim:supertype naar \"" +
-          w +
-          "nergens\", maar het bestand beschrijft daar geen element van "
-          "MIM."}},
+         {"WARN Het element zonder naam (\"" + w + "gen\") van soort mim:Generalisatie is niet ingelezen: het " +
+          "verwijst met mim:supertype naar \"" + w +
+          "nergens\", maar het bestand beschrijft daar geen element van MIM."}},
     };
-    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString text = winkel;
-        ASSERT_TRUE(text.contains(c.from));
-        text.replace(c.from, c.to);
         test::TPipeRun run;
-        const DomDocument doc = imported(written("nergens.ttl", text), "turtle", &run);
+        const DomDocument doc = importedWinkel({c.from}, {c.to}, &run);
         EXPECT_EQ(doc.selectNodes(c.xpath).size(), c.count);
         EXPECT_EQ(reportLines(run.errors), c.report);
         EXPECT_EQ(savedAsTurtle(), QString());
@@ -715,14 +711,10 @@ TEST_F(RdfImport, WhatTheModelCannotHoldIsNamedOnce) {
          {"WARN Het model bewaart geen taalcodes: 3 waarden, zoals \"Winkel\"@nl, zijn zonder taalcode ingelezen, en "
           "opslaan schrijft ze zonder."}},
     };
-    const QString winkel = test::ReadTextFile(fixture("winkel.ttl"));
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        QString text = winkel;
-        ASSERT_TRUE(text.contains(c.from));
-        text.replace(c.from, c.to);
         test::TPipeRun run;
-        imported(written("vreemd.ttl", text), "turtle", &run);
+        importedWinkel({c.from}, {c.to}, &run);
         EXPECT_EQ(reportLines(run.errors), c.report);
         EXPECT_EQ(savedAsTurtle(), QString());
     }
