@@ -176,7 +176,9 @@ const QString HeldBeyondTheEditor = QStringLiteral(
 TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     const QString source = RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml"));
     SKIP_WITHOUT_REAL_DATA(source);
-    RUN_ON_OWN_X_SERVER();
+    TOwnXSession session;
+    session.OpenGl = true;
+    RUN_ON_OWN_X_SERVER(session);
 
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TemporaryHome home;

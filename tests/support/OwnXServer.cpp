@@ -2,19 +2,21 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QThread>
 
 namespace trevolo::test {
 
 namespace {
 
-// The X server and the window manager of one test, ended with it.
+// The X server and the window manager of one test, ended with it, and the input method's daemon when it has one.
 class TOwnXServer {
 public:
     ~TOwnXServer() {
-        for (QProcess* process : {&FManager, &FServer}) {
+        for (QProcess* process : {&FInputMethod, &FManager, &FServer}) {
             if (process->state() != QProcess::NotRunning) {
                 process->terminate();
                 if (!process->waitForFinished(5000)) {
@@ -65,20 +67,60 @@ public:
         return QStringLiteral("openbox did not start");
     }
 
+    // An ibus daemon with a home of its own, without a panel or settings service: what a desktop runs, without the
+    // desktop. Programs find it as a desktop's programs do, by the file it writes into that home for the display.
+    // Empty when it takes connections; otherwise why it does not.
+    QString StartIbus() {
+        if (QStandardPaths::findExecutable(QStringLiteral("ibus-daemon")).isEmpty()) {
+            return QStringLiteral("ibus-daemon not found");
+        }
+        if (!FIbusHome.isValid()) {
+            return QStringLiteral("no folder for ibus");
+        }
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), FDisplay);
+        environment.insert(QStringLiteral("HOME"), FIbusHome.path());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        environment.remove(QStringLiteral("XDG_CACHE_HOME"));
+        environment.remove(QStringLiteral("IBUS_ADDRESS"));
+        FInputMethod.setProcessEnvironment(environment);
+        FInputMethod.setStandardOutputFile(QProcess::nullDevice());
+        FInputMethod.setStandardErrorFile(QProcess::nullDevice());
+        FInputMethod.start(QStringLiteral("ibus-daemon"),
+                           {QStringLiteral("--panel=disable"), QStringLiteral("--emoji-extension=disable"),
+                            QStringLiteral("--config=disable")});
+        const QDir addresses(FIbusHome.filePath(QStringLiteral(".config/ibus/bus")));
+        QDeadlineTimer deadline(60000);
+        while (addresses.isEmpty(QDir::Files) && FInputMethod.state() != QProcess::NotRunning &&
+               !deadline.hasExpired()) {
+            QThread::msleep(100);
+        }
+        return addresses.isEmpty(QDir::Files) ? QStringLiteral("ibus-daemon did not start") : QString();
+    }
+
     const QString& Display() const { return FDisplay; }
+    QString IbusHome() const { return FIbusHome.path(); }
 
 private:
     QProcess FServer;
     QProcess FManager;
+    QProcess FInputMethod;
     QString FDisplay;
+    QTemporaryDir FIbusHome;
 };
 
 } // namespace
 
-QString RunOnOwnXServer() {
+QString RunOnOwnXServer(const TOwnXSession& session) {
     TOwnXServer server;
     if (const QString problem = server.Start(); !problem.isEmpty()) {
         return problem;
+    }
+    const bool ibus = session.InputMethod == QLatin1String("ibus");
+    if (ibus) {
+        if (const QString problem = server.StartIbus(); !problem.isEmpty()) {
+            return problem;
+        }
     }
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -86,6 +128,20 @@ QString RunOnOwnXServer() {
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     environment.insert(QString::fromLatin1(OnOwnXServer), QStringLiteral("1"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    if (!session.OpenGl) {
+        environment.insert(QStringLiteral("QT_XCB_GL_INTEGRATION"), QStringLiteral("none"));
+    }
+    environment.remove(QStringLiteral("QT_IM_MODULE"));
+    environment.remove(QStringLiteral("IBUS_ADDRESS"));
+    if (!session.InputMethod.isEmpty()) {
+        environment.insert(QStringLiteral("QT_IM_MODULE"), session.InputMethod);
+    }
+    if (ibus) {
+        // The program and the ibus command find the daemon in the home they share with it.
+        environment.insert(QStringLiteral("HOME"), server.IbusHome());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+    }
+    environment.insert(session.Environment);
     QProcess run;
     run.setProcessEnvironment(environment);
     run.setProcessChannelMode(QProcess::MergedChannels);
