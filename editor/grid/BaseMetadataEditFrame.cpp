@@ -10,6 +10,7 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -107,6 +108,11 @@ protected:
             ForwardToDialog(static_cast<QKeyEvent*>(event));
             event->accept();
             return true;
+        case QEvent::InputMethod:
+            // A text that no single key types comes as an input method's text, to what had the focus when it was
+            // typed: it is the dialog's, as the keys around it are.
+            ForwardTextToDialog(static_cast<QInputMethodEvent*>(event));
+            return true;
         case QEvent::ShortcutOverride:
             // Taken, as a text box takes the keys it types: no shortcut of the window is looked for.
             event->accept();
@@ -164,6 +170,16 @@ private:
             return;
         }
         const std::unique_ptr<QEvent> copy(key->clone());
+        QCoreApplication::sendEvent(target, copy.get());
+    }
+
+    void ForwardTextToDialog(const QInputMethodEvent* text) {
+        QWindow* window = FDialog.isNull() ? nullptr : FDialog->windowHandle();
+        QObject* target = window != nullptr ? window->focusObject() : nullptr;
+        if (target == nullptr) {
+            return;
+        }
+        const std::unique_ptr<QEvent> copy(text->clone());
         QCoreApplication::sendEvent(target, copy.get());
     }
 

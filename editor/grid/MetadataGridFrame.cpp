@@ -39,8 +39,9 @@ bool TypesText(const QKeyEvent& key) {
     if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0 || key.text().isEmpty()) {
         return false;
     }
-    for (const QChar c : key.text()) {
-        if (!c.isPrint()) {
+    // By character, not by UTF-16 unit: the two halves of an emoji are no printable characters by themselves.
+    for (const uint c : key.text().toUcs4()) {
+        if (!QChar::isPrint(char32_t(c))) {
             return false;
         }
     }

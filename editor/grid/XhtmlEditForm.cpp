@@ -145,6 +145,12 @@ void TXhtmlEditDialog::showEvent(QShowEvent* event) {
 }
 
 bool TXhtmlEditDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (FHoldingKeys && event->type() == QEvent::InputMethod && watched->isWidgetType() &&
+        (watched == this || isAncestorOf(static_cast<QWidget*>(watched)))) {
+        // A composed text that no single key types comes as an input method's text, between the keys.
+        FHeldKeys.emplace_back(event->clone());
+        return true;
+    }
     if (watched != windowHandle() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease)) {
         return QDialog::eventFilter(watched, event);
     }
@@ -154,7 +160,7 @@ bool TXhtmlEditDialog::eventFilter(QObject* watched, QEvent* event) {
         if (key->type() == QEvent::KeyPress && key->matches(QKeySequence::Cancel)) {
             reject();
         } else {
-            FHeldKeys.emplace_back(static_cast<QKeyEvent*>(key->clone()));
+            FHeldKeys.emplace_back(key->clone());
         }
         return true;
     }
@@ -179,7 +185,10 @@ void TXhtmlEditDialog::ContentShown() {
     FHoldingKeys = false;
     const auto held = std::exchange(FHeldKeys, {});
     for (const auto& key : held) {
-        QCoreApplication::sendEvent(windowHandle(), key.get());
+        QObject* target = key->type() == QEvent::InputMethod ? windowHandle()->focusObject() : windowHandle();
+        if (target != nullptr) {
+            QCoreApplication::sendEvent(target, key.get());
+        }
     }
 }
 

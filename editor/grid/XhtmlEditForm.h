@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-class QKeyEvent;
+class QEvent;
 class QPushButton;
 class QWebEngineView;
 
@@ -64,8 +64,8 @@ private:
     QWebEngineView* WVBrowser = nullptr;
     TWebMessageChannel* FMessages = nullptr;
     QString FPostedContent;
-    // Keys for the page that came before it showed the content, in the order they came.
-    std::vector<std::unique_ptr<QKeyEvent>> FHeldKeys;
+    // Keys for the page that came before it showed the content, in the order they came, with composed texts.
+    std::vector<std::unique_ptr<QEvent>> FHeldKeys;
     bool FHoldingKeys = false;
     bool FContentPosted = false;
     bool FAwaitingAnswer = false;

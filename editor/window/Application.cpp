@@ -127,13 +127,16 @@ void TDesktopUrlOpener::OpenUrl(const QUrl& url) {
 }
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {
-    InstallKeyComposer(*this);
+    InstallKeyComposer();
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event) {
     // A handler may delete its own object before it fails.
     const QPointer<QObject> object(receiver);
     try {
+        if (ComposeKey(receiver, event)) {
+            return true;
+        }
         return QApplication::notify(receiver, event);
     } catch (...) {
         const QString reason = CurrentExceptionMessage();

@@ -1,8 +1,10 @@
 #include "KeyComposer.h"
 
 #include <QCoreApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QVarLengthArray>
+#include <QWindow>
 
 #include <xkbcommon/xkbcommon-compose.h>
 #include <xkbcommon/xkbcommon.h>
@@ -43,14 +45,18 @@ int KeyOf(const QString& text) {
     return text.size() == 1 ? text.at(0).toUpper().unicode() : int(Qt::Key_unknown);
 }
 
-class TKeyComposer : public QObject {
-public:
-    TKeyComposer(TComposeTable table, QObject* parent)
-        : QObject(parent), FTable(std::move(table)),
-          FState(xkb_compose_state_new(FTable.get(), XKB_COMPOSE_STATE_NO_FLAGS)) {}
+// What a key of a keyboard can type: one printable character.
+bool TypedByOneKey(const QString& text) {
+    const QList<uint> characters = text.toUcs4();
+    return characters.size() == 1 && QChar::isPrint(char32_t(characters.first()));
+}
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+class TKeyComposer {
+public:
+    explicit TKeyComposer(TComposeTable table)
+        : FTable(std::move(table)), FState(xkb_compose_state_new(FTable.get(), XKB_COMPOSE_STATE_NO_FLAGS)) {}
+
+    bool Compose(QObject* watched, QEvent* event) {
         // A key from the window system reaches its window first, in the order it was typed; what the window passes on
         // to its widgets, and keys the program makes itself, are not looked at.
         if (event->type() != QEvent::KeyPress || !event->spontaneous() || !watched->isWindowType() || !FState) {
@@ -70,9 +76,18 @@ protected:
             const QString composed = QString::fromUtf8(text.constData());
             const xkb_keysym_t composedSymbol = xkb_compose_state_get_one_sym(FState.get());
             xkb_compose_state_reset(FState.get());
-            QKeyEvent typed(QEvent::KeyPress, KeyOf(composed), key->modifiers(), key->nativeScanCode(), composedSymbol,
-                            key->nativeModifiers(), composed);
-            QCoreApplication::sendEvent(watched, &typed);
+            if (TypedByOneKey(composed)) {
+                QKeyEvent typed(QEvent::KeyPress, KeyOf(composed), key->modifiers(), key->nativeScanCode(),
+                                composedSymbol, key->nativeModifiers(), composed);
+                QCoreApplication::sendEvent(watched, &typed);
+            } else if (QObject* focus = static_cast<QWindow*>(watched)->focusObject()) {
+                // A word, a flag (two characters) or a control character is no key's text: the browser ends the
+                // program on a key that carries more than a few, and boxes drop a key with a control character. An
+                // input method's text reaches every box and page whole, and is cleaned as a paste is.
+                QInputMethodEvent typed;
+                typed.setCommitString(composed);
+                QCoreApplication::sendEvent(focus, &typed);
+            }
             return true;
         }
         case XKB_COMPOSE_CANCELLED:
@@ -89,6 +104,11 @@ private:
     TComposeTable FTable;
     TComposeState FState;
 };
+
+std::unique_ptr<TKeyComposer>& composer() {
+    static std::unique_ptr<TKeyComposer> value;
+    return value;
+}
 
 } // namespace
 
@@ -113,7 +133,7 @@ void PrepareKeyComposition() {
     qputenv(InputMethodVariable, "none");
 }
 
-void InstallKeyComposer(QCoreApplication& app) {
+void InstallKeyComposer() {
     std::optional<TPrepared> taken = std::exchange(prepared(), std::nullopt);
     if (!taken) {
         return;
@@ -123,7 +143,11 @@ void InstallKeyComposer(QCoreApplication& app) {
     } else {
         qunsetenv(InputMethodVariable);
     }
-    app.installEventFilter(new TKeyComposer(std::move(taken->Table), &app));
+    composer() = std::make_unique<TKeyComposer>(std::move(taken->Table));
+}
+
+bool ComposeKey(QObject* receiver, QEvent* event) {
+    return composer() && composer()->Compose(receiver, event);
 }
 
 } // namespace trevolo

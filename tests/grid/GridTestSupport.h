@@ -6,15 +6,19 @@
 #include "BaseMetadataEditFrame.h"
 #include "MainFrm.h"
 #include "MetadataGridFrame.h"
+#include "OwnXServer.h"
 #include "XmlHelpers.h"
 
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFile>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QProcess>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
@@ -113,6 +117,32 @@ struct QueuedInput {
     std::optional<QPointF> lastClick;
     bool lastClickDouble = false;
 };
+
+// A session of the test's own X server whose compose file (XCOMPOSEFILE) is one of the test's own, written into `dir`:
+// beside the locale's sequences, the compose key with two letters makes texts that no single key types: a word, a flag
+// (two characters), markup, a control character, and a page break.
+inline TOwnXSession ComposeFileSession(const QTemporaryDir& dir) {
+    const QString path = dir.filePath(QStringLiteral("Compose"));
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(include "%L"
+<Multi_key> <j> <w> : "abcd"
+<Multi_key> <j> <f> : "🇳🇱"
+<Multi_key> <j> <m> : "<b>&amp;"
+<Multi_key> <j> <c> : "x\001y"
+<Multi_key> <j> <p> : "een\014twee"
+)");
+    TOwnXSession session;
+    session.Environment.insert(QStringLiteral("XCOMPOSEFILE"), path);
+    return session;
+}
+
+// The X server's keyboard layout (setxkbmap's arguments), with the Menu key as the compose key (Multi_key).
+inline void UseLayoutWithComposeKey(const QStringList& layout) {
+    ASSERT_EQ(QProcess::execute(QStringLiteral("setxkbmap"),
+                                layout + QStringList{QStringLiteral("-option"), QStringLiteral("compose:menu")}),
+              0);
+}
 
 // Fails the running test on every warning Qt gives while the object lives: a warning from the item view means the
 // grid and its view disagree about the open editor. What the offscreen platform says about what it cannot do (raise

@@ -1086,6 +1086,87 @@ TEST(MetadataGridFrameOnX, KeysOfOtherLayoutsTypedOnTheGridLandInTheCurrentRow) 
 
 namespace {
 
+// What a modeller types through the X server, as the program reads it (the program runs meanwhile).
+void TypeOnX(const QStringList& command) {
+    QProcess xdotool;
+    xdotool.start(QStringLiteral("xdotool"), command);
+    ASSERT_TRUE(waitUntil([&] { return xdotool.state() == QProcess::NotRunning; }));
+    EXPECT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+// xdotool's keys (keysym names), `delay` milliseconds apart.
+QStringList KeysOnX(const QString& keys, int delay) {
+    return QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QString::number(delay)} + keys.split(u' ');
+}
+
+// A click on the row's cell through the X server, which opens the row's editor.
+void ClickRowOnX(Grid& g, int row, int column = TMetadataGridModel::ColWaarde) {
+    QTableView* view = g.grid.MetadataTree;
+    const QPoint cell = view->visualRect(g.grid.GridModel()->index(row, column)).center();
+    const QPoint global = view->viewport()->mapToGlobal(cell);
+    TypeOnX({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y()),
+             QStringLiteral("click"), QStringLiteral("1")});
+    ASSERT_TRUE(waitUntil([&] { return g.grid.ActiveEdit() == g.grid.EditAt(row); }));
+}
+
+// Types the keys, then Enter, and checks that the row alone changed, to the value.
+void TypeIntoRowOnX(Grid& g, int row, const QStringList& before, const QStringList& keys, const QString& value) {
+    TypeOnX(keys);
+    TypeOnX({QStringLiteral("key"), QStringLiteral("Return")});
+    // The last key closes the row's editor once the ones before it were handled.
+    QDeadlineTimer deadline(10000);
+    while (!(g.text(row) == value && g.grid.ActiveEdit() == nullptr) && !deadline.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    Settle();
+    EXPECT_EQ(g.currentRow(), row);
+    for (int r = 0; r < g.grid.GridModel()->rowCount(); ++r) {
+        EXPECT_EQ(g.text(r), r == row ? value : before.at(r)) << "row " << r;
+    }
+    EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
+}
+
+} // namespace
+
+// Texts that no single key types, from a compose file of the test's own: a word, a flag of two characters, markup, a
+// control character and a page break. Each lands whole where it is typed, as a paste would (the control character goes,
+// the page break is a new line where a value holds lines), also typed on the grid with no editor open, and also when
+// the keys come all at once. Before, such a text came as one key: the grid dropped a key whose text was no printable
+// character (a flag's two halves, the control character), and the browser of the rich-text editor ended the program.
+TEST(MetadataGridFrameOnX, ComposedTextsOfAnyLengthLandWhole) {
+    const QTemporaryDir dir;
+    RUN_ON_OWN_X_SERVER(ComposeFileSession(dir));
+    UseLayoutWithComposeKey({QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")});
+    struct Case {
+        const char* name;
+        const char* row;
+        const char* first; // after the click on the value; none when the keys go into the row's editor
+        const char* keys;
+        const char* value;
+    } cases[] = {
+        {"a row's box", "Alias", nullptr, "Multi_key j w Multi_key j f", "abcd🇳🇱"},
+        {"the grid after Esc", "Alias", "Escape", "Multi_key j c Multi_key j f", "xy🇳🇱"},
+        {"the grid after Enter", "Naam", "Return", "Multi_key j m Multi_key j w", "<b>&amp;abcd"},
+        {"the String Editor", "Alias", "alt+Down", "ctrl+a Multi_key j p Multi_key j f Return", "een\ntwee🇳🇱"},
+    };
+    for (const int delay : {150, 1}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (delay > 1 ? ", as read" : ", all at once"));
+            Grid g;
+            g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
+            const int row = g.row(QString::fromUtf8(c.row));
+            const QStringList before = g.texts();
+            ClickRowOnX(g, row);
+            // One command: the String Editor runs modally as soon as its key is read.
+            const QString keys = c.first != nullptr ? QString::fromLatin1(c.first) + u' ' + QString::fromLatin1(c.keys)
+                                                    : QString::fromLatin1(c.keys);
+            TypeIntoRowOnX(g, row, before, KeysOnX(keys, delay), QString::fromUtf8(c.value));
+        }
+    }
+}
+
+namespace {
+
 // The ways a character reaches a text box: the clipboard, a drop, an input method's commit (Ctrl+Shift+U and the
 // like) and a key that carries it as its text.
 struct TextRoute {

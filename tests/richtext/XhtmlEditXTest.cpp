@@ -442,3 +442,68 @@ TEST(XhtmlEditOnX, PlainTextOpensWithItsLines) {
               QStringLiteral("<body><p>Informatiemodel van de fietsenwinkel.</p><p>Tweede regel. Meer.</p></body>"));
     EXPECT_TRUE(winkel.dialogs.entries.isEmpty()) << winkel.dialogs.texts().join(u'\n').toStdString();
 }
+
+// Texts that no single key types, from a compose file of the test's own: a word and a flag of two characters typed at
+// once with Alt+Down, before the page shows the text, then markup, a page break and a control character. Each lands
+// whole and in order, as a paste would: the control character goes, the page break starts a new line. Before, the
+// browser ended the program at the first of them, with the open model unsaved.
+TEST(XhtmlEditOnX, ComposedTextsOfAnyLengthLandWholeInTheText) {
+    const QTemporaryDir composeDir;
+    TOwnXSession session = ComposeFileSession(composeDir);
+    session.OpenGl = true;
+    RUN_ON_OWN_X_SERVER(session);
+    UseLayoutWithComposeKey({QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")});
+
+    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    TemporaryHome home;
+    RecordingDialogs dialogs;
+    QTemporaryDir dir;
+    ResetResourceState();
+    const QString path = dir.filePath(QStringLiteral("fietsenstalling.xml"));
+    ASSERT_TRUE(QFile::copy(SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml")), path));
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    std::unique_ptr<TMainForm> window = StartMainWindow();
+    window->OpenModel(path, mtXML);
+    const DomNode fiets = window->ModelDoc().selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']"));
+    ASSERT_FALSE(fiets.isNull());
+    const DomNode definitie = fiets.selectSingleNode(QStringLiteral("mim:definitie"));
+    SetXhtml(definitie, QStringLiteral("<xhtml:p>Tekst.</xhtml:p>"));
+    auto& tree = *FindChild<TModelTreeFram>(*window, QStringLiteral("ModelTree"));
+    auto& grid = *FindChild<TMetadataGrid>(*window, QStringLiteral("MetadataGrid"));
+    tree.SelectElement(fiets, false);
+    Settle();
+    const int row = RowOf(grid, QStringLiteral("Definitie"));
+    ASSERT_GE(row, 0);
+    grid.MetadataTree->selectionModel()->setCurrentIndex(
+        grid.GridModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    Settle();
+    auto* edit = qobject_cast<TXhtmlEdit*>(grid.ActiveEdit());
+    ASSERT_NE(edit, nullptr);
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    edit->SetFocusToEdit();
+    Settle();
+
+    bool ran = false;
+    int result = -1;
+    WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
+        QObject::connect(&dialog, &QDialog::finished, [&](int code) { result = code; });
+        ran = true;
+        EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == QStringLiteral("abcd🇳🇱Tekst.\n"); }))
+            << EditorText(dialog).toStdString();
+        Xdotool(QStringLiteral("key --delay 100 Multi_key j m Multi_key j p Multi_key j c").split(u' '));
+        EXPECT_TRUE(waitUntil([&] {
+            return EditorText(dialog) == QStringLiteral("abcd🇳🇱<b>&amp;een\ntweexyTekst.\n");
+        })) << EditorText(dialog).toStdString();
+        ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
+    });
+    Xdotool(QStringLiteral("key alt+Down Multi_key j w Multi_key j f").split(u' '));
+    ASSERT_TRUE(waitUntil([&] { return ran && result >= 0; }));
+    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("abcd🇳🇱<b>&amp;een tweexyTekst."));
+    EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
+
+    window->CloseModel();
+    window.reset();
+    ResetResourceState();
+}
