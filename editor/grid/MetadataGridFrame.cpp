@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QPointer>
@@ -46,6 +47,14 @@ bool TypesText(const QKeyEvent& key) {
         }
     }
     return true;
+}
+
+// The widget of an editor that takes the focus given to the editor, and so its typing.
+QWidget* InputWidget(QWidget* editor) {
+    while (editor->focusProxy() != nullptr) {
+        editor = editor->focusProxy();
+    }
+    return editor;
 }
 } // namespace
 
@@ -165,6 +174,17 @@ protected:
     // Typing on the grid goes into the current row (the grid's event filter). Searching the rows for what was typed
     // would make another row current, and the keys after it would be written there.
     void keyboardSearch(const QString&) override {}
+    // The view takes an input method only while its current cell is one it edits itself (it checks on these two
+    // occasions); the grid takes what the input method composes into the current row from any cell (the grid's event
+    // filter).
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        QTableView::currentChanged(current, previous);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QTableView::focusInEvent(event);
+        setAttribute(Qt::WA_InputMethodEnabled);
+    }
 
 private:
     TMetadataGrid* FGrid;
@@ -205,6 +225,10 @@ TMetadataGrid::TMetadataGrid(QWidget* parent) : QWidget(parent), FColumnShares(D
     header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     layout->addWidget(MetadataTree);
 
+    // The input method the user chose composes on the grid too (a dead key, then a letter): its text and what it
+    // shows while composing go into the current row as typed characters do (the event filter). Without it, the keys
+    // of a sequence reached the grid one by one and the first character lost its accent.
+    MetadataTree->setAttribute(Qt::WA_InputMethodEnabled);
     MetadataTree->installEventFilter(this);
     MetadataTree->viewport()->installEventFilter(this);
     connect(MetadataTree->selectionModel(), &QItemSelectionModel::currentChanged, this,
@@ -425,6 +449,9 @@ TBaseMetadataEdit* TMetadataGrid::PrepareEdit(const QModelIndex& index, QWidget*
 
 void TMetadataGrid::ReleaseEdit(QWidget* editor, const QModelIndex& index) {
     auto* edit = static_cast<TBaseMetadataEdit*>(editor);
+    if (FActiveEdit == edit) {
+        EndComposing();
+    }
     edit->hide();
     edit->SetOnKeyDown({});
     edit->SetOnKeyUp({});
@@ -440,8 +467,21 @@ void TMetadataGrid::ReleaseEdit(QWidget* editor, const QModelIndex& index) {
 
 void TMetadataGrid::EditClosing(QWidget* editor) {
     if (editor == FActiveEdit) {
+        EndComposing();
         FActiveEdit = nullptr;
     }
+}
+
+void TMetadataGrid::EndComposing() {
+    if (!FComposing) {
+        return;
+    }
+    FComposing = false;
+    // A sequence the row closed under ends with it, and leaves no trace in the editor: it does not go on in the row
+    // that is edited next.
+    QGuiApplication::inputMethod()->reset();
+    QInputMethodEvent ended;
+    QCoreApplication::sendEvent(InputWidget(FActiveEdit), &ended);
 }
 
 void TMetadataGrid::CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint) {
@@ -459,11 +499,10 @@ void TMetadataGrid::EndEdit(bool cancel) {
     MetadataTree->setFocus();
 }
 
-void TMetadataGrid::TypeIntoCurrentRow(const QEvent& typing) {
+void TMetadataGrid::TypeIntoCurrentRow(const QKeyEvent& typing) {
     // The view's own answer to a typed character is to search its rows for it: another row became current, the key
     // was lost and the ones after it went into that row.
-    const int row = MetadataTree->currentIndex().row();
-    UMStartEdit(row);
+    UMStartEdit(MetadataTree->currentIndex().row());
     if (FActiveEdit == nullptr) {
         return; // a row without an editor takes no typing
     }
@@ -475,6 +514,46 @@ void TMetadataGrid::TypeIntoCurrentRow(const QEvent& typing) {
     if (focus != nullptr && FActiveEdit->isAncestorOf(focus)) {
         const std::unique_ptr<QEvent> typed(typing.clone());
         QCoreApplication::sendEvent(focus, typed.get());
+    }
+}
+
+void TMetadataGrid::ComposeIntoCurrentRow(const QInputMethodEvent& composing) {
+    // The focus leaving the grid would end the input method's sequence as if the user had finished it: the dead key
+    // typed on the grid was lost, and its letter came without the accent. So the row's editor opens without the
+    // focus, shows what the input method shows meanwhile, and takes the focus once the sequence is done.
+    if (FActiveEdit == nullptr) {
+        const int row = MetadataTree->currentIndex().row();
+        TBaseMetadataEdit* edit = EditAt(row);
+        if (edit == nullptr) {
+            return;
+        }
+        // A disabled widget does not take the focus the view gives an editor it opens.
+        const bool enabled = edit->isEnabled();
+        edit->setEnabled(false);
+        UMStartEdit(row);
+        edit->setEnabled(enabled);
+        if (FActiveEdit == nullptr) {
+            return; // a row without an editor takes no typing
+        }
+    }
+    QWidget* control = InputWidget(FActiveEdit);
+    FComposing = !composing.preeditString().isEmpty();
+    const std::unique_ptr<QEvent> composed(composing.clone());
+    QCoreApplication::sendEvent(control, composed.get());
+    // The input method places its windows by the cursor, which is now the editor's.
+    QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    if (!FComposing) {
+        // Once the input method has finished with the text it handed over: taking the focus while it hands it over
+        // would make it hand over its sequence a second time.
+        QMetaObject::invokeMethod(
+            this,
+            [this, edit = QPointer<TBaseMetadataEdit>(FActiveEdit)] {
+                if (!edit.isNull() && edit == FActiveEdit && !FComposing &&
+                    QApplication::focusWidget() == MetadataTree) {
+                    edit->setFocus();
+                }
+            },
+            Qt::QueuedConnection);
     }
 }
 
@@ -555,12 +634,35 @@ bool TMetadataGrid::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == MetadataTree && event->type() == QEvent::InputMethod) {
         // A character made with a dead key or a compose sequence ("é" on US-International) comes from the input
-        // method as finished text, not as a key.
+        // method as finished text, not as a key; before, the input method may show the sequence so far.
         const auto* composed = static_cast<QInputMethodEvent*>(event);
-        if (!composed->commitString().isEmpty() || !composed->preeditString().isEmpty()) {
-            TypeIntoCurrentRow(*composed);
+        if (FComposing || !composed->commitString().isEmpty() || !composed->preeditString().isEmpty()) {
+            ComposeIntoCurrentRow(*composed);
             return true;
         }
+    }
+    if (watched == MetadataTree && event->type() == QEvent::InputMethodQuery && FComposing && FActiveEdit != nullptr) {
+        // While the sequence runs in the row's editor, that editor answers for the grid: where its cursor is, what
+        // text is around it.
+        auto* query = static_cast<QInputMethodQueryEvent*>(event);
+        QWidget* control = InputWidget(FActiveEdit);
+        QInputMethodQueryEvent asked(query->queries());
+        QCoreApplication::sendEvent(control, &asked);
+        for (const Qt::InputMethodQuery item :
+             {Qt::ImCursorRectangle, Qt::ImAnchorRectangle, Qt::ImInputItemClipRectangle}) {
+            if (query->queries().testFlag(item)) {
+                const QRectF rect = asked.value(item).toRectF();
+                asked.setValue(item, rect.translated(control->mapTo(MetadataTree, QPointF())));
+            }
+        }
+        for (int bit = 0; bit < 32; ++bit) {
+            const auto item = Qt::InputMethodQuery(1U << bit);
+            if (query->queries().testFlag(item)) {
+                query->setValue(item, item == Qt::ImEnabled ? QVariant(true) : asked.value(item));
+            }
+        }
+        query->accept();
+        return true;
     }
     if (watched == MetadataTree->viewport() && event->type() == QEvent::Resize) {
         // The columns keep their shares of the width when the grid is resized.

@@ -15,6 +15,8 @@
 #include <vector>
 
 class QEvent;
+class QInputMethodEvent;
+class QKeyEvent;
 class QTableView;
 
 namespace trevolo {
@@ -82,13 +84,16 @@ private:
     // The view takes the editor back, whether the grid asked or the view's current cell left it.
     void EditClosing(QWidget* editor);
     void CloseActiveEdit(QAbstractItemDelegate::EndEditHint hint);
+    // The open editor goes while an input method's sequence runs in it.
+    void EndComposing();
     void EndEdit(bool cancel);
     void EditKeyDown(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void EditKeyUp(QObject* sender, int& key, Qt::KeyboardModifiers shift);
     void PostKeyToTree(int key, Qt::KeyboardModifiers modifiers);
-    // A character typed on the grid (a key, or an input method's text) goes into the current row's editor, opened for
-    // it when it was closed.
-    void TypeIntoCurrentRow(const QEvent& typing);
+    // A character typed on the grid goes into the current row's editor, opened for it when it was closed.
+    void TypeIntoCurrentRow(const QKeyEvent& typing);
+    // The same for what an input method hands the grid: the text it composed, and what it shows while composing.
+    void ComposeIntoCurrentRow(const QInputMethodEvent& composing);
     // The previous (Up) or next (Down) row becomes current, and its editor opens.
     void MoveToRow(int upOrDown);
     void ApplyColumnShares();
@@ -103,6 +108,8 @@ private:
     bool FRestoring = false;
     // A message about a row's help takes the focus for a while; the row's editor stays open under it.
     bool FShowingHelp = false;
+    // An input method's sequence begun on the grid runs in the row's editor, while the grid keeps the focus.
+    bool FComposing = false;
     TModelChanges FOwnChanges;
     TModelChanges* FChanges = &FOwnChanges;
 };

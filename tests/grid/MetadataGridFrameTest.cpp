@@ -1126,6 +1126,23 @@ void TypeIntoRowOnX(Grid& g, int row, const QStringList& before, const QStringLi
     EXPECT_EQ(g.grid.ActiveEdit(), nullptr);
 }
 
+// What an input method shows in a widget while a sequence runs.
+class PreeditSeen : public QObject {
+public:
+    explicit PreeditSeen(QWidget* widget) { widget->installEventFilter(this); }
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::InputMethod) {
+            if (const QString preedit = static_cast<QInputMethodEvent*>(event)->preeditString(); !preedit.isEmpty()) {
+                texts.append(preedit);
+            }
+        }
+        return false;
+    }
+};
+
 } // namespace
 
 // Texts that no single key types, from a compose file of the test's own: a word, a flag of two characters, markup, a
@@ -1164,6 +1181,92 @@ TEST(MetadataGridFrameOnX, ComposedTextsOfAnyLengthLandWhole) {
         }
     }
 }
+
+// Dead keys and compose sequences under the input method the user chose, as a desktop sets it up (ibus with a
+// keyboard engine, XIM), and under the program's own composing: typed on the grid with no editor open, every
+// character lands whole in the current row, and what the input method shows while a sequence runs shows in that row.
+// The keys come as a modeller types them, a fifth of a second apart. Before, the grid took no input method once its
+// title cell was current, so the keys of a sequence reached it one by one, and where it took one, opening the row's
+// editor ended the sequence begun on the grid: either way the row's first character lost its accent.
+struct InputMethodSetUp {
+    const char* name;
+    const char* inputMethod; // QT_IM_MODULE; none for the program's own composing
+    const char* engine;      // ibus's engine
+    QStringList layout;      // setxkbmap's arguments
+    bool showsSequence;      // what the input method shows while a sequence runs
+};
+
+void PrintTo(const InputMethodSetUp& setUp, std::ostream* out) {
+    *out << setUp.name;
+}
+
+class MetadataGridFrameOnXInputMethod : public ::testing::TestWithParam<InputMethodSetUp> {};
+
+TEST_P(MetadataGridFrameOnXInputMethod, DeadKeysAndComposeSequencesLandWholeInTheCurrentRow) {
+    const InputMethodSetUp& setUp = GetParam();
+    TOwnXSession session;
+    session.InputMethod = QString::fromLatin1(setUp.inputMethod);
+    RUN_ON_OWN_X_SERVER(session);
+    if (*setUp.engine != 0) {
+        ASSERT_EQ(
+            QProcess::execute(QStringLiteral("ibus"), {QStringLiteral("engine"), QString::fromLatin1(setUp.engine)}),
+            0);
+    }
+    UseLayoutWithComposeKey(setUp.layout);
+    const int value = TMetadataGridModel::ColWaarde;
+    const int title = TMetadataGridModel::ColMetagegeven;
+    struct Case {
+        const char* name;
+        const char* row;
+        int clicked;
+        const char* first; // after the click; none when the keys go into the row's editor at once
+        const char* keys;
+        const char* value;
+    } cases[] = {
+        {"Esc, dead keys", "Alias", value, "Escape", "dead_acute e dead_acute e n", "één"},
+        {"Enter, dead keys", "Herkomst definitie", value, "Return", "dead_grave e dead_circumflex i", "èî"},
+        {"Esc, two dead keys and a brace", "Naam", value, "Escape", "dead_acute e dead_circumflex o braceleft", "éô{"},
+        {"in the editor a click opened", "Naam", value, nullptr, "dead_acute e dead_circumflex o braceleft", "éô{"},
+        {"Esc, a compose sequence", "Alias", value, "Escape", "Multi_key o quotedbl x", "öx"},
+        {"the title clicked, Esc", "Alias", title, "Escape", "dead_acute e Multi_key o quotedbl x", "éöx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Grid g;
+        g.show(Named(g.doc, "mim:Attribuutsoort", "weg"));
+        const int row = g.row(QString::fromUtf8(c.row));
+        const QStringList before = g.texts();
+        PreeditSeen seen(g.grid.EditAt(row)->InputControl());
+        ClickRowOnX(g, row, c.clicked);
+        if (c.first != nullptr) {
+            TypeOnX({QStringLiteral("key"), QString::fromLatin1(c.first)});
+            ASSERT_TRUE(waitUntil([&] { return g.grid.ActiveEdit() == nullptr; }));
+        }
+        QStringList keys = QString::fromUtf8(c.keys).split(u' ');
+        if (setUp.showsSequence && keys.first().startsWith(QStringLiteral("dead_"))) {
+            // The dead key alone: the row shows it, in its editor.
+            TypeOnX({QStringLiteral("key"), keys.takeFirst()});
+            EXPECT_TRUE(waitUntil([&] { return !seen.texts.isEmpty(); }));
+            EXPECT_EQ(g.grid.ActiveEdit(), g.grid.EditAt(row));
+        }
+        TypeIntoRowOnX(g, row, before, KeysOnX(keys.join(u' '), 200), QString::fromUtf8(c.value));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    InputMethods, MetadataGridFrameOnXInputMethod,
+    ::testing::Values(
+        InputMethodSetUp{"IbusUsInternational",
+                         "ibus",
+                         "xkb:us:intl:eng",
+                         {QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")},
+                         true},
+        InputMethodSetUp{"IbusGerman", "ibus", "xkb:de::deu", {QStringLiteral("de")}, true},
+        InputMethodSetUp{
+            "Xim", "xim", "", {QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")}, false},
+        InputMethodSetUp{
+            "OwnComposing", "", "", {QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")}, false}),
+    [](const ::testing::TestParamInfo<InputMethodSetUp>& info) { return std::string(info.param.name); });
 
 namespace {
 
