@@ -358,9 +358,10 @@ TEST_F(XhtmlEditDialogTest, AltWithALetterTypesNothing) {
 
 // Text from a word processor or a PDF reader holds line breaks as vertical tabs and page breaks as form feeds, which
 // no XML file can hold. The editor makes each a new line as it comes in, pasted as plain text or as HTML or committed
-// by an input method, and drops any other such character: the page never shows one, and OK stores the lines.
+// by an input method, and drops any other such character: the page never shows one, the caret stands where the text
+// that went in ends (not as far on as the characters that went), and OK stores the lines.
 TEST_F(XhtmlEditDialogTest, ControlCharactersBecomeNewLinesOrGo) {
-    const QString pasted = QStringLiteral(" een\vtwee\fdrie") + QChar(1);
+    const QString pasted = QStringLiteral("een\vtwee\fdrie") + QChar(1) + QStringLiteral(" ");
     const struct {
         const char* name;
         std::function<void(TXhtmlEditDialog&)> put;
@@ -389,15 +390,16 @@ TEST_F(XhtmlEditDialogTest, ControlCharactersBecomeNewLinesOrGo) {
         SCOPED_TRACE(route.name);
         definitie.setText(QStringLiteral("Begin."));
         auto dialog = open();
-        script(*dialog, QStringLiteral("quill.setSelection(quill.getLength() - 1, 0); true"));
+        script(*dialog, QStringLiteral("quill.setSelection(0, 0); true"));
         route.put(*dialog);
         ASSERT_TRUE(waitUntil([&] {
             return script(*dialog, QStringLiteral("quill.getText()")).toString().contains(u"drie");
         })) << script(*dialog, QStringLiteral("quill.getText()")).toString().toStdString();
         EXPECT_EQ(script(*dialog, QStringLiteral("quill.getText()")).toString(),
-                  QStringLiteral("Begin. een\ntwee\ndrie\n"));
+                  QStringLiteral("een\ntwee\ndrie Begin.\n"));
+        EXPECT_EQ(script(*dialog, QStringLiteral("quill.getSelection().index")).toInt(), 14);
         ASSERT_TRUE(ok(*dialog)) << dialogs.texts().join(u'\n').toStdString();
-        EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>Begin. een</p><p>twee</p><p>drie</p></body>"));
+        EXPECT_EQ(BodyMeaning(definitie), QStringLiteral("<body><p>een</p><p>twee</p><p>drie Begin.</p></body>"));
         EXPECT_TRUE(dialogs.entries.isEmpty());
     }
 }

@@ -52,6 +52,13 @@ QString EditorText(const TXhtmlEditDialog& dialog) {
     return script(dialog, QStringLiteral("quill.getText()")).toString();
 }
 
+// The session of a test that shows the editor's page, which needs OpenGL.
+TOwnXSession WithBrowser() {
+    TOwnXSession session;
+    session.OpenGl = true;
+    return session;
+}
+
 // Keys pressed on the keyboard into the editor (xdotool's names, such as "ctrl+z"); returns once the page has had
 // every one of them.
 void PressInEditor(const TXhtmlEditDialog& dialog, const QStringList& keys) {
@@ -176,9 +183,7 @@ const QString HeldBeyondTheEditor = QStringLiteral(
 TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
     const QString source = RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml"));
     SKIP_WITHOUT_REAL_DATA(source);
-    TOwnXSession session;
-    session.OpenGl = true;
-    RUN_ON_OWN_X_SERVER(session);
+    RUN_ON_OWN_X_SERVER(WithBrowser());
 
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     TemporaryHome home;
@@ -326,7 +331,7 @@ TEST(XhtmlEditOnX, EveryKeyLandsAndTheWindowUnderTheEditorRunsNothing) {
 // links keep their addresses.
 TEST(XhtmlEditOnX, UndoStopsAtTheOpenedTextAndOkOnItStoresNothing) {
     SKIP_WITHOUT_REAL_DATA(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")));
-    RUN_ON_OWN_X_SERVER();
+    RUN_ON_OWN_X_SERVER(WithBrowser());
 
     WinkelDefinitie winkel([](const DomNode& definitie) { SetXhtml(definitie, HeldBeyondTheEditor); });
     ASSERT_GE(winkel.row, 0);
@@ -412,7 +417,7 @@ TEST(XhtmlEditOnX, UndoStopsAtTheOpenedTextAndOkOnItStoresNothing) {
 // is, and after an edit every line is a paragraph of its own.
 TEST(XhtmlEditOnX, PlainTextOpensWithItsLines) {
     SKIP_WITHOUT_REAL_DATA(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")));
-    RUN_ON_OWN_X_SERVER();
+    RUN_ON_OWN_X_SERVER(WithBrowser());
 
     const QString text = QStringLiteral("Informatiemodel van de fietsenwinkel.\nTweede regel.");
     WinkelDefinitie winkel([&](DomNode definitie) { definitie.setText(text); });
@@ -444,9 +449,10 @@ TEST(XhtmlEditOnX, PlainTextOpensWithItsLines) {
 }
 
 // Texts that no single key types, from a compose file of the test's own: a word and a flag of two characters typed at
-// once with Alt+Down, before the page shows the text, then markup, a page break and a control character. Each lands
-// whole and in order, as a paste would: the control character goes, the page break starts a new line. Before, the
-// browser ended the program at the first of them, with the open model unsaved.
+// once with Alt+Down, before the page shows the text, then a control character, markup and a page break. Each lands
+// whole and in order, as a paste would: the control character goes, with the key typed after it landing where the
+// text ends, and the page break starts a new line. Before, the browser ended the program at the first of them, with the
+// open model unsaved.
 TEST(XhtmlEditOnX, ComposedTextsOfAnyLengthLandWholeInTheText) {
     const QTemporaryDir composeDir;
     TOwnXSession session = ComposeFileSession(composeDir);
@@ -491,16 +497,16 @@ TEST(XhtmlEditOnX, ComposedTextsOfAnyLengthLandWholeInTheText) {
         ran = true;
         EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == QStringLiteral("abcd🇳🇱Tekst.\n"); }))
             << EditorText(dialog).toStdString();
-        Xdotool(QStringLiteral("key --delay 100 Multi_key j m Multi_key j p Multi_key j c").split(u' '));
+        Xdotool(QStringLiteral("key --delay 100 Multi_key j c z Multi_key j m Multi_key j p").split(u' '));
         EXPECT_TRUE(waitUntil([&] {
-            return EditorText(dialog) == QStringLiteral("abcd🇳🇱<b>&amp;een\ntweexyTekst.\n");
+            return EditorText(dialog) == QStringLiteral("abcd🇳🇱xyz<b>&amp;een\ntweeTekst.\n");
         })) << EditorText(dialog).toStdString();
         ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
     });
     Xdotool(QStringLiteral("key alt+Down Multi_key j w Multi_key j f").split(u' '));
     ASSERT_TRUE(waitUntil([&] { return ran && result >= 0; }));
     EXPECT_EQ(result, int(QDialog::Accepted));
-    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("abcd🇳🇱<b>&amp;een tweexyTekst."));
+    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("abcd🇳🇱xyz<b>&amp;een tweeTekst."));
     EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
 
     window->CloseModel();
