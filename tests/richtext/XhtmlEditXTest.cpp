@@ -91,30 +91,30 @@ void ClickOk(const TXhtmlEditDialog& dialog) {
     ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
 }
 
-// The Fietsenwinkel model in the main window, the Winkel's definition holding the given content and saved, so that
-// the model counts as unchanged; Alt+Down in the definition's row opens the editor.
-class WinkelDefinitie {
+// A copy of a model in the main window, the definition of one of its object types holding the given content and
+// saved, so that the model counts as unchanged; Alt+Down in the definition's row opens the editor.
+class DefinitieEditor {
 public:
-    explicit WinkelDefinitie(const std::function<void(const DomNode&)>& fill) {
+    DefinitieEditor(const QString& source, const QString& objecttype, const std::function<void(DomNode)>& fill) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
         ResetResourceState();
-        path = dir.filePath(QStringLiteral("Fietsenwinkel.xml"));
-        EXPECT_TRUE(QFile::copy(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")), path));
+        path = dir.filePath(QFileInfo(source).fileName());
+        EXPECT_TRUE(QFile::copy(source, path));
         QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
         window = StartMainWindow();
         window->OpenModel(path, mtXML);
         model = window->ModelDoc();
-        winkel = model.selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Winkel']"));
-        definitie = winkel.selectSingleNode(QStringLiteral("mim:definitie"));
+        element = model.selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = '%1']").arg(objecttype));
+        definitie = element.selectSingleNode(QStringLiteral("mim:definitie"));
         fill(definitie);
         window->SaveModel(path);
         tree = FindChild<TModelTreeFram>(*window, QStringLiteral("ModelTree"));
         grid = FindChild<TMetadataGrid>(*window, QStringLiteral("MetadataGrid"));
-        tree->SelectElement(winkel, false);
+        tree->SelectElement(element, false);
         Settle();
         row = RowOf(*grid, QStringLiteral("Definitie"));
     }
-    ~WinkelDefinitie() {
+    ~DefinitieEditor() {
         dialogs.answers = {false, false, false};
         window->CloseModel();
         window.reset();
@@ -157,7 +157,7 @@ public:
     QString path;
     std::unique_ptr<TMainForm> window;
     DomDocument model;
-    DomNode winkel;
+    DomNode element;
     DomNode definitie;
     TModelTreeFram* tree = nullptr;
     TMetadataGrid* grid = nullptr;
@@ -333,7 +333,8 @@ TEST(XhtmlEditOnX, UndoStopsAtTheOpenedTextAndOkOnItStoresNothing) {
     SKIP_WITHOUT_REAL_DATA(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")));
     RUN_ON_OWN_X_SERVER(WithBrowser());
 
-    WinkelDefinitie winkel([](const DomNode& definitie) { SetXhtml(definitie, HeldBeyondTheEditor); });
+    DefinitieEditor winkel(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")), QStringLiteral("Winkel"),
+                           [](const DomNode& definitie) { SetXhtml(definitie, HeldBeyondTheEditor); });
     ASSERT_GE(winkel.row, 0);
     TMainForm& window = *winkel.window;
     const QString modelBefore = winkel.model.xml();
@@ -420,7 +421,8 @@ TEST(XhtmlEditOnX, PlainTextOpensWithItsLines) {
     RUN_ON_OWN_X_SERVER(WithBrowser());
 
     const QString text = QStringLiteral("Informatiemodel van de fietsenwinkel.\nTweede regel.");
-    WinkelDefinitie winkel([&](DomNode definitie) { definitie.setText(text); });
+    DefinitieEditor winkel(RealDataPath(QStringLiteral("models/mim-1.2/Fietsenwinkel.xml")), QStringLiteral("Winkel"),
+                           [&](DomNode definitie) { definitie.setText(text); });
     ASSERT_GE(winkel.row, 0);
     const QString modelBefore = winkel.model.xml();
 
@@ -460,35 +462,10 @@ TEST(XhtmlEditOnX, ComposedTextsOfAnyLengthLandWholeInTheText) {
     RUN_ON_OWN_X_SERVER(session);
     UseLayoutWithComposeKey({QStringLiteral("us"), QStringLiteral("-variant"), QStringLiteral("intl")});
 
-    qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    TemporaryHome home;
-    RecordingDialogs dialogs;
-    QTemporaryDir dir;
-    ResetResourceState();
-    const QString path = dir.filePath(QStringLiteral("fietsenstalling.xml"));
-    ASSERT_TRUE(QFile::copy(SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml")), path));
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    std::unique_ptr<TMainForm> window = StartMainWindow();
-    window->OpenModel(path, mtXML);
-    const DomNode fiets = window->ModelDoc().selectSingleNode(QStringLiteral("//mim:Objecttype[mim:naam = 'Fiets']"));
-    ASSERT_FALSE(fiets.isNull());
-    const DomNode definitie = fiets.selectSingleNode(QStringLiteral("mim:definitie"));
-    SetXhtml(definitie, QStringLiteral("<xhtml:p>Tekst.</xhtml:p>"));
-    auto& tree = *FindChild<TModelTreeFram>(*window, QStringLiteral("ModelTree"));
-    auto& grid = *FindChild<TMetadataGrid>(*window, QStringLiteral("MetadataGrid"));
-    tree.SelectElement(fiets, false);
-    Settle();
-    const int row = RowOf(grid, QStringLiteral("Definitie"));
-    ASSERT_GE(row, 0);
-    grid.MetadataTree->selectionModel()->setCurrentIndex(
-        grid.GridModel()->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    Settle();
-    auto* edit = qobject_cast<TXhtmlEdit*>(grid.ActiveEdit());
-    ASSERT_NE(edit, nullptr);
-    window->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
-    edit->SetFocusToEdit();
-    Settle();
+    DefinitieEditor fiets(
+        SourcePath(QStringLiteral("voorbeelden/fietsenstalling-relatiesoort.xml")), QStringLiteral("Fiets"),
+        [](const DomNode& definitie) { SetXhtml(definitie, QStringLiteral("<xhtml:p>Tekst.</xhtml:p>")); });
+    ASSERT_GE(fiets.row, 0);
 
     bool ran = false;
     int result = -1;
@@ -503,13 +480,9 @@ TEST(XhtmlEditOnX, ComposedTextsOfAnyLengthLandWholeInTheText) {
         })) << EditorText(dialog).toStdString();
         ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
     });
-    Xdotool(QStringLiteral("key alt+Down Multi_key j w Multi_key j f").split(u' '));
+    fiets.openEditor(QStringLiteral("Multi_key j w Multi_key j f").split(u' '));
     ASSERT_TRUE(waitUntil([&] { return ran && result >= 0; }));
     EXPECT_EQ(result, int(QDialog::Accepted));
-    EXPECT_EQ(XhtmlPlainText(definitie), QStringLiteral("abcd🇳🇱xyz<b>&amp;een tweeTekst."));
-    EXPECT_TRUE(dialogs.entries.isEmpty()) << dialogs.texts().join(u'\n').toStdString();
-
-    window->CloseModel();
-    window.reset();
-    ResetResourceState();
+    EXPECT_EQ(XhtmlPlainText(fiets.definitie), QStringLiteral("abcd🇳🇱xyz<b>&amp;een tweeTekst."));
+    EXPECT_TRUE(fiets.dialogs.entries.isEmpty()) << fiets.dialogs.texts().join(u'\n').toStdString();
 }
