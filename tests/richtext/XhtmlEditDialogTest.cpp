@@ -228,7 +228,12 @@ TEST_F(XhtmlEditDialogTest, LinksKeepTheirAddressesAndOnlyScriptGoes) {
         bool opensWithLinks;
         std::function<void(TXhtmlEditDialog&)> put;
     } routes[] = {
-        {"opened with", true, [](TXhtmlEditDialog& dialog) { QTest::keyClick(dialog.windowHandle(), 'x'); }},
+        // An edit, so that OK stores the text (an untouched OK stores nothing); typed through the page's own editor,
+        // where a key sent to the window is lost when the page has not taken the focus yet.
+        {"opened with", true,
+         [](TXhtmlEditDialog& dialog) {
+             script(dialog, QStringLiteral("quill.insertText(quill.getLength() - 1, 'x', 'user'); true"));
+         }},
         {"pasted", false,
          [&](TXhtmlEditDialog& dialog) {
              auto* data = new QMimeData;
