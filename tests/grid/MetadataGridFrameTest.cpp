@@ -1112,6 +1112,12 @@ void ClickRowOnX(Grid& g, int row, int column = TMetadataGridModel::ColWaarde) {
 // Types the keys, then Enter, and checks that the row alone changed, to the value.
 void TypeIntoRowOnX(Grid& g, int row, const QStringList& before, const QStringList& keys, const QString& value) {
     TypeOnX(keys);
+    // After a dialog the keys are the row's once its box has the focus back.
+    ASSERT_TRUE(waitUntil([&] {
+        const QWidget* focus = QApplication::focusWidget();
+        return g.grid.window()->isActiveWindow() && focus != nullptr && g.grid.ActiveEdit() != nullptr &&
+               g.grid.ActiveEdit()->isAncestorOf(focus);
+    }));
     TypeOnX({QStringLiteral("key"), QStringLiteral("Return")});
     // The last key closes the row's editor once the ones before it were handled.
     QDeadlineTimer deadline(10000);
@@ -1160,11 +1166,12 @@ TEST(MetadataGridFrameOnX, ComposedTextsOfAnyLengthLandWhole) {
         const char* first; // after the click on the value; none when the keys go into the row's editor
         const char* keys;
         const char* value;
+        bool inDialog = false; // the keys go into the dialog that `first` opens, once it has the focus
     } cases[] = {
         {"a row's box", "Alias", nullptr, "Multi_key j w Multi_key j f", "abcd🇳🇱"},
         {"the grid after Esc", "Alias", "Escape", "Multi_key j c Multi_key j f", "xy🇳🇱"},
         {"the grid after Enter", "Naam", "Return", "Multi_key j m Multi_key j w", "<b>&amp;abcd"},
-        {"the String Editor", "Alias", "alt+Down", "ctrl+a Multi_key j p Multi_key j f Return", "een\ntwee🇳🇱"},
+        {"the String Editor", "Alias", "alt+Down", "ctrl+a Multi_key j p Multi_key j f Return", "een\ntwee🇳🇱", true},
     };
     for (const int delay : {150, 1}) {
         for (const Case& c : cases) {
@@ -1174,9 +1181,17 @@ TEST(MetadataGridFrameOnX, ComposedTextsOfAnyLengthLandWhole) {
             const int row = g.row(QString::fromUtf8(c.row));
             const QStringList before = g.texts();
             ClickRowOnX(g, row);
-            // One command: the String Editor runs modally as soon as its key is read.
-            const QString keys = c.first != nullptr ? QString::fromLatin1(c.first) + u' ' + QString::fromLatin1(c.keys)
-                                                    : QString::fromLatin1(c.keys);
+            QString keys = c.first != nullptr ? QString::fromLatin1(c.first) + u' ' + QString::fromLatin1(c.keys)
+                                              : QString::fromLatin1(c.keys);
+            if (c.inDialog) {
+                // Typed once the dialog has the focus: until then the window system sends the keys to the window
+                // under it, which the dialog blocks, and Qt drops them there.
+                WhenDialogOpens([&](QDialog& dialog) {
+                    ASSERT_TRUE(waitUntil([&] { return dialog.isActiveWindow(); }));
+                    TypeOnX(KeysOnX(QString::fromLatin1(c.keys), delay));
+                });
+                keys = QString::fromLatin1(c.first);
+            }
             TypeIntoRowOnX(g, row, before, KeysOnX(keys, delay), QString::fromUtf8(c.value));
         }
     }
