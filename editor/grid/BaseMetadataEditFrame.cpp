@@ -10,7 +10,6 @@
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -111,7 +110,7 @@ protected:
         case QEvent::InputMethod:
             // A text that no single key types comes as an input method's text, to what had the focus when it was
             // typed: it is the dialog's, as the keys around it are.
-            ForwardTextToDialog(static_cast<QInputMethodEvent*>(event));
+            SendToDialog(*event);
             return true;
         case QEvent::ShortcutOverride:
             // Taken, as a text box takes the keys it types: no shortcut of the window is looked for.
@@ -165,21 +164,18 @@ private:
         } else if (!FPressed.remove(key->key())) {
             return;
         }
-        QWindow* target = FDialog.isNull() ? nullptr : FDialog->windowHandle();
-        if (target == nullptr) {
-            return;
-        }
-        const std::unique_ptr<QEvent> copy(key->clone());
-        QCoreApplication::sendEvent(target, copy.get());
+        SendToDialog(*key);
     }
 
-    void ForwardTextToDialog(const QInputMethodEvent* text) {
+    // A key goes to the dialog's window, which gives it to its focus widget; an input method's text goes to what has
+    // the focus in it.
+    void SendToDialog(const QEvent& event) {
         QWindow* window = FDialog.isNull() ? nullptr : FDialog->windowHandle();
-        QObject* target = window != nullptr ? window->focusObject() : nullptr;
+        QObject* target = window == nullptr || event.type() != QEvent::InputMethod ? window : window->focusObject();
         if (target == nullptr) {
             return;
         }
-        const std::unique_ptr<QEvent> copy(text->clone());
+        const std::unique_ptr<QEvent> copy(event.clone());
         QCoreApplication::sendEvent(target, copy.get());
     }
 

@@ -208,6 +208,12 @@
     </xsl:map>
   </xsl:variable>
 
+  <!-- Texts as a set: a map whose keys they are, for looking one up at once. -->
+  <xsl:function name="local:set" as="map(xs:string, xs:boolean)">
+    <xsl:param name="texts" as="xs:string*"/>
+    <xsl:sequence select="map:merge(for $text in $texts return map:entry($text, true()), map {'duplicates': 'use-first'})"/>
+  </xsl:function>
+
   <xsl:function name="local:id" as="xs:string">
     <xsl:param name="uri" as="xs:string"/>
     <xsl:sequence select="if (map:contains($ids, $uri)) then $ids($uri) else local:id-of-uri($uri)"/>
@@ -292,10 +298,10 @@
     <xsl:sequence select="$language = ('', 'nl') or starts-with($language, 'nl-')"/>
   </xsl:function>
 
-  <!-- Every value of a single-valued property that the model does not keep, as a message for the report; a value
-       with the kept text, or none, loses nothing. Messages are made where the element is built, and told once the
-       model knows which of its elements it keeps. -->
-  <xsl:template name="values-left-out">
+  <!-- What the values of a single-valued property lose, for the report: every value that the model does not keep (a
+       value with the kept text, or none, loses nothing), and the language tag of the one it keeps. Messages are made
+       where the element is built, and told once the model knows which of its elements it keeps. -->
+  <xsl:template name="what-the-values-lose">
     <xsl:param name="D" as="element(rdf:Description)"/>
     <xsl:param name="values" as="element()*"/>
     <xsl:param name="kept" as="element()?"/>
@@ -315,6 +321,9 @@
         </xsl:when>
       </xsl:choose>
     </xsl:for-each>
+    <xsl:call-template name="language-of">
+      <xsl:with-param name="value" select="$kept"/>
+    </xsl:call-template>
   </xsl:template>
 
   <!-- An IRI where MIM holds text (a name, a cardinality, a definition): nothing the model can hold, so it is named. -->
@@ -330,7 +339,7 @@
   <!-- A value that the model keeps with its language tag named, for the one line that says the model keeps none. -->
   <xsl:template name="language-of">
     <xsl:param name="value" as="element()?"/>
-    <xsl:if test="$value/@xml:lang and local:value-text($value) ne ''">
+    <xsl:if test="$value/@xml:lang and normalize-space(local:value-text($value))">
       <local:language>
         <xsl:value-of select="local:value-as-written($value)"/>
       </local:language>
@@ -554,8 +563,7 @@
     <xsl:call-template name="report-left-out">
       <xsl:with-param name="read" select="(map:keys($first), $result//local:message/@left-out/string())"/>
     </xsl:call-template>
-    <xsl:variable name="read" as="map(xs:string, xs:boolean)"
-                  select="map:merge(for $about in map:keys($first) return map:entry($about, true()))"/>
+    <xsl:variable name="read" select="local:set(map:keys($first))"/>
     <!-- Left only where the model has no domain or view at all to read an element in. -->
     <xsl:for-each select="$result//*[@target-description][not(map:contains($read, string(@target-description)))]
                                    [local:is-kept(., $first)]">
@@ -590,9 +598,7 @@
         </xsl:apply-templates>
       </xsl:document>
     </xsl:variable>
-    <xsl:variable name="read" as="map(xs:string, xs:boolean)"
-                  select="map:merge(for $about in distinct-values($result//@source-description/string())
-                                    return map:entry($about, true()))"/>
+    <xsl:variable name="read" select="local:set($result//@source-description/string())"/>
     <xsl:variable name="placed" as="xs:string*" select="for $p in $placements return string($p?target/@rdf:about)"/>
     <xsl:variable name="first-package" select="($result//(mim:Domein | mim:View))[1]"/>
     <xsl:variable name="new" as="map(*)*">
@@ -687,8 +693,7 @@
        modelling tool names by identifiers, which the result holds as datatype names. -->
   <xsl:template name="report-left-out">
     <xsl:param name="read" as="xs:string*"/>
-    <xsl:variable name="kept" as="map(xs:string, xs:boolean)"
-                  select="map:merge(for $about in $read return map:entry($about, true()))"/>
+    <xsl:variable name="kept" select="local:set($read)"/>
     <xsl:for-each select="$validated/rdf:RDF/rdf:Description
                             [local:is-mim-class(local:class(.))]
                             [not(map:contains($kept, string(@rdf:about)))]
@@ -966,21 +971,15 @@
     <xsl:variable name="waarde" select="local:kept-text(mimv:waarde)"/>
     <mim-ext:Kenmerk naam="{$naam}" source-description="{@rdf:about}">
       <xsl:value-of select="$waarde"/>
-      <xsl:call-template name="values-left-out">
+      <xsl:call-template name="what-the-values-lose">
         <xsl:with-param name="D" select="."/>
         <xsl:with-param name="values" select="mimv:naam"/>
         <xsl:with-param name="kept" select="$naam"/>
       </xsl:call-template>
-      <xsl:call-template name="values-left-out">
+      <xsl:call-template name="what-the-values-lose">
         <xsl:with-param name="D" select="."/>
         <xsl:with-param name="values" select="mimv:waarde"/>
         <xsl:with-param name="kept" select="$waarde"/>
-      </xsl:call-template>
-      <xsl:call-template name="language-of">
-        <xsl:with-param name="value" select="$naam"/>
-      </xsl:call-template>
-      <xsl:call-template name="language-of">
-        <xsl:with-param name="value" select="$waarde"/>
       </xsl:call-template>
     </mim-ext:Kenmerk>
   </xsl:template>
@@ -1202,7 +1201,7 @@
                                      ', geen waarde die MIM kent; die is niet ingelezen.')"/>
       </local:message>
     </xsl:if>
-    <xsl:call-template name="values-left-out">
+    <xsl:call-template name="what-the-values-lose">
       <xsl:with-param name="D" select="$D"/>
       <xsl:with-param name="values" select="$properties"/>
       <xsl:with-param name="kept" select="$kept"/>
@@ -1394,7 +1393,7 @@
     <xsl:call-template name="always">
       <xsl:with-param name="content" select="local:reference($properties[1])"/>
     </xsl:call-template>
-    <xsl:call-template name="values-left-out">
+    <xsl:call-template name="what-the-values-lose">
       <xsl:with-param name="D" select="$D"/>
       <xsl:with-param name="values" select="$properties"/>
       <xsl:with-param name="kept" select="$properties[1]"/>
@@ -1423,10 +1422,7 @@
         </xsl:if>
       </xsl:with-param>
     </xsl:call-template>
-    <xsl:call-template name="language-of">
-      <xsl:with-param name="value" select="$kept"/>
-    </xsl:call-template>
-    <xsl:call-template name="values-left-out">
+    <xsl:call-template name="what-the-values-lose">
       <xsl:with-param name="D" select="$D"/>
       <xsl:with-param name="values" select="$values"/>
       <xsl:with-param name="kept" select="$kept"/>
@@ -1492,10 +1488,7 @@
                                      ' is geen goedgevormde XML en is als tekst ingelezen.')"/>
       </local:message>
     </xsl:if>
-    <xsl:call-template name="language-of">
-      <xsl:with-param name="value" select="$kept"/>
-    </xsl:call-template>
-    <xsl:call-template name="values-left-out">
+    <xsl:call-template name="what-the-values-lose">
       <xsl:with-param name="D" select="$D"/>
       <xsl:with-param name="values" select="$values"/>
       <xsl:with-param name="kept" select="$kept"/>
@@ -1523,9 +1516,6 @@
           <xsl:element name="{name($entry)}" namespace="{namespace-uri($entry)}">
             <xsl:value-of select="local:value-text(.)"/>
           </xsl:element>
-          <xsl:call-template name="language-of">
-            <xsl:with-param name="value" select="."/>
-          </xsl:call-template>
         </xsl:for-each>
       </xsl:when>
       <xsl:when test="@mm:minOccurs = '1'">
@@ -1538,7 +1528,7 @@
     </xsl:choose>
     <xsl:choose>
       <xsl:when test="$single">
-        <xsl:call-template name="values-left-out">
+        <xsl:call-template name="what-the-values-lose">
           <xsl:with-param name="D" select="$D"/>
           <xsl:with-param name="values" select="$values"/>
           <xsl:with-param name="kept" select="$kept"/>
@@ -1548,6 +1538,11 @@
         <xsl:for-each select="$values except $texts">
           <xsl:call-template name="iri-not-read">
             <xsl:with-param name="D" select="$D"/>
+          </xsl:call-template>
+        </xsl:for-each>
+        <xsl:for-each select="$kept">
+          <xsl:call-template name="language-of">
+            <xsl:with-param name="value" select="."/>
           </xsl:call-template>
         </xsl:for-each>
       </xsl:otherwise>

@@ -135,8 +135,9 @@ public:
         Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("alt+Down")} + typedAtOnce);
     }
 
-    // Opens the editor, runs the step in it once it shows the text, and waits for the dialog's end: its result.
-    int edit(const std::function<void(TXhtmlEditDialog&)>& step) {
+    // Opens the editor (with the given xdotool words typed at once after Alt+Down), runs the step in it once it shows
+    // the text, and waits for the dialog's end: its result.
+    int edit(const std::function<void(TXhtmlEditDialog&)>& step, const QStringList& typedAtOnce = {}) {
         int result = -1;
         WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
             QObject::connect(&dialog, &QDialog::finished, [&](int code) { result = code; });
@@ -144,7 +145,7 @@ public:
             EXPECT_TRUE(waitUntil([&] { return script(dialog, QStringLiteral("quill.getLength()")).toInt() > 1; }));
             step(dialog);
         });
-        openEditor();
+        openEditor(typedAtOnce);
         EXPECT_TRUE(waitUntil([&] { return result >= 0; }));
         Settle();
         return result;
@@ -467,22 +468,19 @@ TEST(XhtmlEditOnX, ComposedTextsOfAnyLengthLandWholeInTheText) {
         [](const DomNode& definitie) { SetXhtml(definitie, QStringLiteral("<xhtml:p>Tekst.</xhtml:p>")); });
     ASSERT_GE(fiets.row, 0);
 
-    bool ran = false;
-    int result = -1;
-    WhenEditorRuns([&](TXhtmlEditDialog& dialog) {
-        QObject::connect(&dialog, &QDialog::finished, [&](int code) { result = code; });
-        ran = true;
-        EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == QStringLiteral("abcd🇳🇱Tekst.\n"); }))
-            << EditorText(dialog).toStdString();
-        Xdotool(QStringLiteral("key --delay 100 Multi_key j c z Multi_key j m Multi_key j p").split(u' '));
-        EXPECT_TRUE(waitUntil([&] {
-            return EditorText(dialog) == QStringLiteral("abcd🇳🇱xyz<b>&amp;een\ntweeTekst.\n");
-        })) << EditorText(dialog).toStdString();
-        ClickAt(dialog.OKButton->mapToGlobal(dialog.OKButton->rect().center()));
-    });
-    fiets.openEditor(QStringLiteral("Multi_key j w Multi_key j f").split(u' '));
-    ASSERT_TRUE(waitUntil([&] { return ran && result >= 0; }));
-    EXPECT_EQ(result, int(QDialog::Accepted));
+    EXPECT_EQ(fiets.edit(
+                  [](TXhtmlEditDialog& dialog) {
+                      EXPECT_TRUE(waitUntil([&] { return EditorText(dialog) == QStringLiteral("abcd🇳🇱Tekst.\n"); }))
+                          << EditorText(dialog).toStdString();
+                      Xdotool(
+                          QStringLiteral("key --delay 100 Multi_key j c z Multi_key j m Multi_key j p").split(u' '));
+                      EXPECT_TRUE(waitUntil([&] {
+                          return EditorText(dialog) == QStringLiteral("abcd🇳🇱xyz<b>&amp;een\ntweeTekst.\n");
+                      })) << EditorText(dialog).toStdString();
+                      ClickOk(dialog);
+                  },
+                  QStringLiteral("Multi_key j w Multi_key j f").split(u' ')),
+              int(QDialog::Accepted));
     EXPECT_EQ(XhtmlPlainText(fiets.definitie), QStringLiteral("abcd🇳🇱xyz<b>&amp;een tweeTekst."));
     EXPECT_TRUE(fiets.dialogs.entries.isEmpty()) << fiets.dialogs.texts().join(u'\n').toStdString();
 }
